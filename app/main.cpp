@@ -1,0 +1,2 @@
+// tiptoe: the game executable (skeleton until the application loop lands).
+int main() { return 0; }

@@ -1,0 +1,158 @@
+// bench_store: cost of reading and writing the key-value store, on SQLite files and in memory.
+//
+// The SQLite store syncs its log at every write (synchronous=FULL) so that a write survives power
+// loss; BM_SqliteSetInt_SyncNormal runs the same write with synchronous=NORMAL on a plain connection
+// to show what that guarantee costs. Files go to the system temporary folder ($TMPDIR), so run with
+// TMPDIR on the disk you want measured.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
+
+namespace {
+
+// Keys the game reads most often, so lookups run over a realistic little table.
+constexpr std::array<const char*, 12> kKeys = {
+    "LevelUnlock", "levelDCUnlock", "isTheme",    "Coin",      "Star",     "starReward",
+    "isLvBonus",   "isLvRescue",    "Pet",        "hasRateUs", "lastDailyReward", "countMaybeLater"};
+
+constexpr const char* kSkinRecord = "{\"listSkinsID\":[0,3,5,2,7,1],\"currentSkin\":5}";
+
+class BenchDir {
+ public:
+  BenchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tiptoe-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create " + pattern);
+    path_ = pattern;
+  }
+  ~BenchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string File(const char* name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void Fill(engine::KeyValueStore& store) {
+  for (size_t i = 0; i < kKeys.size(); ++i) store.SetInt(kKeys[i], static_cast<int>(i) * 10);
+  store.SetString("SK", kSkinRecord);
+  store.SetString("CD", "{\"listTrailsID\":[0],\"currentTrail\":0}");
+  store.SetString("AD", "{\"listAreas\":[0,1],\"lasTimeEarning\":[1700000000,1700000100,0,0,0,0]}");
+}
+
+void GetIntLoop(benchmark::State& state, engine::KeyValueStore& store) {
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(store.GetInt(kKeys[i]));
+    i = (i + 1) % kKeys.size();
+  }
+}
+
+void SetIntLoop(benchmark::State& state, engine::KeyValueStore& store) {
+  size_t i = 0;
+  int value = 0;
+  for (auto _ : state) {
+    store.SetInt(kKeys[i], ++value);
+    i = (i + 1) % kKeys.size();
+  }
+}
+
+void BM_MemoryGetInt(benchmark::State& state) {
+  engine::MemoryStore store;
+  Fill(store);
+  GetIntLoop(state, store);
+}
+BENCHMARK(BM_MemoryGetInt);
+
+void BM_MemorySetInt(benchmark::State& state) {
+  engine::MemoryStore store;
+  Fill(store);
+  SetIntLoop(state, store);
+}
+BENCHMARK(BM_MemorySetInt);
+
+void BM_SqliteGetInt(benchmark::State& state) {
+  BenchDir dir;
+  engine::SqliteStore store(dir.File("save.db"));
+  Fill(store);
+  GetIntLoop(state, store);
+}
+BENCHMARK(BM_SqliteGetInt);
+
+void BM_SqliteGetString(benchmark::State& state) {
+  BenchDir dir;
+  engine::SqliteStore store(dir.File("save.db"));
+  Fill(store);
+  for (auto _ : state) benchmark::DoNotOptimize(store.GetString("SK"));
+}
+BENCHMARK(BM_SqliteGetString);
+
+void BM_SqliteSetInt(benchmark::State& state) {
+  BenchDir dir;
+  engine::SqliteStore store(dir.File("save.db"));
+  Fill(store);
+  SetIntLoop(state, store);
+}
+BENCHMARK(BM_SqliteSetInt)->UseRealTime();
+
+void BM_SqliteSetString(benchmark::State& state) {
+  BenchDir dir;
+  engine::SqliteStore store(dir.File("save.db"));
+  Fill(store);
+  for (auto _ : state) store.SetString("SK", kSkinRecord);
+}
+BENCHMARK(BM_SqliteSetString)->UseRealTime();
+
+// Opening an existing save: the integrity check and statement preparation paid once at start.
+void BM_SqliteOpen(benchmark::State& state) {
+  BenchDir dir;
+  const std::string path = dir.File("save.db");
+  {
+    engine::SqliteStore store(path);
+    Fill(store);
+  }
+  for (auto _ : state) {
+    engine::SqliteStore store(path);
+    benchmark::DoNotOptimize(store.IsPersistent());
+  }
+}
+BENCHMARK(BM_SqliteOpen)->UseRealTime();
+
+// The same upsert with synchronous=NORMAL: durable when the process dies, not when the machine does.
+void BM_SqliteSetInt_SyncNormal(benchmark::State& state) {
+  BenchDir dir;
+  const std::string path = dir.File("save.db");
+  { engine::SqliteStore create(path); }
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (key, kind, ival, sval) VALUES (?1, 'int', ?2, NULL)",
+                     -1, &statement, nullptr);
+  size_t i = 0;
+  int value = 0;
+  for (auto _ : state) {
+    sqlite3_bind_text(statement, 1, kKeys[i], -1, SQLITE_STATIC);
+    sqlite3_bind_int(statement, 2, ++value);
+    if (sqlite3_step(statement) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+    sqlite3_reset(statement);
+    i = (i + 1) % kKeys.size();
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+BENCHMARK(BM_SqliteSetInt_SyncNormal)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

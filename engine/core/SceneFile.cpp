@@ -1,0 +1,246 @@
+// SceneFile: the loader: objects first, then references, then the creation hooks.
+#include "engine/core/SceneFile.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/LoadContext.h"
+#include "engine/core/LoadError.h"
+#include "engine/core/Log.h"
+#include "engine/core/RegistryBuilder.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+
+namespace engine::SceneFile {
+
+namespace {
+
+const std::vector<std::string> kObjectKeys = {"id",    "name",  "tag",        "layer",    "active",
+                                              "position", "rotation", "scale", "components",
+                                              "children", "template", "overrides"};
+
+class Builder {
+ public:
+  explicit Builder(Runtime& runtime) : runtime_(runtime) {}
+
+  SceneObject& Build(const json& o, Scene* scene, Transform* parent, LoadContext& ctx) {
+    if (!o.is_object()) ctx.Fail("expected an object {...}");
+    std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "";
+    std::string where = "object '" + name + "'";
+    if (o.contains("id") && o["id"].is_number_integer()) where += " (id " + std::to_string(o["id"].get<int64_t>()) + ")";
+    ctx.SetObject(where);
+    ctx.SetComponent("");
+    ctx.SetField("");
+    for (auto it = o.begin(); it != o.end(); ++it)
+      if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end())
+        ctx.Fail("unknown object key '" + it.key() + "'");
+
+    SceneObject* obj = nullptr;
+    if (o.contains("template")) {
+      obj = &BuildInstance(o, scene, parent, ctx);
+      ctx.SetObject(where);
+      if (!name.empty()) obj->SetName(name);
+    } else {
+      obj = &runtime_.CreateDormantObject(name.empty() ? "Object" : name, scene, parent);
+    }
+    created_.push_back(obj);
+    if (o.contains("id")) {
+      if (!o["id"].is_number_integer()) ctx.Fail("id must be a whole number");
+      ctx.AddId(o["id"].get<int64_t>(), *obj);
+    }
+    ApplyProperties(o, *obj, ctx);
+    if (o.contains("components")) {
+      const json& comps = o["components"];
+      if (!comps.is_array()) ctx.Fail("components must be a list");
+      for (const json& c : comps) AddComponent(c, *obj, ctx);
+      ctx.SetComponent("");
+    }
+    if (o.contains("overrides")) ApplyOverrides(o["overrides"], *obj, ctx);
+    if (o.contains("children")) {
+      const json& children = o["children"];
+      if (!children.is_array()) ctx.Fail("children must be a list");
+      for (const json& child : children) {
+        Build(child, scene, &obj->GetTransform(), ctx);
+        ctx.SetObject(where);
+      }
+    }
+    return *obj;
+  }
+
+  // The objects of a template document, built under a parent; the single root is returned.
+  SceneObject& BuildTemplate(const Template& tpl, Scene* scene, Transform* parent, LoadContext& ctx) {
+    const json& doc = tpl.Document();
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+      ctx.Fail("expected {\"objects\": [...]}");
+    if (doc["objects"].size() != 1) ctx.Fail("a template holds exactly one root object");
+    return Build(doc["objects"][0], scene, parent, ctx);
+  }
+
+  // Objects made so far, to clean up after a failure.
+  std::vector<SceneObject*> created_;
+
+ private:
+  SceneObject& BuildInstance(const json& o, Scene* scene, Transform* parent, LoadContext& ctx) {
+    if (!o["template"].is_string()) ctx.Fail("template must be a resource path");
+    std::string path = o["template"].get<std::string>();
+    auto& stack = ctx.TemplateStack();
+    if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
+      std::string chain;
+      for (const auto& p : stack) chain += p + " -> ";
+      ctx.Fail("template cycle: " + chain + path);
+    }
+    const Template* tpl = runtime_.GetResources().LoadTemplate(path);
+    if (!tpl) ctx.Fail("missing template '" + path + "'");
+    stack.push_back(path);
+    LoadContext inner(runtime_, path + ".json", &ctx);
+    SceneObject& root = BuildTemplate(*tpl, scene, parent, inner);
+    inner.RunDeferred();
+    stack.pop_back();
+    return root;
+  }
+
+  void ApplyProperties(const json& o, SceneObject& obj, LoadContext& ctx) {
+    if (o.contains("tag")) {
+      if (!o["tag"].is_string()) ctx.Fail("tag must be a text");
+      obj.SetTag(o["tag"].get<std::string>());
+    }
+    if (o.contains("layer")) {
+      if (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 || o["layer"].get<int>() > 31)
+        ctx.Fail("layer must be a whole number 0-31");
+      obj.SetLayer(o["layer"].get<int>());
+    }
+    if (o.contains("active")) {
+      if (!o["active"].is_boolean()) ctx.Fail("active must be true or false");
+      obj.SetActive(o["active"].get<bool>());
+    }
+    Transform& t = obj.GetTransform();
+    if (o.contains("position")) {
+      Vec3 p;
+      ctx.SetField("position");
+      ReadField(o["position"], p, ctx);
+      t.SetLocalPosition(p);
+    }
+    if (o.contains("rotation")) {
+      Quat q;
+      ctx.SetField("rotation");
+      ReadField(o["rotation"], q, ctx);
+      t.SetLocalRotation(q);
+    }
+    if (o.contains("scale")) {
+      Vec3 s;
+      ctx.SetField("scale");
+      ReadField(o["scale"], s, ctx);
+      t.SetLocalScale(s);
+    }
+    ctx.SetField("");
+  }
+
+  void AddComponent(const json& c, SceneObject& obj, LoadContext& ctx) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+      ctx.Fail("a component needs a \"type\"");
+    std::string type = c["type"].get<std::string>();
+    ctx.SetComponent("component '" + type + "'");
+    ctx.SetField("");
+    const TypeInfo* info = Registry::Instance().Find(type);
+    if (!info) ctx.Fail("unknown component type '" + type + "'");
+    Component* comp = obj.AddComponent(type);
+    if (!comp) ctx.Fail("component type '" + type + "' cannot be created");
+    ApplyFields(c, *comp, *info, ctx, /*skipReserved=*/true);
+  }
+
+  void ApplyFields(const json& fields, Component& comp, const TypeInfo& info, LoadContext& ctx, bool skipReserved) {
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+      const std::string& key = it.key();
+      if (skipReserved && key == "type") continue;
+      ctx.SetField("field '" + key + "'");
+      if (key == "enabled") {
+        if (!it.value().is_boolean()) ctx.Fail("expected true or false");
+        comp.SetEnabled(it.value().get<bool>());
+        continue;
+      }
+      const FieldInfo* field = info.FindField(key);
+      if (!field) ctx.Fail("unknown field");
+      field->read(comp, it.value(), ctx);
+    }
+    ctx.SetField("");
+  }
+
+  void ApplyOverrides(const json& overrides, SceneObject& root, LoadContext& ctx) {
+    if (!overrides.is_array()) ctx.Fail("overrides must be a list");
+    for (const json& ov : overrides) {
+      if (!ov.is_object()) ctx.Fail("an override is {\"path\", \"component\", \"fields\"}");
+      std::string path = ov.contains("path") && ov["path"].is_string() ? ov["path"].get<std::string>() : "";
+      SceneObject* target = &root;
+      if (!path.empty()) {
+        Transform* t = root.GetTransform().Find(path);
+        if (!t) ctx.Fail("override of missing child '" + path + "'");
+        target = &t->Owner();
+      }
+      if (!ov.contains("component") || !ov["component"].is_string()) ctx.Fail("an override names a \"component\"");
+      std::string type = ov["component"].get<std::string>();
+      ctx.SetComponent("override of component '" + type + "'" + (path.empty() ? "" : " on '" + path + "'"));
+      const TypeInfo* info = Registry::Instance().Find(type);
+      if (!info) ctx.Fail("unknown component type '" + type + "'");
+      Component* comp = nullptr;
+      for (const auto& c : target->Components())
+        if (c->Type() == info) comp = c.get();
+      if (!comp) ctx.Fail("the object has no such component");
+      if (ov.contains("fields")) {
+        if (!ov["fields"].is_object()) ctx.Fail("fields must be a record");
+        ApplyFields(ov["fields"], *comp, *info, ctx, false);
+      }
+    }
+    ctx.SetComponent("");
+  }
+
+  Runtime& runtime_;
+};
+
+void Discard(Runtime& runtime, Builder& builder) {
+  // Roots first; destroying a root takes its children along.
+  for (SceneObject* o : builder.created_) {
+    bool isRootOfBuild = true;
+    for (Transform* p = o->GetTransform().Parent(); p; p = p->Parent())
+      if (std::find(builder.created_.begin(), builder.created_.end(), &p->Owner()) != builder.created_.end())
+        isRootOfBuild = false;
+    if (isRootOfBuild) runtime.DestroyImmediate(*o);
+  }
+}
+
+}  // namespace
+
+bool LoadScene(Runtime& runtime, Scene& scene, const json& doc, const std::string& file) {
+  Builder builder(runtime);
+  LoadContext ctx(runtime, file);
+  std::vector<SceneObject*> roots;
+  try {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+      ctx.Fail("expected {\"objects\": [...]}");
+    for (const json& o : doc["objects"]) roots.push_back(&builder.Build(o, &scene, nullptr, ctx));
+    ctx.RunDeferred();
+  } catch (const LoadError& e) {
+    Log::Error(std::string("scene load failed: ") + e.what());
+    Discard(runtime, builder);
+    return false;
+  }
+  for (SceneObject* r : roots) runtime.Release(*r);
+  return true;
+}
+
+SceneObject* Instantiate(Runtime& runtime, const Template& tpl, Scene* scene, Transform* parent) {
+  Builder builder(runtime);
+  LoadContext ctx(runtime, tpl.Path() + ".json");
+  SceneObject* root = nullptr;
+  try {
+    ctx.TemplateStack().push_back(tpl.Path());
+    root = &builder.BuildTemplate(tpl, scene, parent, ctx);
+    ctx.RunDeferred();
+  } catch (const LoadError& e) {
+    Log::Error(std::string("template copy failed: ") + e.what());
+    Discard(runtime, builder);
+    return nullptr;
+  }
+  return root;
+}
+
+}  // namespace engine::SceneFile

@@ -1,0 +1,37 @@
+// KeyValueStore: the device store of lasting player state: 32-bit integers and texts by key.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Every write is visible to the next read at once; a persistent implementation also has it on disk
+// before the call returns. A key holds either an integer or a text: reading it as the other kind, or
+// reading a key that was never written, returns the given default. Stores are used from one thread.
+class KeyValueStore {
+ public:
+  virtual ~KeyValueStore() = default;
+
+  virtual int GetInt(std::string_view key, int defaultValue = 0) = 0;
+  virtual void SetInt(std::string_view key, int value) = 0;
+  virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  // True when the key holds a value of either kind.
+  virtual bool HasKey(std::string_view key) = 0;
+  virtual void DeleteKey(std::string_view key) = 0;
+  virtual void DeleteAll() = 0;
+
+ protected:
+  KeyValueStore() = default;
+  KeyValueStore(const KeyValueStore&) = default;
+  KeyValueStore& operator=(const KeyValueStore&) = default;
+};
+
+// The store for a file path: a SqliteStore on that file, or a MemoryStore for ":memory:". An empty
+// path (no preference folder could be found) logs an error and gives a MemoryStore, so the game still
+// runs without keeping its progress.
+std::unique_ptr<KeyValueStore> OpenStore(const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,407 @@
+// SqliteStoreTest: the file-backed store: reopening, damaged and unusable files, durability when the
+// process is killed, and the preference-folder path.
+#include "engine/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
+#include "engine/store/MemoryStore.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::testing::ReadBytes;
+using engine::testing::TempDir;
+using engine::testing::WriteBytes;
+
+// Runs one SQL text on a plain connection, outside the store, to build or inspect files.
+void RunSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+std::string QueryText(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string result = "<none>";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+      result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+std::vector<std::string> DamagedCopies(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.Path()))
+    if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+      names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Reopening
+
+TEST(SqliteStore, ValuesSurviveClosingAndReopening) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  {
+    SqliteStore store(path);
+    ASSERT_TRUE(store.IsPersistent());
+    store.SetInt("LevelUnlock", 12);
+    store.SetInt("Coin", INT_MIN);
+    store.SetString("CD", "{\"listTrailsID\":[0,2],\"currentTrail\":2}");
+    store.SetInt("gone", 1);
+    store.DeleteKey("gone");
+    store.SetString("kind", "text first");
+    store.SetInt("kind", 9);
+  }
+  SqliteStore store(path);
+  EXPECT_EQ(store.GetInt("LevelUnlock"), 12);
+  EXPECT_EQ(store.GetInt("Coin"), INT_MIN);
+  EXPECT_EQ(store.GetString("CD"), "{\"listTrailsID\":[0,2],\"currentTrail\":2}");
+  EXPECT_FALSE(store.HasKey("gone"));
+  EXPECT_EQ(store.GetInt("kind"), 9);
+  EXPECT_EQ(store.GetString("kind", "d"), "d");
+
+  store.DeleteAll();
+  SqliteStore again(path);
+  EXPECT_FALSE(again.HasKey("LevelUnlock"));
+  EXPECT_FALSE(again.HasKey("CD"));
+}
+
+TEST(SqliteStore, EachWriteIsInTheFileBeforeTheCallReturns) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  SqliteStore store(path);
+  EXPECT_EQ(QueryText(path, "PRAGMA journal_mode"), "wal");
+  store.SetInt("Coin", 20);
+  // A second connection sees the committed row while the store is still open.
+  EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'"), "20");
+  SqliteStore other(path);
+  EXPECT_EQ(other.GetInt("Coin"), 20);
+  other.SetInt("Coin", 40);
+  EXPECT_EQ(store.GetInt("Coin"), 40) << "the store must not keep a cached copy";
+}
+
+TEST(SqliteStore, AnOutOfRangeIntegerInTheFileReadsAsTheDefault) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  { SqliteStore create(path); }
+  RunSql(path, "INSERT INTO kv VALUES ('big', 'int', 4294967296, NULL), ('real', 'int', 1.5, NULL)");
+  LogCapture log;
+  SqliteStore store(path);
+  EXPECT_EQ(store.GetInt("big", -3), -3);
+  EXPECT_EQ(store.GetInt("real", -3), -3);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "'big'"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Damaged files: moved aside, a fresh store started, one error line naming both paths.
+
+std::string RealStoreBytes(const TempDir& dir) {
+  const std::string scratch = dir.File("scratch.db");
+  {
+    SqliteStore store(scratch);
+    for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'v'));
+  }
+  return ReadBytes(scratch);
+}
+
+struct Damage {
+  const char* name;
+  std::function<std::string(const TempDir&)> bytes;  // the file's whole content
+};
+
+const Damage kDamages[] = {
+    {"Garbage",
+     [](const TempDir&) {
+       std::string text;
+       for (int i = 0; i < 200; ++i) text += "this is not a database ";
+       return text;
+     }},
+    {"HeaderThenGarbage",
+     [](const TempDir&) { return std::string("SQLite format 3\0", 16) + std::string(8192, '\xA5'); }},
+    {"TruncatedDatabase", [](const TempDir& dir) { return RealStoreBytes(dir).substr(0, 4096 + 100); }},
+    {"OverwrittenPage",
+     [](const TempDir& dir) {
+       std::string bytes = RealStoreBytes(dir);
+       for (size_t i = 2 * 4096; i < 3 * 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+       return bytes;
+     }},
+    {"ForeignTable",
+     [](const TempDir& dir) {
+       const std::string foreign = dir.File("foreign.db");
+       RunSql(foreign, "CREATE TABLE kv (name TEXT, amount REAL); INSERT INTO kv VALUES ('Coin', 1.5)");
+       return ReadBytes(foreign);
+     }},
+    {"ForeignView",
+     [](const TempDir& dir) {
+       const std::string foreign = dir.File("foreign.db");
+       RunSql(foreign, "CREATE TABLE t (a); CREATE VIEW kv AS SELECT a FROM t");
+       return ReadBytes(foreign);
+     }},
+};
+
+class SqliteStoreDamage : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(SqliteStoreDamage, FileIsMovedAsideAndAFreshStoreStarts) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  const std::string damaged = GetParam().bytes(dir);
+  WriteBytes(path, damaged);
+
+  LogCapture log;
+  {
+    SqliteStore store(path);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_FALSE(store.HasKey("Coin"));
+    store.SetInt("Coin", 5);
+    EXPECT_EQ(store.GetInt("Coin"), 5);
+  }
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  const std::string& line = log.Entries().front().text;
+  EXPECT_NE(line.find(path + " "), std::string::npos) << line;
+  EXPECT_NE(line.find(path + ".damaged-1"), std::string::npos) << line;
+  EXPECT_TRUE(ReadBytes(path + ".damaged-1") == damaged) << "the damaged file is kept as it was";
+
+  log.Clear();
+  SqliteStore reopened(path);
+  EXPECT_EQ(reopened.GetInt("Coin"), 5);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreDamage, ::testing::ValuesIn(kDamages),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(SqliteStore, ADamagedFileTakesTheFirstFreeNameAndItsLogAlong) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  WriteBytes(path + ".damaged-1", "an older damaged file");
+  WriteBytes(path + ".damaged-2-wal", "the log of another");
+  WriteBytes(path, std::string(4096, '\x01'));
+  WriteBytes(path + "-wal", "a log that belongs to the damaged file");
+
+  LogCapture log;
+  SqliteStore store(path);
+  EXPECT_TRUE(store.IsPersistent());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, path + ".damaged-3"));
+  EXPECT_EQ(ReadBytes(path + ".damaged-1"), "an older damaged file");
+  EXPECT_EQ(ReadBytes(path + ".damaged-2-wal"), "the log of another");
+  EXPECT_TRUE(ReadBytes(path + ".damaged-3") == std::string(4096, '\x01'));
+  EXPECT_EQ(ReadBytes(path + ".damaged-3-wal"), "a log that belongs to the damaged file");
+  store.SetInt("Coin", 1);
+  EXPECT_EQ(store.GetInt("Coin"), 1);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Unusable paths: nothing is moved, values are kept in memory, one error line.
+
+TEST(SqliteStore, AnUnusablePathIsLeftAloneAndTheStoreRunsInMemory) {
+  struct Case {
+    const char* what;
+    std::function<std::string(const TempDir&)> prepare;  // gives the path to open
+  };
+  const Case cases[] = {
+      {"missing folder", [](const TempDir& dir) { return dir.File("no/such/folder/save.db"); }},
+      {"a folder",
+       [](const TempDir& dir) {
+         fs::create_directory(dir.File("save.db"));
+         WriteBytes(dir.File("save.db/inside"), "kept");
+         return dir.File("save.db");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = c.prepare(dir);
+    LogCapture log;
+    SqliteStore store(path);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+    EXPECT_TRUE(DamagedCopies(dir).empty());
+    if (fs::is_directory(path)) {
+      EXPECT_EQ(ReadBytes(path + "/inside"), "kept");
+    }
+    store.SetString("CD", "{}");
+    EXPECT_EQ(store.GetString("CD"), "{}");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Durability: a process killed between writes loses none of the writes that had returned.
+
+// Kills and reaps the child if the test ends early, so no writer is left running.
+class Child {
+ public:
+  explicit Child(pid_t pid) : pid_(pid) {}
+  ~Child() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      Wait();
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  void Kill() { kill(pid_, SIGKILL); }
+  int Wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_;
+};
+
+TEST(SqliteStore, WritesThatReturnedSurviveAKilledProcess) {
+  constexpr std::int32_t kKillAfter = 40;     // completed writes seen before the kill
+  constexpr std::int32_t kPlanned = 1000000;  // more than the child can do before it is killed
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The writer. It opens the store only after the fork: a connection must not cross one.
+    close(pipeEnds[0]);
+    SqliteStore store(path);
+    if (!store.IsPersistent()) _exit(2);
+    for (std::int32_t i = 0; i < kPlanned; ++i) {
+      store.SetInt("n" + std::to_string(i), i);
+      store.SetString("last", std::to_string(i));
+      std::int32_t done = i + 1;
+      if (write(pipeEnds[1], &done, sizeof done) != sizeof done) _exit(3);
+    }
+    _exit(0);
+  }
+  Child child(pid);
+  close(pipeEnds[1]);
+
+  // Reads completion counts until the kill point, then the ones still in the pipe after the kill.
+  std::int32_t reported = 0;
+  auto readCount = [&]() {
+    std::int32_t done = 0;
+    ssize_t got = read(pipeEnds[0], &done, sizeof done);
+    if (got != sizeof done) return false;
+    reported = done;
+    return true;
+  };
+  while (reported < kKillAfter && readCount()) {
+  }
+  child.Kill();
+  int status = child.Wait();
+  while (readCount()) {
+  }
+  close(pipeEnds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the writer stopped on its own with status " << status;
+  ASSERT_GE(reported, kKillAfter);
+
+  LogCapture log;
+  SqliteStore store(path);
+  ASSERT_TRUE(store.IsPersistent());
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << "the killed writer must not leave a damaged file";
+  for (std::int32_t i = 0; i < reported; ++i)
+    ASSERT_EQ(store.GetInt("n" + std::to_string(i), -1), i) << "write " << i << " was reported done";
+  EXPECT_GE(std::stoi(store.GetString("last", "-1")), reported - 1);
+  // The write under way at the kill is either wholly there or not there at all.
+  int next = store.GetInt("n" + std::to_string(reported), -1);
+  EXPECT_TRUE(next == -1 || next == reported) << next;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Choosing a store, and the preference folder
+
+TEST(OpenStore, GivesTheStoreForThePath) {
+  TempDir dir;
+  LogCapture log;
+  auto memory = OpenStore(":memory:");
+  EXPECT_NE(dynamic_cast<MemoryStore*>(memory.get()), nullptr);
+  auto file = OpenStore(dir.File("save.db"));
+  auto* sqlite = dynamic_cast<SqliteStore*>(file.get());
+  ASSERT_NE(sqlite, nullptr);
+  EXPECT_TRUE(sqlite->IsPersistent());
+  EXPECT_EQ(sqlite->Path(), dir.File("save.db"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+  auto none = OpenStore("");
+  EXPECT_NE(dynamic_cast<MemoryStore*>(none.get()), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+// Sets or clears an environment variable for one scope.
+class EnvOverride {
+ public:
+  EnvOverride(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~EnvOverride() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  EnvOverride(const EnvOverride&) = delete;
+  EnvOverride& operator=(const EnvOverride&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(SqliteStore, DefaultPathIsSaveDbInThePreferenceFolder) {
+  TempDir dir;
+  EnvOverride data("XDG_DATA_HOME", dir.Path().c_str());
+  std::string path = SqliteStore::DefaultPath("Studio", "Tiptoe");
+  EXPECT_EQ(path, (dir.Path() / "Studio" / "Tiptoe" / "save.db").string());
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "Studio" / "Tiptoe"));
+  SqliteStore store(path);
+  EXPECT_TRUE(store.IsPersistent());
+}
+
+TEST(SqliteStore, DefaultPathIsEmptyWhenThereIsNoPreferenceFolder) {
+  EnvOverride data("XDG_DATA_HOME", nullptr);
+  EnvOverride home("HOME", nullptr);
+  LogCapture log;
+  EXPECT_EQ(SqliteStore::DefaultPath("Studio", "Tiptoe"), "");
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Studio/Tiptoe"));
+}
+
+}  // namespace
+}  // namespace engine
