@@ -1,9 +1,9 @@
 // bench_store: cost of reading and writing the key-value store, on SQLite files and in memory.
 //
 // The SQLite store syncs its log at every write (synchronous=FULL) so that a write survives power
-// loss; BM_SqliteSetInt_SyncNormal runs the same write with synchronous=NORMAL on a plain connection
-// to show what that guarantee costs. Files go to the system temporary folder ($TMPDIR), so run with
-// TMPDIR on the disk you want measured.
+// loss; BM_SqliteSetInt_SyncNormal runs the same write with synchronous=NORMAL on a plain
+// connection to show what that guarantee costs. Files go to the system temporary folder ($TMPDIR),
+// so run with TMPDIR on the disk you want measured.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -21,8 +21,9 @@ namespace {
 
 // Keys the game reads most often, so lookups run over a realistic little table.
 constexpr std::array<const char*, 12> kKeys = {
-    "LevelUnlock", "levelDCUnlock", "isTheme",    "Coin",      "Star",     "starReward",
-    "isLvBonus",   "isLvRescue",    "Pet",        "hasRateUs", "lastDailyReward", "countMaybeLater"};
+    "LevelUnlock", "levelDCUnlock", "isTheme",         "Coin",
+    "Star",        "starReward",    "isLvBonus",       "isLvRescue",
+    "Pet",         "hasRateUs",     "lastDailyReward", "countMaybeLater"};
 
 constexpr const char* kSkinRecord = "{\"listSkinsID\":[0,3,5,2,7,1],\"currentSkin\":5}";
 
@@ -128,7 +129,8 @@ void BM_SqliteOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteOpen)->UseRealTime();
 
-// The same upsert with synchronous=NORMAL: durable when the process dies, not when the machine does.
+// The same upsert with synchronous=NORMAL: durable when the process dies, not when the machine
+// does.
 void BM_SqliteSetInt_SyncNormal(benchmark::State& state) {
   BenchDir dir;
   const std::string path = dir.File("save.db");
@@ -137,8 +139,9 @@ void BM_SqliteSetInt_SyncNormal(benchmark::State& state) {
   sqlite3_open(path.c_str(), &db);
   sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (key, kind, ival, sval) VALUES (?1, 'int', ?2, NULL)",
-                     -1, &statement, nullptr);
+  sqlite3_prepare_v2(
+      db, "INSERT OR REPLACE INTO kv (key, kind, ival, sval) VALUES (?1, 'int', ?2, NULL)", -1,
+      &statement, nullptr);
   size_t i = 0;
   int value = 0;
   for (auto _ : state) {

@@ -8,8 +8,9 @@
 namespace engine {
 
 // Every write is visible to the next read at once; a persistent implementation also has it on disk
-// before the call returns. A key holds either an integer or a text: reading it as the other kind, or
-// reading a key that was never written, returns the given default. Stores are used from one thread.
+// before the call returns. A key holds either an integer or a text: reading it as the other kind,
+// or reading a key that was never written, returns the given default. Stores are used from one
+// thread.
 class KeyValueStore {
  public:
   virtual ~KeyValueStore() = default;
@@ -30,8 +31,8 @@ class KeyValueStore {
 };
 
 // The store for a file path: a SqliteStore on that file, or a MemoryStore for ":memory:". An empty
-// path (no preference folder could be found) logs an error and gives a MemoryStore, so the game still
-// runs without keeping its progress.
+// path (no preference folder could be found) logs an error and gives a MemoryStore, so the game
+// still runs without keeping its progress.
 std::unique_ptr<KeyValueStore> OpenStore(const std::string& path);
 
 }  // namespace engine

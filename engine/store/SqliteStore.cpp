@@ -78,8 +78,9 @@ struct OpenResult {
 };
 
 // A file that is not a database or is corrupt may be moved aside; anything else (no folder, no
-// permission, locked by another process, out of space) says nothing about the file, which must then be
-// left alone. An SQL error while setting up the table means the file holds someone else's schema.
+// permission, locked by another process, out of space) says nothing about the file, which must then
+// be left alone. An SQL error while setting up the table means the file holds someone else's
+// schema.
 Outcome FailureOutcome(int rc, bool settingUpTable) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
@@ -92,15 +93,13 @@ Outcome FailureOutcome(int rc, bool settingUpTable) {
   }
 }
 
-std::string ErrorText(sqlite3* db, int rc) {
-  return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-}
+std::string ErrorText(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
 
 std::string Quoted(std::string_view key) { return "'" + std::string(key) + "'"; }
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Opening and checking the file
 
 class SqliteStore::Database {
@@ -149,7 +148,8 @@ int SqliteStore::Database::PrepareStatements() {
       {"SELECT ival FROM kv WHERE key = ?1 AND kind = 'int'", &getInt},
       {"SELECT sval FROM kv WHERE key = ?1 AND kind = 'text'", &getString},
       {"INSERT OR REPLACE INTO kv (key, kind, ival, sval) VALUES (?1, 'int', ?2, NULL)", &setInt},
-      {"INSERT OR REPLACE INTO kv (key, kind, ival, sval) VALUES (?1, 'text', NULL, ?2)", &setString},
+      {"INSERT OR REPLACE INTO kv (key, kind, ival, sval) VALUES (?1, 'text', NULL, ?2)",
+       &setString},
       {"SELECT 1 FROM kv WHERE key = ?1", &hasKey},
       {"DELETE FROM kv WHERE key = ?1", &deleteKey},
       {"DELETE FROM kv", &deleteAll},
@@ -160,9 +160,9 @@ int SqliteStore::Database::PrepareStatements() {
 }
 
 // Looks at an existing file through a read-only connection. That leaves the file and its journals
-// exactly as they were found (a read-write connection would replay or delete a journal on closing), so
-// a damaged file can be moved aside whole. The save file is small: a full check of its pages costs
-// little and catches damage at start rather than in the middle of play.
+// exactly as they were found (a read-write connection would replay or delete a journal on closing),
+// so a damaged file can be moved aside whole. The save file is small: a full check of its pages
+// costs little and catches damage at start rather than in the middle of play.
 OpenResult SqliteStore::Database::Inspect(const std::string& file) {
   Database probe;
   sqlite3* raw = nullptr;
@@ -172,14 +172,16 @@ OpenResult SqliteStore::Database::Inspect(const std::string& file) {
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
 
   std::string check;
-  if ((rc = probe.QueryText("PRAGMA quick_check", check)) != SQLITE_OK) return probe.Fail(rc, false);
+  if ((rc = probe.QueryText("PRAGMA quick_check", check)) != SQLITE_OK)
+    return probe.Fail(rc, false);
   if (check != "ok") return {Outcome::Damaged, "integrity check: " + check};
   std::string schemaObjects, saveTables;
   if ((rc = probe.QueryText("SELECT count(*) FROM sqlite_master", schemaObjects)) != SQLITE_OK)
     return probe.Fail(rc, false);
   if (schemaObjects == "0") return {Outcome::Ready, {}};  // an empty database: ours to fill
-  if ((rc = probe.QueryText("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'",
-                            saveTables)) != SQLITE_OK)
+  if ((rc = probe.QueryText(
+           "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'",
+           saveTables)) != SQLITE_OK)
     return probe.Fail(rc, false);
   if (saveTables != "1") return {Outcome::Damaged, "a database without the save table"};
   if ((rc = probe.PrepareStatements()) != SQLITE_OK) return probe.Fail(rc, true);
@@ -206,21 +208,22 @@ OpenResult SqliteStore::Database::Open(const std::string& file) {
   std::string mode, ignored;
   if ((rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return Fail(rc, false);
   if (mode != "wal" && file != ":memory:")
-    Log::Warning("[Store] " + file + ": write-ahead log unavailable, using journal mode '" + mode + "'");
+    Log::Warning("[Store] " + file + ": write-ahead log unavailable, using journal mode '" + mode +
+                 "'");
   if ((rc = QueryText("PRAGMA synchronous=FULL", ignored)) != SQLITE_OK) return Fail(rc, false);
   if ((rc = QueryText(kCreateTable, ignored)) != SQLITE_OK) return Fail(rc, true);
   if ((rc = PrepareStatements()) != SQLITE_OK) return Fail(rc, true);
   return {Outcome::Ready, {}};
 }
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Moving a damaged file aside
 
 namespace {
 
-// Renames the file to the first free "<path>.damaged-<n>" and takes its journal files along: left in
-// place, SQLite would replay their pages into the fresh database. Gives the new name, or nothing with
-// the reason when the file cannot be moved.
+// Renames the file to the first free "<path>.damaged-<n>" and takes its journal files along: left
+// in place, SQLite would replay their pages into the fresh database. Gives the new name, or nothing
+// with the reason when the file cannot be moved.
 std::optional<std::string> MoveAside(const std::string& path, std::string& reason) {
   namespace fs = std::filesystem;
   std::error_code error;
@@ -259,8 +262,8 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     db = std::make_unique<Database>();  // the file must be closed before it is renamed
     std::string reason;
     if (std::optional<std::string> aside = MoveAside(path_, reason)) {
-      Log::Error("[Store] save file " + path_ + " is damaged (" + result.reason + "); moved it to " +
-                 *aside + " and started a fresh one");
+      Log::Error("[Store] save file " + path_ + " is damaged (" + result.reason +
+                 "); moved it to " + *aside + " and started a fresh one");
       result = db->Open(path_);
     } else {
       result = {Outcome::Unusable, result.reason + "; " + reason};
@@ -284,7 +287,7 @@ SqliteStore::~SqliteStore() = default;
 
 bool SqliteStore::IsPersistent() const { return db_->persistent; }
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // The store's operations
 
 namespace {
@@ -312,7 +315,8 @@ int SqliteStore::GetInt(std::string_view key, int defaultValue) {
   if (rc == SQLITE_OK) rc = sqlite3_step(statement);
   if (rc == SQLITE_ROW) {
     sqlite3_int64 stored = sqlite3_column_int64(statement, 0);
-    if (sqlite3_column_type(statement, 0) == SQLITE_INTEGER && stored >= INT_MIN && stored <= INT_MAX)
+    if (sqlite3_column_type(statement, 0) == SQLITE_INTEGER && stored >= INT_MIN &&
+        stored <= INT_MAX)
       return static_cast<int>(stored);
     Log::Warning("[Store] key " + Quoted(key) + " in " + path_ +
                  " does not hold a 32-bit integer; reading the default");
@@ -384,7 +388,7 @@ void SqliteStore::DeleteAll() {
                ErrorText(db_->connection.get(), rc));
 }
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // The preference folder
 
 std::string SqliteStore::DefaultPath(std::string_view organisation, std::string_view app) {

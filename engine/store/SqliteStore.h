@@ -11,11 +11,11 @@ namespace engine {
 
 class SqliteStore final : public KeyValueStore {
  public:
-  // Opens the database at the path, creating it when missing. A damaged file (not a database, failing
-  // its integrity check, or holding a foreign table under our name) is moved aside to
-  // "<path>.damaged-<n>" and a fresh one started. A file that cannot be used at all (missing folder,
-  // read-only, not a regular file) is left alone and values are kept in memory for this session
-  // (IsPersistent() is false). Either case logs one error line; nothing throws.
+  // Opens the database at the path, creating it when missing. A damaged file (not a database,
+  // failing its integrity check, or holding a foreign table under our name) is moved aside to
+  // "<path>.damaged-<n>" and a fresh one started. A file that cannot be used at all (missing
+  // folder, read-only, not a regular file) is left alone and values are kept in memory for this
+  // session (IsPersistent() is false). Either case logs one error line; nothing throws.
   explicit SqliteStore(std::string path);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;

@@ -26,8 +26,10 @@ struct Implementation {
 
 const Implementation kImplementations[] = {
     {"Memory", [](const TempDir&) { return std::make_unique<MemoryStore>(); }},
-    {"SqliteFile", [](const TempDir& dir) { return std::make_unique<SqliteStore>(dir.File("save.db")); }},
-    // A file that cannot be used leaves the SQLite store running in memory; it must behave the same.
+    {"SqliteFile",
+     [](const TempDir& dir) { return std::make_unique<SqliteStore>(dir.File("save.db")); }},
+    // A file that cannot be used leaves the SQLite store running in memory; it must behave the
+    // same.
     {"SqliteFallback",
      [](const TempDir& dir) { return std::make_unique<SqliteStore>(dir.File("missing/save.db")); }},
 };
@@ -62,8 +64,8 @@ TEST_P(KeyValueStoreContract, MissingKeysReadAsTheGivenDefault) {
 }
 
 TEST_P(KeyValueStoreContract, IntegersReadBackExactlyAcrossTheWholeRange) {
-  const int values[] = {0, 1, -1, 42, -42, 30000, 16777217, 123456789, INT_MAX, INT_MIN, INT_MAX - 1,
-                        INT_MIN + 1};
+  const int values[] = {0,        1,         -1,      42,      -42,         30000,
+                        16777217, 123456789, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1};
   KeyValueStore& store = *store_;
   for (int value : values) store.SetInt("each" + std::to_string(value), value);
   for (int value : values) {

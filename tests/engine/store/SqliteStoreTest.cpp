@@ -1,5 +1,5 @@
-// SqliteStoreTest: the file-backed store: reopening, damaged and unusable files, durability when the
-// process is killed, and the preference-folder path.
+// SqliteStoreTest: the file-backed store: reopening, damaged and unusable files, durability when
+// the process is killed, and the preference-folder path.
 #include "engine/store/SqliteStore.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ std::vector<std::string> DamagedCopies(const TempDir& dir) {
   return names;
 }
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Reopening
 
 TEST(SqliteStore, ValuesSurviveClosingAndReopening) {
@@ -111,7 +111,8 @@ TEST(SqliteStore, AnOutOfRangeIntegerInTheFileReadsAsTheDefault) {
   TempDir dir;
   const std::string path = dir.File("save.db");
   { SqliteStore create(path); }
-  RunSql(path, "INSERT INTO kv VALUES ('big', 'int', 4294967296, NULL), ('real', 'int', 1.5, NULL)");
+  RunSql(path,
+         "INSERT INTO kv VALUES ('big', 'int', 4294967296, NULL), ('real', 'int', 1.5, NULL)");
   LogCapture log;
   SqliteStore store(path);
   EXPECT_EQ(store.GetInt("big", -3), -3);
@@ -120,7 +121,7 @@ TEST(SqliteStore, AnOutOfRangeIntegerInTheFileReadsAsTheDefault) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "'big'"));
 }
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Damaged files: moved aside, a fresh store started, one error line naming both paths.
 
 std::string RealStoreBytes(const TempDir& dir) {
@@ -145,18 +146,23 @@ const Damage kDamages[] = {
        return text;
      }},
     {"HeaderThenGarbage",
-     [](const TempDir&) { return std::string("SQLite format 3\0", 16) + std::string(8192, '\xA5'); }},
-    {"TruncatedDatabase", [](const TempDir& dir) { return RealStoreBytes(dir).substr(0, 4096 + 100); }},
+     [](const TempDir&) {
+       return std::string("SQLite format 3\0", 16) + std::string(8192, '\xA5');
+     }},
+    {"TruncatedDatabase",
+     [](const TempDir& dir) { return RealStoreBytes(dir).substr(0, 4096 + 100); }},
     {"OverwrittenPage",
      [](const TempDir& dir) {
        std::string bytes = RealStoreBytes(dir);
-       for (size_t i = 2 * 4096; i < 3 * 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+       for (size_t i = 2 * 4096; i < 3 * 4096 && i < bytes.size(); ++i)
+         bytes[i] = static_cast<char>(i * 7);
        return bytes;
      }},
     {"ForeignTable",
      [](const TempDir& dir) {
        const std::string foreign = dir.File("foreign.db");
-       RunSql(foreign, "CREATE TABLE kv (name TEXT, amount REAL); INSERT INTO kv VALUES ('Coin', 1.5)");
+       RunSql(foreign,
+              "CREATE TABLE kv (name TEXT, amount REAL); INSERT INTO kv VALUES ('Coin', 1.5)");
        return ReadBytes(foreign);
      }},
     {"ForeignView",
@@ -220,7 +226,7 @@ TEST(SqliteStore, ADamagedFileTakesTheFirstFreeNameAndItsLogAlong) {
   EXPECT_EQ(store.GetInt("Coin"), 1);
 }
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Unusable paths: nothing is moved, values are kept in memory, one error line.
 
 TEST(SqliteStore, AnUnusablePathIsLeftAloneAndTheStoreRunsInMemory) {
@@ -255,7 +261,7 @@ TEST(SqliteStore, AnUnusablePathIsLeftAloneAndTheStoreRunsInMemory) {
   }
 }
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Durability: a process killed between writes loses none of the writes that had returned.
 
 // Kills and reaps the child if the test ends early, so no writer is left running.
@@ -333,14 +339,15 @@ TEST(SqliteStore, WritesThatReturnedSurviveAKilledProcess) {
   ASSERT_TRUE(store.IsPersistent());
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << "the killed writer must not leave a damaged file";
   for (std::int32_t i = 0; i < reported; ++i)
-    ASSERT_EQ(store.GetInt("n" + std::to_string(i), -1), i) << "write " << i << " was reported done";
+    ASSERT_EQ(store.GetInt("n" + std::to_string(i), -1), i)
+        << "write " << i << " was reported done";
   EXPECT_GE(std::stoi(store.GetString("last", "-1")), reported - 1);
   // The write under way at the kill is either wholly there or not there at all.
   int next = store.GetInt("n" + std::to_string(reported), -1);
   EXPECT_TRUE(next == -1 || next == reported) << next;
 }
 
-// ---------------------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------------------
 // Choosing a store, and the preference folder
 
 TEST(OpenStore, GivesTheStoreForThePath) {
