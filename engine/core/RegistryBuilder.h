@@ -46,6 +46,25 @@ template <class T, class Enable = void>
 struct FieldCodec;
 
 template <class T>
+struct IsRecordType : std::is_class<T> {};
+template <class T>
+struct IsRecordType<Ref<T>> : std::false_type {};
+template <class T>
+struct IsRecordType<std::vector<T>> : std::false_type {};
+template <>
+struct IsRecordType<std::string> : std::false_type {};
+template <>
+struct IsRecordType<AssetPath> : std::false_type {};
+template <>
+struct IsRecordType<Vec2> : std::false_type {};
+template <>
+struct IsRecordType<Vec3> : std::false_type {};
+template <>
+struct IsRecordType<Vec4> : std::false_type {};
+template <>
+struct IsRecordType<Quat> : std::false_type {};
+
+template <class T>
 void ReadField(const json& j, T& out, LoadContext& ctx) {
   FieldCodec<T>::Read(j, out, ctx);
 }
@@ -146,7 +165,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 template <class T>
-struct FieldCodec<std::vector<T>> {
+struct FieldCodec<std::vector<T>, void> {
   static void Read(const json& j, std::vector<T>& out, LoadContext& ctx) {
     if (!j.is_array()) ctx.Fail("expected a list");
     // Sized first: deferred references keep the address of their element.
@@ -158,7 +177,7 @@ struct FieldCodec<std::vector<T>> {
 
 // {"ref": id} or {"ref": id, "path": "Child/Grandchild"}; null for an empty reference.
 template <class T>
-struct FieldCodec<Ref<T>> {
+struct FieldCodec<Ref<T>, void> {
   static void Read(const json& j, Ref<T>& out, LoadContext& ctx) {
     out.Reset();
     if (j.is_null()) return;
@@ -180,7 +199,7 @@ struct FieldCodec<Ref<T>> {
 };
 
 template <class S>
-struct FieldCodec<S, std::enable_if_t<std::is_class_v<S> && !std::is_same_v<S, std::string>>> {
+struct FieldCodec<S, std::enable_if_t<IsRecordType<S>::value>> {
   static void Read(const json& j, S& out, LoadContext& ctx) {
     if (StructFields<S>::fields.empty()) ctx.Fail("this field type cannot be read from a file");
     if (!j.is_object()) ctx.Fail("expected a record {...}");

@@ -209,6 +209,7 @@ SceneObject& Runtime::CreateDormantObject(std::string name, Scene* scene, Transf
 
 SceneObject& Runtime::CreateObject(std::string name, Scene* scene) {
   SceneObject& o = CreateDormantObject(std::move(name), scene, nullptr);
+  if (o.scene_ == buildingScene_) return o;  // released with the rest of the scene
   o.dormant_ = false;
   o.activeInHierarchy_ = o.activeSelf_;
   return o;
@@ -216,6 +217,7 @@ SceneObject& Runtime::CreateObject(std::string name, Scene* scene) {
 
 SceneObject& Runtime::CreateObject(std::string name, Transform& parent) {
   SceneObject& o = CreateDormantObject(std::move(name), nullptr, &parent);
+  if (parent.Owner().dormant_) return o;
   o.dormant_ = false;
   o.activeInHierarchy_ = o.activeSelf_ && parent.Owner().activeInHierarchy_;
   return o;
@@ -696,7 +698,17 @@ void Runtime::UnloadScene(Scene& scene) {
 
 bool Runtime::FillScene(Scene& scene) {
   if (auto it = sceneBuilders_.find(scene.name_); it != sceneBuilders_.end()) {
-    return Guard(nullptr, ("building scene '" + scene.name_ + "'").c_str(), [&] { it->second(*this, scene); });
+    // Objects made by the builder stay dormant until it returns, so that, as with a file, every
+    // field is set before any creation hook runs.
+    Scene* outer = buildingScene_;
+    buildingScene_ = &scene;
+    bool ok = Guard(nullptr, ("building scene '" + scene.name_ + "'").c_str(), [&] { it->second(*this, scene); });
+    buildingScene_ = outer;
+    auto roots = scene.roots_;
+    std::vector<Ref<SceneObject>> refs(roots.begin(), roots.end());
+    for (auto& r : refs)
+      if (SceneObject* o = r.Get()) Release(*o);
+    return ok;
   }
   std::string file = resources_->FullPath("Scenes/" + scene.name_) + ".json";
   std::ifstream in(file, std::ios::binary);

@@ -144,6 +144,7 @@ class Runtime {
   const std::vector<std::string>& BuildList() const { return buildList_; }
   int BuildIndexOf(std::string_view name) const;
   // Scene contents come from a registered builder, or else from "<assets>/Scenes/<name>.json".
+  // Objects a builder makes in its scene stay dormant until the builder returns (as with a file).
   using SceneBuilder = std::function<void(Runtime&, Scene&)>;
   void RegisterSceneBuilder(std::string name, SceneBuilder builder);
   AsyncOperation LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -259,6 +260,7 @@ class Runtime {
   std::vector<std::unique_ptr<Scene>> scenes_;  // load order; the keep-alive scene first
   Scene* keepAliveScene_ = nullptr;
   Scene* activeScene_ = nullptr;
+  Scene* buildingScene_ = nullptr;  // a scene being filled by a builder
   uint32_t nextSceneHandle_ = 1;
   std::vector<std::string> buildList_;
   std::unordered_map<std::string, SceneBuilder> sceneBuilders_;
