@@ -1,0 +1,97 @@
+// Options: parses the command line, refusing anything it does not know with a reason.
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 &&
+         w <= 16384 && h <= 16384;
+}
+}  // namespace
+
+std::string Usage() {
+  return "usage: tiptoe [options]\n"
+         "  --headless          run without a window or sound device (simulated clock)\n"
+         "  --frames N          stop after N frames\n"
+         "  --seconds S         stop after S seconds of game time\n"
+         "  --data-dir DIR      keep the save in DIR instead of the platform's folder\n"
+         "  --scene NAME        start in scene NAME instead of the boot scene\n"
+         "  --assets DIR        load assets from DIR\n"
+         "  --window WxH        window size in pixels (default: portrait, fits the screen)\n"
+         "  --screenshot FILE   save the last frame as PNG when the run ends\n"
+         "  --autoplay N        play the next N levels with their winning tracks\n"
+         "  --seed N            seed of the game's random numbers\n"
+         "  --help              show this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--frames") {
+      int n = 0;
+      if (!value(v)) return r;
+      if (!ParseNumber(v, n) || n <= 0) return r.error = "--frames needs a positive whole number, not '" + v + "'", r;
+      o.frames = n;
+    } else if (a == "--seconds") {
+      double s = 0;
+      if (!value(v)) return r;
+      if (!ParseNumber(v, s) || !(s > 0)) return r.error = "--seconds needs a positive number, not '" + v + "'", r;
+      o.seconds = s;
+    } else if (a == "--autoplay") {
+      int n = 0;
+      if (!value(v)) return r;
+      if (!ParseNumber(v, n) || n <= 0) return r.error = "--autoplay needs a positive whole number, not '" + v + "'", r;
+      o.autoplay = n;
+    } else if (a == "--seed") {
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.seed)) return r.error = "--seed needs a whole number, not '" + v + "'", r;
+    } else if (a == "--window") {
+      if (!value(v)) return r;
+      if (!ParseSize(v, o.windowWidth, o.windowHeight)) return r.error = "--window needs WIDTHxHEIGHT (64-16384), not '" + v + "'", r;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return r;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return r;
+    } else if (a == "--assets") {
+      if (!value(o.assetsDir)) return r;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return r;
+    } else {
+      r.error = "unknown option '" + a + "'";
+      return r;
+    }
+  }
+  if (!o.screenshot.empty() && !o.frames && !o.seconds)
+    r.error = "--screenshot needs --frames or --seconds to say when the run ends";
+  return r;
+}
+
+}  // namespace app
