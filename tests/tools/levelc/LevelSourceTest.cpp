@@ -1,0 +1,100 @@
+// The level compiler: a good source becomes a scene, and each kind of bad source stops the build
+// with the file, line and column of the problem.
+#include <gtest/gtest.h>
+
+#include "LevelSource.h"
+#include "SceneWriter.h"
+
+using namespace levelc;
+
+namespace {
+const char* kGood = R"(scene: LevelRescue 1
+kind: Rescue
+pets: 3 2 1
+; officer A walks between two points and waits a second at each
+patrol A: 2,1@90 6,1@270 speed=2.5 wait=1 view=80 range=5
+teleport 1: 2
+---
+#########
+#C.A...F#
+#P.P.P.R#
+#1.o.$.2#
+#########
+)";
+}  // namespace
+
+TEST(LevelSource, ParsesHeaderAndMap) {
+  LevelSource src = Parse("good.lvl", kGood);
+  EXPECT_EQ(src.scene, "LevelRescue 1");
+  EXPECT_EQ(src.kind, "Rescue");
+  EXPECT_EQ(src.Width(), 9);
+  EXPECT_EQ(src.Height(), 5);
+  ASSERT_EQ(src.patrols.at('A').points.size(), 2u);
+  EXPECT_FLOAT_EQ(src.patrols.at('A').points[1].heading, 270);
+  EXPECT_FLOAT_EQ(src.patrols.at('A').speed, 2.5f);
+  EXPECT_EQ(src.petIds, (std::vector<int>{3, 2, 1}));
+}
+
+TEST(LevelSource, WritesASceneWithLevelDataPetsWayPointsAndTeleport) {
+  auto scene = WriteScene(Parse("good.lvl", kGood));
+  const auto& root = scene["objects"][0];
+  EXPECT_EQ(root["components"][0]["type"], "LevelData");
+  EXPECT_EQ(root["components"][0]["conditionLevel"], "Rescue");
+  EXPECT_EQ(root["components"][0]["listPetRescue"].size(), 3u);
+  int officers = 0, wayPoints = 0, floors = 0, walls = 0, teleports = 0;
+  for (const auto& c : root["children"]) {
+    std::string name = c["name"];
+    if (name.rfind("Officer", 0) == 0) {
+      ++officers;
+      EXPECT_EQ(c["overrides"][0]["fields"]["points"].size(), 2u);
+      EXPECT_EQ(c["overrides"][1]["path"], "Cone");
+    }
+    wayPoints += name.rfind("WayPoint", 0) == 0;
+    floors += name == "Floor";
+    walls += name == "Wall";
+    if (name.rfind("Teleport ", 0) == 0) {
+      ++teleports;
+      EXPECT_TRUE(c["overrides"][0]["fields"]["TeleportExit"].contains("ref"));
+    }
+  }
+  EXPECT_EQ(officers, 1);
+  EXPECT_EQ(wayPoints, 2);
+  EXPECT_EQ(floors, 5);  // one merged run per row
+  EXPECT_EQ(walls, 2 + 3 * 2);
+  EXPECT_EQ(teleports, 1);
+  // The top row is furthest forward: the cat (row 1 of 5) sits at z = 3.
+  for (const auto& c : root["children"])
+    if (c["name"] == "Cat") {
+      EXPECT_EQ(c["position"][0], 1);
+      EXPECT_EQ(c["position"][2], 3);
+    }
+}
+
+TEST(LevelSource, BadSourcesNameFileLineAndColumn) {
+  struct Case {
+    const char* text;
+    const char* where;
+    const char* problem;
+  };
+  const std::vector<Case> cases = {
+      {"scene: Level 1\nkind: Single\n---\n#####\n#C?F#\n#####\n", "bad.lvl:5:3:", "unknown map character '?'"},
+      {"scene: Level 1\nkind: Single\n---\n#####\n#C..#\n#####\n", "bad.lvl:4:1:", "no finish"},
+      {"scene: Level 1\nkind: Single\n---\n#####\n#..F#\n#####\n", "bad.lvl:4:1:", "no cat"},
+      {"scene: Level 1\nkind: Single\npatrol A: 1,1 0,0\n---\n#####\n#CAF#\n#####\n", "bad.lvl:3:15:", "inside a wall"},
+      {"scene: LevelRescue 2\nkind: Rescue\n---\n#######\n#CPP.R#\n#....F#\n#######\n", "bad.lvl:4:1:", "exactly three pets"},
+      {"scene: Level 1\nkind: Sometimes\n---\n#C.F#\n", "bad.lvl:2:7:", "Single, Rescue or Bonus"},
+      {"scene: Level 1\nkind: Single\nwhat: 3\n---\n#C.F#\n", "bad.lvl:3:1:", "unknown header key 'what'"},
+      {"scene: Level 1\nkind: Single\npatrol A: 1,x\n---\n#CAF#\n", "bad.lvl:3:13:", "whole number"},
+      {"kind: Single\n---\n#C.F#\n", "bad.lvl:1:1:", "missing 'scene:'"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Parse("bad.lvl", c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const SourceError& e) {
+      std::string msg = e.what();
+      EXPECT_EQ(msg.rfind(c.where, 0), 0u) << msg;
+      EXPECT_NE(msg.find(c.problem), std::string::npos) << msg;
+    }
+  }
+}

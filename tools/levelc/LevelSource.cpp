@@ -1,0 +1,281 @@
+// LevelSource: header and map parsing, and the checks that keep unplayable levels out of the build.
+#include "LevelSource.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace levelc {
+
+const std::map<char, std::string>& Legend() {
+  static const std::map<char, std::string> legend = {
+      {'#', "wall"},
+      {'.', "floor"},
+      {' ', "nothing (outside the level)"},
+      {'C', "the cat's start"},
+      {'F', "the finish"},
+      {'A', "officer A (route in the header; likewise B to H)"},
+      {'B', "officer B"}, {'D', "officer D"}, {'E', "officer E"}, {'G', "officer G"}, {'H', "officer H"},
+      {'P', "a pet in a cage"},
+      {'R', "the rescue door (opens for three following pets)"},
+      {'o', "a coin"},
+      {'$', "a treasure chest"},
+      {'f', "cat food"},
+      {'x', "a box wall (gone once cat food is eaten)"},
+      {'h', "the hiding item (plant disguise)"},
+      {'s', "a safe area"},
+      {'e', "an electric floor"},
+      {'b', "the electric floors' button"},
+      {'L', "a laser wall"},
+      {'l', "the lasers' button"},
+      {'k', "the cannon pickup"},
+      {'t', "a turret"},
+      {'>', "a belt pushing toward +x"}, {'<', "a belt pushing toward -x"},
+      {'^', "a belt pushing toward +z (up the map)"}, {'v', "a belt pushing toward -z"},
+      {'1', "teleport pad 1 (pairs in the header; likewise 2 to 9)"},
+      {'2', "teleport pad 2"}, {'3', "teleport pad 3"}, {'4', "teleport pad 4"}, {'5', "teleport pad 5"},
+      {'6', "teleport pad 6"}, {'7', "teleport pad 7"}, {'8', "teleport pad 8"}, {'9', "teleport pad 9"},
+      {'d', "a door"},
+      {'c', "a cabinet (opens the doors)"},
+      {'r', "a hidden room cell (roofed until the cat enters)"},
+      {'m', "a pushable block"},
+      {'=', "a rail for pushable blocks"},
+  };
+  return legend;
+}
+
+bool IsWalkable(char c) { return c != '#' && c != ' '; }
+
+int LevelSource::Width() const {
+  size_t w = 0;
+  for (const auto& r : rows) w = std::max(w, r.size());
+  return static_cast<int>(w);
+}
+
+char LevelSource::At(int col, int row) const {
+  if (row < 0 || row >= Height() || col < 0 || col >= static_cast<int>(rows[row].size())) return ' ';
+  return rows[row][col];
+}
+
+std::vector<Cell> LevelSource::Find(char c) const {
+  std::vector<Cell> out;
+  for (int r = 0; r < Height(); ++r)
+    for (int col = 0; col < static_cast<int>(rows[r].size()); ++col)
+      if (rows[r][col] == c) out.push_back({col, r});
+  return out;
+}
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+float ParseFloat(const std::string& file, int line, int col, const std::string& text) {
+  try {
+    size_t used = 0;
+    float v = std::stof(text, &used);
+    if (used != text.size()) throw std::invalid_argument(text);
+    return v;
+  } catch (const std::exception&) {
+    throw SourceError(file, line, col, "expected a number, not '" + text + "'");
+  }
+}
+
+int ParseInt(const std::string& file, int line, int col, const std::string& text) {
+  try {
+    size_t used = 0;
+    int v = std::stoi(text, &used);
+    if (used != text.size()) throw std::invalid_argument(text);
+    return v;
+  } catch (const std::exception&) {
+    throw SourceError(file, line, col, "expected a whole number, not '" + text + "'");
+  }
+}
+
+struct Token {
+  std::string text;
+  int column;  // 1-based
+};
+
+std::vector<Token> Split(const std::string& s, size_t from) {
+  std::vector<Token> out;
+  size_t i = from;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i >= s.size()) break;
+    size_t j = i;
+    while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != '\r') ++j;
+    out.push_back({s.substr(i, j - i), static_cast<int>(i) + 1});
+    i = j;
+  }
+  return out;
+}
+
+// "x,y" or "x,y@heading"
+WayPoint ParsePoint(const std::string& file, int line, const Token& t) {
+  WayPoint p;
+  std::string body = t.text;
+  auto at = body.find('@');
+  if (at != std::string::npos) {
+    p.heading = ParseFloat(file, line, t.column + static_cast<int>(at) + 1, body.substr(at + 1));
+    body = body.substr(0, at);
+  }
+  auto comma = body.find(',');
+  if (comma == std::string::npos) throw SourceError(file, line, t.column, "a way point is column,row[@heading], not '" + t.text + "'");
+  p.cell.col = ParseInt(file, line, t.column, body.substr(0, comma));
+  p.cell.row = ParseInt(file, line, t.column + static_cast<int>(comma) + 1, body.substr(comma + 1));
+  return p;
+}
+
+struct PointPlace {
+  int line, column;
+};
+
+}  // namespace
+
+LevelSource Parse(const std::string& file, const std::string& text) {
+  LevelSource src;
+  src.file = file;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  bool inMap = false;
+  std::map<char, std::vector<PointPlace>> pointPlaces;
+  int petLine = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    if (inMap) {
+      if (Trim(raw).empty() && src.rows.empty()) continue;
+      src.rows.push_back(raw);
+      continue;
+    }
+    std::string line = Trim(raw);
+    if (line.empty() || line[0] == ';') continue;
+    if (line == "---") {
+      inMap = true;
+      src.mapLine = lineNo + 1;
+      continue;
+    }
+    auto colon = raw.find(':');
+    if (colon == std::string::npos) throw SourceError(file, lineNo, 1, "expected 'key: value' or '---' before the map");
+    std::string key = Trim(raw.substr(0, colon));
+    auto tokens = Split(raw, colon + 1);
+    auto need = [&](size_t n) {
+      if (tokens.size() < n) throw SourceError(file, lineNo, static_cast<int>(colon) + 2, "'" + key + "' needs a value");
+    };
+    if (key == "scene") {
+      src.scene = Trim(raw.substr(colon + 1));
+    } else if (key == "kind") {
+      need(1);
+      src.kind = tokens[0].text;
+      if (src.kind != "Single" && src.kind != "Rescue" && src.kind != "Bonus")
+        throw SourceError(file, lineNo, tokens[0].column, "kind is Single, Rescue or Bonus, not '" + src.kind + "'");
+    } else if (key == "pets") {
+      petLine = lineNo;
+      for (const auto& t : tokens) src.petIds.push_back(ParseInt(file, lineNo, t.column, t.text));
+    } else if (key == "catSpeed") {
+      need(1);
+      src.catSpeed = ParseFloat(file, lineNo, tokens[0].column, tokens[0].text);
+    } else if (key == "electric" || key == "laser") {
+      need(1);
+      if (tokens[0].text != "on" && tokens[0].text != "off")
+        throw SourceError(file, lineNo, tokens[0].column, "expected on or off");
+      (key == "electric" ? src.electricOn : src.laserOn) = tokens[0].text == "on";
+    } else if (key == "turret") {
+      for (const auto& t : tokens) {
+        auto eq = t.text.find('=');
+        if (eq == std::string::npos) throw SourceError(file, lineNo, t.column, "turret takes heading=DEG interval=S");
+        std::string k = t.text.substr(0, eq);
+        float v = ParseFloat(file, lineNo, t.column + static_cast<int>(eq) + 1, t.text.substr(eq + 1));
+        if (k == "heading") src.turretHeading = v;
+        else if (k == "interval") src.turretInterval = v;
+        else throw SourceError(file, lineNo, t.column, "unknown turret value '" + k + "'");
+      }
+    } else if (key.rfind("teleport ", 0) == 0) {
+      need(1);
+      Teleport tp;
+      tp.pad = ParseInt(file, lineNo, static_cast<int>(key.size()), Trim(key.substr(9)));
+      tp.exit = ParseInt(file, lineNo, tokens[0].column, tokens[0].text);
+      src.teleports.push_back(tp);
+    } else if (key.rfind("patrol ", 0) == 0) {
+      std::string name = Trim(key.substr(7));
+      if (name.size() != 1 || name[0] < 'A' || name[0] > 'H' || name[0] == 'C' || name[0] == 'F')
+        throw SourceError(file, lineNo, 8, "officers are named by one letter A, B, D, E, G or H");
+      Patrol p;
+      p.letter = name[0];
+      p.line = lineNo;
+      for (const auto& t : tokens) {
+        auto eq = t.text.find('=');
+        if (eq == std::string::npos) {
+          p.points.push_back(ParsePoint(file, lineNo, t));
+          pointPlaces[p.letter].push_back({lineNo, t.column});
+          continue;
+        }
+        std::string k = t.text.substr(0, eq);
+        float v = ParseFloat(file, lineNo, t.column + static_cast<int>(eq) + 1, t.text.substr(eq + 1));
+        if (k == "speed") p.speed = v;
+        else if (k == "wait") p.wait = v;
+        else if (k == "view") p.viewAngle = v;
+        else if (k == "range") p.viewRadius = v;
+        else if (k == "heading") p.heading = v;
+        else if (k == "spin") p.staticRotate = v == 0;
+        else throw SourceError(file, lineNo, t.column, "unknown patrol value '" + k + "'");
+      }
+      src.patrols[p.letter] = p;
+    } else {
+      throw SourceError(file, lineNo, 1, "unknown header key '" + key + "'");
+    }
+  }
+  while (!src.rows.empty() && Trim(src.rows.back()).empty()) src.rows.pop_back();
+
+  // Checks.
+  if (src.scene.empty()) throw SourceError(file, 1, 1, "missing 'scene:' (the scene name, such as 'Level 1')");
+  if (src.kind.empty()) throw SourceError(file, 1, 1, "missing 'kind:' (Single, Rescue or Bonus)");
+  if (src.rows.empty()) throw SourceError(file, lineNo, 1, "missing map (after a '---' line)");
+  const auto& legend = Legend();
+  for (int r = 0; r < src.Height(); ++r)
+    for (int c = 0; c < static_cast<int>(src.rows[r].size()); ++c) {
+      char ch = src.rows[r][c];
+      if (!legend.count(ch))
+        throw SourceError(file, src.mapLine + r, c + 1, std::string("unknown map character '") + ch + "'");
+    }
+  auto cats = src.Find('C');
+  if (cats.size() != 1) throw SourceError(file, src.mapLine, 1, cats.empty() ? "the map has no cat 'C'" : "the map has more than one cat 'C'");
+  if (src.Find('F').empty()) throw SourceError(file, src.mapLine, 1, "the map has no finish 'F'");
+  for (const auto& [letter, patrol] : src.patrols) {
+    auto found = src.Find(letter);
+    if (found.empty()) throw SourceError(file, patrol.line, 1, std::string("patrol ") + letter + " has no officer on the map");
+    for (size_t i = 0; i < patrol.points.size(); ++i) {
+      const Cell& cell = patrol.points[i].cell;
+      if (!IsWalkable(src.At(cell.col, cell.row))) {
+        const auto& place = pointPlaces[letter][i];
+        throw SourceError(file, place.line, place.column,
+                          "way point " + std::to_string(cell.col) + "," + std::to_string(cell.row) + " of patrol " + letter +
+                              " is inside a wall or outside the map");
+      }
+    }
+  }
+  for (char letter : {'A', 'B', 'D', 'E', 'G', 'H'}) {
+    auto found = src.Find(letter);
+    if (found.size() > 1) throw SourceError(file, src.mapLine + found[1].row, found[1].col + 1, std::string("officer ") + letter + " appears twice");
+  }
+  int pets = static_cast<int>(src.Find('P').size());
+  if (src.kind == "Rescue" && pets != 3)
+    throw SourceError(file, src.mapLine, 1, "a rescue level holds exactly three pets 'P', this one " + std::to_string(pets));
+  if (src.kind == "Rescue" && src.Find('R').empty())
+    throw SourceError(file, src.mapLine, 1, "a rescue level needs the rescue door 'R'");
+  if (!src.petIds.empty() && static_cast<int>(src.petIds.size()) != pets)
+    throw SourceError(file, petLine, 1, "'pets:' lists " + std::to_string(src.petIds.size()) + " ids for " + std::to_string(pets) + " pets on the map");
+  for (const auto& tp : src.teleports) {
+    for (int pad : {tp.pad, tp.exit})
+      if (pad < 1 || pad > 9 || src.Find(static_cast<char>('0' + pad)).size() != 1)
+        throw SourceError(file, 1, 1, "teleport pad " + std::to_string(pad) + " must appear exactly once on the map");
+  }
+  return src;
+}
+
+}  // namespace levelc

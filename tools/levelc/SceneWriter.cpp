@@ -1,0 +1,171 @@
+// SceneWriter: floors and walls as merged runs, every other cell as a template instance.
+#include "SceneWriter.h"
+
+namespace levelc {
+
+using nlohmann::json;
+
+Placement CellCentre(const LevelSource& src, Cell cell) {
+  return {static_cast<float>(cell.col), static_cast<float>(src.Height() - 1 - cell.row)};
+}
+
+namespace {
+
+class Writer {
+ public:
+  Writer(const LevelSource& src, const Templates& t) : src_(src), t_(t) {}
+
+  json Write() {
+    json root = {{"id", NextId()}, {"name", "Level"}, {"children", json::array()}};
+    children_ = &root["children"];
+    WriteRuns();
+    std::vector<json> petRefs;
+    for (int r = 0; r < src_.Height(); ++r)
+      for (int c = 0; c < static_cast<int>(src_.rows[r].size()); ++c) {
+        char ch = src_.rows[r][c];
+        Cell cell{c, r};
+        if (ch == 'P') petRefs.push_back({{"ref", Place(t_.pet, cell, "Pet", PetOverride(static_cast<int>(petRefs.size())))}});
+        else WriteCell(ch, cell);
+      }
+    json levelData = {{"type", "LevelData"}, {"conditionLevel", src_.kind}, {"listPetRescue", petRefs}};
+    root["components"] = json::array({levelData, {{"type", "NavMeshSurface"}}});
+    return {{"objects", json::array({root})}};
+  }
+
+ private:
+  int NextId() { return nextId_++; }
+
+  json Position(Cell cell, float y) const {
+    Placement p = CellCentre(src_, cell);
+    return json::array({p.x, y, p.z});
+  }
+
+  int Place(const std::string& tpl, Cell cell, const std::string& name, json overrides = json::array(), float heading = 0,
+            float y = 0) {
+    int id = NextId();
+    json o = {{"id", id}, {"template", tpl}, {"name", name}, {"position", Position(cell, y)}};
+    if (heading != 0) o["rotation"] = json::array({0, heading, 0});
+    if (!overrides.empty()) o["overrides"] = std::move(overrides);
+    children_->push_back(std::move(o));
+    return id;
+  }
+
+  json PetOverride(int index) const {
+    if (index >= static_cast<int>(src_.petIds.size())) return json::array();
+    return json::array({{{"component", "Princes"}, {"fields", {{"idpet", src_.petIds[index]}}}}});
+  }
+
+  // Floors under every walkable cell and walls, each a row run merged into one scaled box.
+  void WriteRuns() {
+    for (int r = 0; r < src_.Height(); ++r) {
+      const std::string& row = src_.rows[r];
+      for (int kind = 0; kind < 2; ++kind) {
+        int c = 0;
+        while (c < static_cast<int>(row.size())) {
+          auto matches = [&](char ch) { return kind == 0 ? ch != ' ' : ch == '#'; };
+          if (!matches(row[c])) {
+            ++c;
+            continue;
+          }
+          int start = c;
+          while (c < static_cast<int>(row.size()) && matches(row[c])) ++c;
+          int len = c - start;
+          Placement p = CellCentre(src_, {start, r});
+          float cx = p.x + (len - 1) / 2.0f;
+          json o = {{"template", kind == 0 ? t_.floor : t_.wall},
+                    {"name", kind == 0 ? "Floor" : "Wall"},
+                    {"position", json::array({cx, 0, p.z})},
+                    {"scale", json::array({len, 1, 1})}};
+          children_->push_back(std::move(o));
+        }
+      }
+    }
+  }
+
+  void WriteCell(char ch, Cell cell) {
+    switch (ch) {
+      case '#': case '.': case ' ': case '=': break;
+      case 'C': {
+        json ov = json::array();
+        if (src_.catSpeed) ov.push_back({{"component", "Player"}, {"fields", {{"speed", *src_.catSpeed}}}});
+        Place(t_.cat, cell, "Cat", ov);
+        break;
+      }
+      case 'F': Place(t_.finish, cell, "Finish"); break;
+      case 'R': Place(t_.rescueDoor, cell, "RescueDoor"); break;
+      case 'o': Place(t_.coin, cell, "Coin"); break;
+      case '$': Place(t_.chest, cell, "Chest"); break;
+      case 'f': Place(t_.food, cell, "CatFood"); break;
+      case 'x': Place(t_.boxWall, cell, "BoxWall"); break;
+      case 'h': Place(t_.hiding, cell, "HiddingBox"); break;
+      case 's': Place(t_.safeArea, cell, "SafeArea"); break;
+      case 'e': Place(t_.electric, cell, "Electricity"); break;
+      case 'b': Place(t_.electricButton, cell, "ElectricButton",
+                      json::array({{{"component", "ElectrictControl"}, {"fields", {{"isActive", src_.electricOn}}}}}));
+        break;
+      case 'L': Place(t_.laser, cell, "LaserWall"); break;
+      case 'l': Place(t_.laserButton, cell, "LaserButton",
+                      json::array({{{"component", "LaserControl"}, {"fields", {{"isActive", src_.laserOn}}}}}));
+        break;
+      case 'k': Place(t_.cannon, cell, "CannonPickup"); break;
+      case 't': Place(t_.turret, cell, "Turret", json::array(), src_.turretHeading); break;
+      case '>': Place(t_.belt, cell, "Belt", json::array(), 90); break;
+      case '<': Place(t_.belt, cell, "Belt", json::array(), 270); break;
+      case '^': Place(t_.belt, cell, "Belt", json::array(), 0); break;
+      case 'v': Place(t_.belt, cell, "Belt", json::array(), 180); break;
+      case 'd': Place(t_.door, cell, "Door"); break;
+      case 'c': Place(t_.cabinet, cell, "Cabinet"); break;
+      case 'r': Place(t_.hiddenRoom, cell, "HiddenRoom"); break;
+      case 'm': Place(t_.block, cell, "PushableBlock"); break;
+      default:
+        if (ch >= '1' && ch <= '9') WriteTeleportCell(ch - '0', cell);
+        else if (src_.patrols.count(ch) || (ch >= 'A' && ch <= 'H')) WriteOfficer(ch, cell);
+        break;
+    }
+  }
+
+  void WriteTeleportCell(int digit, Cell cell) {
+    for (const auto& tp : src_.teleports) {
+      if (tp.pad != digit) continue;
+      Cell exitCell = src_.Find(static_cast<char>('0' + tp.exit)).front();
+      int exitId = NextId();
+      children_->push_back({{"id", exitId}, {"template", t_.teleportExit}, {"name", "TeleportExit " + std::to_string(tp.exit)},
+                            {"position", Position(exitCell, 0)}});
+      Place(t_.teleport, cell, "Teleport " + std::to_string(digit),
+            json::array({{{"component", "Teleport"}, {"fields", {{"TeleportExit", {{"ref", exitId}}}}}}}));
+      return;
+    }
+    // A digit that is only an exit is written with the pad that leads to it.
+  }
+
+  void WriteOfficer(char letter, Cell cell) {
+    Patrol p;
+    if (auto it = src_.patrols.find(letter); it != src_.patrols.end()) p = it->second;
+    json points = json::array();
+    for (size_t i = 0; i < p.points.size(); ++i) {
+      int id = NextId();
+      children_->push_back({{"id", id},
+                            {"name", std::string("WayPoint ") + letter + std::to_string(i)},
+                            {"position", Position(p.points[i].cell, 0)},
+                            {"rotation", json::array({0, p.points[i].heading, 0})}});
+      points.push_back({{"ref", id}});
+    }
+    json overrides = json::array({
+        {{"component", "EnemyBase"},
+         {"fields", {{"speedMove", p.speed}, {"startWaitTime", p.wait}, {"staticRotate", p.staticRotate}, {"points", points}}}},
+        {{"path", "Cone"}, {"component", "FieldOfView"}, {"fields", {{"viewAngle", p.viewAngle}, {"viewRadius", p.viewRadius}}}},
+    });
+    Place(t_.officer, cell, std::string("Officer ") + letter, overrides, p.heading);
+  }
+
+  const LevelSource& src_;
+  const Templates& t_;
+  json* children_ = nullptr;
+  int nextId_ = 1;
+};
+
+}  // namespace
+
+json WriteScene(const LevelSource& src, const Templates& templates) { return Writer(src, templates).Write(); }
+
+}  // namespace levelc
