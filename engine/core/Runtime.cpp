@@ -228,9 +228,12 @@ void Runtime::OnAttached(Component& c) {
   components_.push_back(&c);
   SceneObject& o = *c.owner_;
   if (o.dormant_ || !o.activeInHierarchy_) return;
+  // Hooks may destroy the component or its object at once: look again through handles.
+  Ref<Component> self(&c);
+  Ref<SceneObject> owner(&o);
   c.awoken_ = true;
   Guard(&c, "Awake", [&c] { c.Awake(); });
-  if (c.IsAlive() && c.enabled_ && o.activeInHierarchy_ && !c.enableSent_) SendEnable(c);
+  if (self && owner && c.enabled_ && o.activeInHierarchy_ && !c.enableSent_) SendEnable(c);
 }
 
 void Runtime::Release(SceneObject& root) {
@@ -253,14 +256,17 @@ void Runtime::Release(SceneObject& root) {
 }
 
 void Runtime::Awaken(SceneObject& o) {
-  for (size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) {
+  // A hook may destroy its own object at once (a duplicate single instance): stop walking it then.
+  Ref<SceneObject> self(&o);
+  for (size_t i = 0; self && i < o.components_.size() && o.activeInHierarchy_; ++i) {
     Component* c = o.components_[i].get();
     if (c == o.transform_) continue;
+    Ref<Component> comp(c);
     if (!c->awoken_) {
       c->awoken_ = true;
       Guard(c, "Awake", [c] { c->Awake(); });
     }
-    if (c->enabled_ && o.activeInHierarchy_ && !c->enableSent_) SendEnable(*c);
+    if (self && comp && c->enabled_ && o.activeInHierarchy_ && !c->enableSent_) SendEnable(*c);
   }
 }
 
@@ -285,9 +291,10 @@ void Runtime::KeepAlive(SceneObject& object) {
 // ---------------------------------------------------------------- activation
 
 void Runtime::SendEnable(Component& c) {
+  Ref<Component> self(&c);
   c.enableSent_ = true;
   Guard(&c, "OnEnable", [&c] { c.OnEnable(); });
-  if (c.IsAlive() && !c.started_ && !c.startQueued_ && c.enableSent_) {
+  if (self && !c.started_ && !c.startQueued_ && c.enableSent_) {
     c.startQueued_ = true;
     startQueue_.push_back(&c);
   }
@@ -318,11 +325,11 @@ void Runtime::CascadeActive(SceneObject& o, bool parentActive) {
   if (now) {
     Awaken(o);
   } else {
-    for (size_t i = 0; i < o.components_.size(); ++i) {
+    for (size_t i = 0; self && i < o.components_.size(); ++i) {
       Component* c = o.components_[i].get();
       if (c->enableSent_) SendDisable(*c);
     }
-    StopRoutinesOf(o);
+    if (self) StopRoutinesOf(o);
   }
   if (!self) return;
   auto children = o.transform_->children_;

@@ -367,3 +367,21 @@ TEST(Lifecycle, GetComponentInChildrenAndParent) {
   EXPECT_EQ(root.GetTransform().Find("M/L"), &leaf.GetTransform());
   EXPECT_THROW(root.GetTransform().GetChild(3), std::out_of_range);
 }
+
+TEST(Lifecycle, AnObjectDestroyedAtOnceFromItsOwnCreationHookIsSafe) {
+  Journal j;
+  Runtime rt;
+  rt.RegisterSceneBuilder("S", [&](Runtime& r, Scene& s) {
+    auto& o = r.CreateObject("Dup", &s);
+    auto* p = o.AddComponent<Probe>();
+    p->journal = &j;
+    p->label = "Dup";
+    p->onAwake = [&r, &o] { r.DestroyImmediate(o); };
+    AddProbe(o, j, "Second");
+  });
+  rt.LoadSceneAsync("S");
+  rt.StepFrames(2);  // under the sanitizers a use after free here fails the run
+  EXPECT_TRUE(j.Has("Dup:OnDestroy"));
+  EXPECT_FALSE(j.Has("Second:Awake"));
+  EXPECT_EQ(rt.FindObject("Dup"), nullptr);
+}
