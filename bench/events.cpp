@@ -54,7 +54,8 @@ void BM_RaiseNoListener(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   countAllocations = false;
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RaiseNoListener);
 
@@ -70,7 +71,8 @@ void BM_RaiseTenListeners(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   countAllocations = false;
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   benchmark::DoNotOptimize(wallets[9].total);
   events.RemoveAllListener();
 }
@@ -79,7 +81,8 @@ BENCHMARK(BM_RaiseTenListeners);
 void BM_TenStdFunctions(benchmark::State& state) {
   std::vector<Wallet> wallets(10);
   std::vector<std::function<void(const EventKey::CoinChange&)>> callbacks;
-  for (Wallet& w : wallets) callbacks.emplace_back([&w](const EventKey::CoinChange& r) { w.OnValueChange(r); });
+  for (Wallet& w : wallets)
+    callbacks.emplace_back([&w](const EventKey::CoinChange& r) { w.OnValueChange(r); });
   for (auto _ : state) {
     const EventKey::CoinChange record{1};
     for (auto& callback : callbacks) callback(record);
@@ -89,13 +92,34 @@ void BM_TenStdFunctions(benchmark::State& state) {
 }
 BENCHMARK(BM_TenStdFunctions);
 
+// The same loop where each callback reaches its receiver through a member function pointer held at
+// run time, as every registered listener does: the part of the gap that is the call itself.
+void BM_TenStdFunctionsViaMemberPointer(benchmark::State& state) {
+  std::vector<Wallet> wallets(10);
+  std::vector<std::function<void(const EventKey::CoinChange&)>> callbacks;
+  void (Wallet::*operation)(EventKey::CoinChange) = &Wallet::OnValueChange;
+  benchmark::DoNotOptimize(operation);
+  for (Wallet& w : wallets) {
+    callbacks.emplace_back(
+        [receiver = &w, operation](const EventKey::CoinChange& r) { (receiver->*operation)(r); });
+  }
+  for (auto _ : state) {
+    const EventKey::CoinChange record{1};
+    for (auto& callback : callbacks) callback(record);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(wallets[9].total);
+}
+BENCHMARK(BM_TenStdFunctionsViaMemberPointer);
+
 // Registration and removal of one listener among ten: the cost a component pays at creation and
 // destruction.
 void BM_RegisterAndRemove(benchmark::State& state) {
   auto& events = EventDispatcher::Instance();
   events.RemoveAllListener();
   std::vector<Wallet> wallets(11);
-  for (int i = 0; i < 10; ++i) events.RegisterListener<EventKey::CoinChange>(&wallets[i], &Wallet::OnValueChange);
+  for (int i = 0; i < 10; ++i)
+    events.RegisterListener<EventKey::CoinChange>(&wallets[i], &Wallet::OnValueChange);
   for (auto _ : state) {
     events.RegisterListener<EventKey::CoinChange>(&wallets[10], &Wallet::OnValueChange);
     events.RemoveListener<EventKey::CoinChange>(&wallets[10], &Wallet::OnValueChange);
@@ -107,19 +131,22 @@ BENCHMARK(BM_RegisterAndRemove);
 // Lookup of one kind among the 37 of the catalogue.
 template <class... Records>
 struct Kinds {};
-using Catalogue = Kinds<
-    EventKey::PetRescueCountParam, EventKey::PetRescueRewardParam, EventKey::ConditionLv, EventKey::EndGame,
-    EventKey::TapControl, EventKey::ShowResult, EventKey::EatFood, EventKey::EatHidding, EventKey::CollectCannon,
-    EventKey::ActiveElectric, EventKey::ActiveLaser, EventKey::PlayerElectrized, EventKey::PetRescueElectrized,
-    EventKey::Teleport, EventKey::StartNewLevel, EventKey::ComingSoon, EventKey::CoinChange, EventKey::ChangeSpeed,
-    EventKey::NotEnoughGold, EventKey::AdNotReady, EventKey::VisitArea, EventKey::StopVisitArea,
-    EventKey::NotEligibleArea, EventKey::NewPetPopup, EventKey::OpenBox, EventKey::CloseGiftPet, EventKey::HasMove,
-    EventKey::ChangeSkin, EventKey::ChangeTrail, EventKey::DoneTutSkin, EventKey::TutArea, EventKey::CheckWinDC,
-    EventKey::WinDC, EventKey::ShowResultDC, EventKey::ComingSoonDogConnect, EventKey::UnlockXDogConnect,
-    EventKey::StopPlayMode>;
+using Catalogue =
+    Kinds<EventKey::PetRescueCountParam, EventKey::PetRescueRewardParam, EventKey::ConditionLv,
+          EventKey::EndGame, EventKey::TapControl, EventKey::ShowResult, EventKey::EatFood,
+          EventKey::EatHidding, EventKey::CollectCannon, EventKey::ActiveElectric, EventKey::ActiveLaser,
+          EventKey::PlayerElectrized, EventKey::PetRescueElectrized, EventKey::Teleport,
+          EventKey::StartNewLevel, EventKey::ComingSoon, EventKey::CoinChange, EventKey::ChangeSpeed,
+          EventKey::NotEnoughGold, EventKey::AdNotReady, EventKey::VisitArea, EventKey::StopVisitArea,
+          EventKey::NotEligibleArea, EventKey::NewPetPopup, EventKey::OpenBox, EventKey::CloseGiftPet,
+          EventKey::HasMove, EventKey::ChangeSkin, EventKey::ChangeTrail, EventKey::DoneTutSkin,
+          EventKey::TutArea, EventKey::CheckWinDC, EventKey::WinDC, EventKey::ShowResultDC,
+          EventKey::ComingSoonDogConnect, EventKey::UnlockXDogConnect, EventKey::StopPlayMode>;
 
 template <class... Records>
-void FillByAddress(Kinds<Records...>, std::unordered_map<Vantrel::Observer::EventType, int, Vantrel::Observer::EventTypeHash>& map) {
+void FillByAddress(
+    Kinds<Records...>,
+    std::unordered_map<Vantrel::Observer::EventType, int, Vantrel::Observer::EventTypeHash>& map) {
   int i = 0;
   ((map[Vantrel::Observer::EventTypeOf<Records>()] = i++), ...);
 }

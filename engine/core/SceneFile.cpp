@@ -197,14 +197,16 @@ class Builder {
 };
 
 void Discard(Runtime& runtime, Builder& builder) {
-  // Roots first; destroying a root takes its children along.
+  // Find the tops of the build first (destroying one frees its children), then destroy them.
+  std::vector<Ref<SceneObject>> tops;
   for (SceneObject* o : builder.created_) {
-    bool isRootOfBuild = true;
-    for (Transform* p = o->GetTransform().Parent(); p; p = p->Parent())
-      if (std::find(builder.created_.begin(), builder.created_.end(), &p->Owner()) != builder.created_.end())
-        isRootOfBuild = false;
-    if (isRootOfBuild) runtime.DestroyImmediate(*o);
+    bool top = true;
+    for (Transform* p = o->GetTransform().Parent(); p && top; p = p->Parent())
+      if (std::find(builder.created_.begin(), builder.created_.end(), &p->Owner()) != builder.created_.end()) top = false;
+    if (top) tops.emplace_back(o);
   }
+  for (auto& t : tops)
+    if (SceneObject* o = t.Get()) runtime.DestroyImmediate(*o);
 }
 
 }  // namespace

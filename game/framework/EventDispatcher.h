@@ -21,13 +21,11 @@ class EventDispatcher : public Singleton<EventDispatcher> {
  public:
   // Typed channel.
   template <EventRecord T, class... Form>
-    requires(sizeof...(Form) > 0)
-  void RegisterListener(Form&&... form) {
+  void RegisterListener(Form&&... form) requires(sizeof...(Form) > 0) {
     ParamsObserver().RegisterListener<T>(std::forward<Form>(form)...);
   }
   template <EventRecord T, class... Form>
-    requires(sizeof...(Form) > 0)
-  void RemoveListener(Form&&... form) {
+  void RemoveListener(Form&&... form) requires(sizeof...(Form) > 0) {
     ParamsObserver().RemoveListener<T>(std::forward<Form>(form)...);
   }
   template <EventRecord T>
@@ -45,15 +43,13 @@ class EventDispatcher : public Singleton<EventDispatcher> {
 
   // Integer channel.
   template <class... Form>
-    requires(sizeof...(Form) > 0)
-  void RegisterListener(int key, Form&&... form) {
+  void RegisterListener(int key, Form&&... form) requires(sizeof...(Form) > 0) {
     Observer::IntEventObserver& observer = IntObserver();
     SetIntPrefix(observer, key);
     observer.RegisterListener(key, std::forward<Form>(form)...);
   }
   template <class... Form>
-    requires(sizeof...(Form) > 0)
-  void RemoveListener(int key, Form&&... form) {
+  void RemoveListener(int key, Form&&... form) requires(sizeof...(Form) > 0) {
     Observer::IntEventObserver& observer = IntObserver();
     SetIntPrefix(observer, key);
     observer.RemoveListener(key, std::forward<Form>(form)...);

@@ -95,7 +95,8 @@ struct EventKey : IEventParams {
     bool isBonus = false;
     bool isRescue = false;
     StartNewLevel() = default;
-    StartNewLevel(int level, bool isBonus, bool isRescue) : level(level), isBonus(isBonus), isRescue(isRescue) {}
+    StartNewLevel(int level, bool isBonus, bool isRescue)
+        : level(level), isBonus(isBonus), isRescue(isRescue) {}
   };
 
   struct ComingSoon : IEventParams {};

@@ -39,15 +39,13 @@ class EventObserver {
 
   // Adds or replaces the listener named by the form (see Listener.h) under `key`.
   template <class... Form>
-    requires(sizeof...(Form) > 0)
-  void RegisterListener(const K& key, Form&&... form) {
+  void RegisterListener(const K& key, Form&&... form) requires(sizeof...(Form) > 0) {
     AddByHashCode(key, MakeListener<V, PassValue<V>>(std::forward<Form>(form)...));
   }
 
   // Removes the listener with the identity of the form; a missing key or listener is ignored.
   template <class... Form>
-    requires(sizeof...(Form) > 0)
-  void RemoveListener(const K& key, Form&&... form) {
+  void RemoveListener(const K& key, Form&&... form) requires(sizeof...(Form) > 0) {
     RemoveByHashCode(key, ListenerIdOf(std::forward<Form>(form)...));
   }
 
@@ -73,10 +71,8 @@ class EventObserver {
     if (found == observerDictionary.end()) return;
     Table& table = found->second;
     RaiseScope scope(*this, key, table);
-    const std::size_t count = table.slots.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Slot& slot = table.slots[i];
-      if (slot.used) slot.callback(value);
+    for (const Callback& callback : table.callbacks) {
+      if (callback) callback(value);
     }
   }
 
@@ -87,9 +83,10 @@ class EventObserver {
       table.pending.push_back({Change::Add, std::move(listener)});
       return;
     }
+    if (!listener.callback) return;
     auto known = table.index.find(listener.id);
     if (known != table.index.end()) {
-      table.slots[known->second].callback = std::move(listener.callback);
+      table.callbacks[known->second] = std::move(listener.callback);
       return;
     }
     uint32_t slot;
@@ -97,10 +94,10 @@ class EventObserver {
       slot = table.freeSlots.back();
       table.freeSlots.pop_back();
     } else {
-      slot = static_cast<uint32_t>(table.slots.size());
-      table.slots.emplace_back();
+      slot = static_cast<uint32_t>(table.callbacks.size());
+      table.callbacks.emplace_back();
     }
-    table.slots[slot] = Slot{listener.id, std::move(listener.callback), true};
+    table.callbacks[slot] = std::move(listener.callback);
     table.index.emplace(listener.id, slot);
   }
 
@@ -115,9 +112,7 @@ class EventObserver {
     }
     auto known = table.index.find(id);
     if (known == table.index.end()) return;
-    Slot& slot = table.slots[known->second];
-    slot.used = false;
-    slot.callback = nullptr;
+    table.callbacks[known->second] = nullptr;
     table.freeSlots.push_back(known->second);
     table.index.erase(known);
   }
@@ -164,18 +159,15 @@ class EventObserver {
   }
 
  private:
-  struct Slot {
-    ListenerId id = ListenerId::Token(nullptr);
-    Callback callback;
-    bool used = false;
-  };
   enum class Change : uint8_t { Add, Remove, RemoveKey };
   struct PendingChange {
     Change what;
     Listener<V> listener;
   };
   struct Table {
-    std::vector<Slot> slots;
+    // Slots in order; a free slot holds an empty callback. Identities live in `index` only, so
+    // the walk touches nothing but the callbacks.
+    std::vector<Callback> callbacks;
     std::vector<uint32_t> freeSlots;  // the most recently freed slot is at the back
     std::unordered_map<ListenerId, uint32_t, ListenerIdHash> index;
     int raising = 0;
@@ -198,9 +190,15 @@ class EventObserver {
       // The table may be gone after a held key removal: only the key is used from here on.
       for (PendingChange& change : changes) {
         switch (change.what) {
-          case Change::Add: owner_.AddByHashCode(key_, std::move(change.listener)); break;
-          case Change::Remove: owner_.RemoveByHashCode(key_, change.listener.id); break;
-          case Change::RemoveKey: owner_.EraseKey(key_); break;
+          case Change::Add:
+            owner_.AddByHashCode(key_, std::move(change.listener));
+            break;
+          case Change::Remove:
+            owner_.RemoveByHashCode(key_, change.listener.id);
+            break;
+          case Change::RemoveKey:
+            owner_.EraseKey(key_);
+            break;
         }
       }
     }

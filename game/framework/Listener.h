@@ -4,6 +4,7 @@
 //   (receiver, &Class::Operation)  identity = receiver and operation
 //   (&FreeFunction)                identity = the function
 //   (token, callable)              identity = the token (one callable per token and key)
+//   (listener)                     one built before, registered again as it is
 #pragma once
 
 #include <functional>
@@ -40,17 +41,21 @@ constexpr bool kTakesNothing = std::is_invocable_v<F, Front...>;
 
 template <class F>
 constexpr bool kIsFunctionPointer =
-    std::is_pointer_v<std::decay_t<F>> && std::is_function_v<std::remove_pointer_t<std::decay_t<F>>>;
+    std::is_pointer_v<std::decay_t<F>>&& std::is_function_v<std::remove_pointer_t<std::decay_t<F>>>;
 
 inline void CheckNotNull(const void* p, const char* what) {
   if (!p) throw std::invalid_argument(what);
 }
 }  // namespace detail
 
+// A callable that is neither a member operation nor a function pointer (a lambda): it is named by
+// a token.
+template <class F>
+concept TokenCallable = !MemberOperation<std::decay_t<F>> && !detail::kIsFunctionPointer<F>;
+
 // (receiver, &Class::Operation). Convert is a stateless functor from the channel's value to what a
 // typed operation receives; an operation without parameters ignores the value.
-template <class Arg, class Convert, class R, class Op>
-  requires std::is_member_function_pointer_v<Op>
+template <class Arg, class Convert, class R, MemberOperation Op>
 Listener<Arg> MakeListener(R* receiver, Op operation) {
   detail::CheckNotNull(receiver, "listener registered with an empty receiver");
   Listener<Arg> listener{ListenerId::Member(receiver, operation), {}};
@@ -67,8 +72,7 @@ Listener<Arg> MakeListener(R* receiver, Op operation) {
 }
 
 // (&FreeFunction), also static member functions.
-template <class Arg, class Convert, class F>
-  requires std::is_function_v<F>
+template <class Arg, class Convert, FunctionType F>
 Listener<Arg> MakeListener(F* function) {
   if (!function) throw std::invalid_argument("listener registered with an empty function");
   Listener<Arg> listener{ListenerId::Function(function), {}};
@@ -84,8 +88,7 @@ Listener<Arg> MakeListener(F* function) {
 
 // (token, callable): for lambdas and other callables that have no identity of their own. The
 // caller keeps the token (usually `this`) and removes with it.
-template <class Arg, class Convert, class F>
-  requires(!std::is_member_function_pointer_v<std::decay_t<F>> && !detail::kIsFunctionPointer<F>)
+template <class Arg, class Convert, TokenCallable F>
 Listener<Arg> MakeListener(const void* token, F&& callable) {
   detail::CheckNotNull(token, "listener registered with an empty token");
   using Callable = std::decay_t<F>;
@@ -102,23 +105,31 @@ Listener<Arg> MakeListener(const void* token, F&& callable) {
   return listener;
 }
 
+// (listener): one built earlier with the same channel, as the listener components keep it.
+template <class Arg, class Convert>
+Listener<Arg> MakeListener(Listener<Arg> listener) {
+  return listener;
+}
+
 // The identity alone, for removal: the same forms, where a token needs no callable.
-template <class R, class Op>
-  requires std::is_member_function_pointer_v<Op>
+template <class R, MemberOperation Op>
 ListenerId ListenerIdOf(R* receiver, Op operation) {
   return ListenerId::Member(receiver, operation);
 }
 
-template <class F>
-  requires std::is_function_v<F>
+template <FunctionType F>
 ListenerId ListenerIdOf(F* function) {
   return ListenerId::Function(function);
 }
 
 inline ListenerId ListenerIdOf(const void* token) { return ListenerId::Token(token); }
 
-template <class F>
-  requires(!std::is_member_function_pointer_v<std::decay_t<F>> && !detail::kIsFunctionPointer<F>)
+template <class Arg>
+ListenerId ListenerIdOf(const Listener<Arg>& listener) {
+  return listener.id;
+}
+
+template <TokenCallable F>
 ListenerId ListenerIdOf(const void* token, F&&) {
   return ListenerId::Token(token);
 }

@@ -18,6 +18,14 @@ struct MemberClass<M C::*> {
 };
 }  // namespace detail
 
+// A pointer to a member function: the operation of a receiver.
+template <class Op>
+concept MemberOperation = std::is_member_function_pointer_v<Op>;
+
+// A function type; free functions and static member functions are named by a pointer to one.
+template <class F>
+concept FunctionType = std::is_function_v<F>;
+
 // Two callbacks made from the same receiver and the same member function are the same listener,
 // however often the caller rebuilds them; that is what lets a component remove on destruction
 // exactly what it registered on creation.
@@ -27,8 +35,7 @@ class ListenerId {
 
   // The receiver is taken as the class that declares the operation, so handing in `this` as a
   // derived or a base pointer names the same listener.
-  template <class R, class Op>
-    requires std::is_member_function_pointer_v<Op>
+  template <class R, MemberOperation Op>
   static ListenerId Member(const R* receiver, Op operation) {
     using Declaring = typename detail::MemberClass<Op>::type;
     static_assert(sizeof(Op) <= kOperationBytes, "member function pointer larger than expected");
@@ -37,8 +44,7 @@ class ListenerId {
     return id;
   }
 
-  template <class F>
-    requires std::is_function_v<F>
+  template <FunctionType F>
   static ListenerId Function(F* function) {
     static_assert(sizeof(F*) <= kOperationBytes);
     ListenerId id(Kind::Function, nullptr);

@@ -16,7 +16,7 @@ namespace Vantrel::Observer {
 template <EventRecord T>
 struct RecordOf {
   const T& operator()(const IEventParams* holder) const {
-    if (!holder) {
+    if (!holder) [[unlikely]] {
       throw std::invalid_argument(std::string(kTypeName<T>) +
                                   " was raised without a record to a listener that needs one");
     }
@@ -29,16 +29,14 @@ class ParamsEventObserver : public EventObserver<EventType, const IEventParams*,
   // Forms: (receiver, &Class::Operation), (&Function), (token, callable); the operation takes T
   // (by value or const reference) or nothing.
   template <EventRecord T, class... Form>
-    requires(sizeof...(Form) > 0)
-  void RegisterListener(Form&&... form) {
+  void RegisterListener(Form&&... form) requires(sizeof...(Form) > 0) {
     SetLogPrefixStatic(kTypeName<T>);
     AddByHashCode(EventTypeOf<T>(),
                   MakeListener<const IEventParams*, RecordOf<T>>(std::forward<Form>(form)...));
   }
 
   template <EventRecord T, class... Form>
-    requires(sizeof...(Form) > 0)
-  void RemoveListener(Form&&... form) {
+  void RemoveListener(Form&&... form) requires(sizeof...(Form) > 0) {
     SetLogPrefixStatic(kTypeName<T>);
     RemoveByHashCode(EventTypeOf<T>(), ListenerIdOf(std::forward<Form>(form)...));
   }

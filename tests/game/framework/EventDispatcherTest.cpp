@@ -1,6 +1,4 @@
 // EventDispatcherTest: listener identity, slot order, nesting and faults of the typed and integer channels.
-#include "game/framework/EventDispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <any>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/framework/EventDispatcher.h"
 #include "game/framework/EventKey.h"
 #include "game/framework/StringEventObserver.h"
 
@@ -78,7 +77,11 @@ TEST_F(EventDispatcherTest, EachFormIsOneListenerAndRemovesByARebuiltForm) {
        [] { Events().RemoveListener<EventKey::EndGame>(&FreeOnAny); }},
       {"static member", [] { Events().RegisterListener<EventKey::EndGame>(&Statics::OnEnd); },
        [] { Events().RemoveListener<EventKey::EndGame>(&Statics::OnEnd); }},
-      {"token lambda", [] { Events().RegisterListener<EventKey::EndGame>(&token, [](EventKey::EndGame) { calls.push_back("lambda"); }); },
+      {"token lambda",
+       [] {
+         Events().RegisterListener<EventKey::EndGame>(&token,
+                                                      [](EventKey::EndGame) { calls.push_back("lambda"); });
+       },
        [] { Events().RemoveListener<EventKey::EndGame>(&token); }},
   };
   for (const FormCase& form : forms) {
@@ -174,7 +177,8 @@ TEST_F(EventDispatcherTest, SlotsKeepInsertionOrderAndReuseTheLastFreed) {
       if (op == '+') {
         Events().RegisterListener<EventKey::OpenBox>(token, [who] { calls.push_back(std::string(1, who)); });
       } else if (op == '=') {
-        Events().RegisterListener<EventKey::OpenBox>(token, [who] { calls.push_back(std::string(1, who) + "'"); });
+        Events().RegisterListener<EventKey::OpenBox>(token,
+                                                     [who] { calls.push_back(std::string(1, who) + "'"); });
       } else {
         Events().RemoveListener<EventKey::OpenBox>(token);
       }
@@ -265,9 +269,8 @@ TEST_F(EventDispatcherTest, EachListenerReceivesTheRecordAsRaised) {
     seen.push_back(record.numberChange);
     record.numberChange = -1;
   });
-  Events().RegisterListener<EventKey::CoinChange>(&second, [&seen](const EventKey::CoinChange& record) {
-    seen.push_back(record.numberChange);
-  });
+  Events().RegisterListener<EventKey::CoinChange>(
+      &second, [&seen](const EventKey::CoinChange& record) { seen.push_back(record.numberChange); });
   Events().Dispatch(EventKey::CoinChange{120});
   EXPECT_EQ(seen, (std::vector<int>{120, 120}));
 }
@@ -288,7 +291,8 @@ TEST_F(EventDispatcherTest, RecordsWithListsAndAssetReferencesArriveWhole) {
   std::vector<glm::vec3> route;
   std::string icon;
   Events().RegisterListener<EventKey::WinDC>(&token, [&](const EventKey::WinDC& r) { route = r.listPos; });
-  Events().RegisterListener<EventKey::NewPetPopup>(&token, [&](EventKey::NewPetPopup r) { icon = r.icon.path; });
+  Events().RegisterListener<EventKey::NewPetPopup>(&token,
+                                                   [&](EventKey::NewPetPopup r) { icon = r.icon.path; });
   Events().Dispatch(EventKey::WinDC{{{0, 0, 0}, {1, 0, 2}}});
   Events().Dispatch(EventKey::NewPetPopup{engine::AssetPath{"Sprites/Pets/3"}});
   ASSERT_EQ(route.size(), 2u);
@@ -396,7 +400,8 @@ TEST(StringEventObserverTest, TextKeysKeepTheirOwnTables) {
   Vantrel::Observer::StringEventObserver observer;
   std::vector<std::string> heard;
   static int a = 0, b = 0;
-  observer.RegisterListener("coins", &a, [&](const std::any& v) { heard.push_back("a" + std::to_string(std::any_cast<int>(v))); });
+  observer.RegisterListener(
+      "coins", &a, [&](const std::any& v) { heard.push_back("a" + std::to_string(std::any_cast<int>(v))); });
   observer.RegisterListener("stars", &b, [&] { heard.push_back("b"); });
   observer.Dispatch("coins", 3);
   observer.Dispatch("stars", std::any{});

@@ -1,6 +1,5 @@
-// EventKeyTest: every record of the catalogue is its own kind on the typed channel, and its full name is the key's text.
-#include "game/framework/EventKey.h"
-
+// EventKeyTest: every record of the catalogue is its own kind on the typed channel, and its full name is the
+// key's text.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +8,7 @@
 #include <string_view>
 
 #include "game/framework/EventDispatcher.h"
+#include "game/framework/EventKey.h"
 
 namespace {
 
@@ -20,16 +20,17 @@ struct Catalogue {
   static constexpr std::size_t kSize = sizeof...(Records);
 };
 
-using AllRecords = Catalogue<
-    EventKey::PetRescueCountParam, EventKey::PetRescueRewardParam, EventKey::ConditionLv, EventKey::EndGame,
-    EventKey::TapControl, EventKey::ShowResult, EventKey::EatFood, EventKey::EatHidding, EventKey::CollectCannon,
-    EventKey::ActiveElectric, EventKey::ActiveLaser, EventKey::PlayerElectrized, EventKey::PetRescueElectrized,
-    EventKey::Teleport, EventKey::StartNewLevel, EventKey::ComingSoon, EventKey::CoinChange, EventKey::ChangeSpeed,
-    EventKey::NotEnoughGold, EventKey::AdNotReady, EventKey::VisitArea, EventKey::StopVisitArea,
-    EventKey::NotEligibleArea, EventKey::NewPetPopup, EventKey::OpenBox, EventKey::CloseGiftPet, EventKey::HasMove,
-    EventKey::ChangeSkin, EventKey::ChangeTrail, EventKey::DoneTutSkin, EventKey::TutArea, EventKey::CheckWinDC,
-    EventKey::WinDC, EventKey::ShowResultDC, EventKey::ComingSoonDogConnect, EventKey::UnlockXDogConnect,
-    EventKey::StopPlayMode>;
+using AllRecords =
+    Catalogue<EventKey::PetRescueCountParam, EventKey::PetRescueRewardParam, EventKey::ConditionLv,
+              EventKey::EndGame, EventKey::TapControl, EventKey::ShowResult, EventKey::EatFood,
+              EventKey::EatHidding, EventKey::CollectCannon, EventKey::ActiveElectric, EventKey::ActiveLaser,
+              EventKey::PlayerElectrized, EventKey::PetRescueElectrized, EventKey::Teleport,
+              EventKey::StartNewLevel, EventKey::ComingSoon, EventKey::CoinChange, EventKey::ChangeSpeed,
+              EventKey::NotEnoughGold, EventKey::AdNotReady, EventKey::VisitArea, EventKey::StopVisitArea,
+              EventKey::NotEligibleArea, EventKey::NewPetPopup, EventKey::OpenBox, EventKey::CloseGiftPet,
+              EventKey::HasMove, EventKey::ChangeSkin, EventKey::ChangeTrail, EventKey::DoneTutSkin,
+              EventKey::TutArea, EventKey::CheckWinDC, EventKey::WinDC, EventKey::ShowResultDC,
+              EventKey::ComingSoonDogConnect, EventKey::UnlockXDogConnect, EventKey::StopPlayMode>;
 
 TEST(EventKeyTest, EveryRecordIsItsOwnKind) {
   constexpr std::size_t n = AllRecords::kSize;
@@ -39,11 +40,14 @@ TEST(EventKeyTest, EveryRecordIsItsOwnKind) {
   auto& events = EventDispatcher::Instance();
   events.RemoveAllListener();
 
-  auto each = []<class... Records>(Catalogue<Records...>, auto&& fn) { (fn.template operator()<Records>(), ...); };
+  auto each = []<class... Records>(Catalogue<Records...>, auto&& fn) {
+    (fn.template operator()<Records>(), ...);
+  };
   std::size_t index = 0;
   each(AllRecords{}, [&]<class R>() {
     const std::size_t mine = index++;
-    events.RegisterListener<R>(&heardBy[mine], [&heardBy, &raised, mine] { heardBy[mine] += 1 + static_cast<int>(raised) * 100; });
+    events.RegisterListener<R>(
+        &heardBy[mine], [&heardBy, &raised, mine] { heardBy[mine] += 1 + static_cast<int>(raised) * 100; });
   });
   index = 0;
   each(AllRecords{}, [&]<class R>() {

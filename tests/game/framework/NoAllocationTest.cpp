@@ -1,4 +1,5 @@
-// NoAllocationTest: a raise of a kind without listeners allocates nothing, counted by a replaced operator new.
+// NoAllocationTest: a raise of a kind without listeners allocates nothing, counted by a replaced operator
+// new.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,7 +61,8 @@ TEST(NoAllocationTest, RaisesToListenersAllocateNothing) {
   auto& events = EventDispatcher::Instance();
   events.RemoveAllListener();
   int total = 0;
-  events.RegisterListener<EventKey::CoinChange>(&total, [&total](EventKey::CoinChange r) { total += r.numberChange; });
+  events.RegisterListener<EventKey::CoinChange>(
+      &total, [&total](EventKey::CoinChange r) { total += r.numberChange; });
   EXPECT_EQ(AllocationsOf([&] {
               for (int i = 0; i < 100; ++i) events.Dispatch(EventKey::CoinChange{1});
             }),
