@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -137,16 +140,29 @@ void Runtime::StepSeconds(double seconds) {
 
 // ---------------------------------------------------------------- hooks
 
+namespace {
+// "'Cat' Player" for a component, or nothing for engine work that belongs to no component.
+std::string Describe(Component* c) {
+  if (!c || !c->IsAlive()) return "";
+  std::string type = c->TypeName();
+  if (type.empty()) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*c).name(), nullptr, nullptr, &status);
+    type = status == 0 && demangled ? demangled : typeid(*c).name();
+    std::free(demangled);
+  }
+  return "'" + c->Name() + "' " + type + ".";
+}
+}  // namespace
+
 bool Runtime::Guard(Component* component, const char* hook, const std::function<void()>& fn) {
   try {
     fn();
     return true;
   } catch (const std::exception& e) {
-    std::string who = component && component->owner_ ? "'" + component->owner_->Name() + "' " + component->TypeName() : "engine";
-    Log::Error("exception in " + who + "." + hook + ": " + e.what());
+    Log::Error("exception in " + Describe(component) + hook + ": " + e.what());
   } catch (...) {
-    std::string who = component && component->owner_ ? "'" + component->owner_->Name() + "' " + component->TypeName() : "engine";
-    Log::Error("unknown exception in " + who + "." + hook);
+    Log::Error("unknown exception in " + Describe(component) + hook);
   }
   return false;
 }
