@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteStore.h"
 #include "game/GameModule.h"
@@ -33,19 +36,27 @@ std::string SavePath(const Options& o) {
 int Run(const Options& o) {
   engine::RuntimeOptions ro;
   ro.headless = o.headless;
-  ro.realClock = !o.headless;
+  // A run with a set length is reproducible: it uses the simulated clock even in a window.
+  ro.realClock = !o.headless && !o.frames && !o.seconds;
   ro.assetsDir = o.assetsDir.empty() ? TIPTOE_ASSETS_DIR : o.assetsDir;
   ro.seed = o.seed;
   if (!std::filesystem::exists(ro.assetsDir + "/Scenes/BuildList.json")) {
     std::fprintf(stderr, "tiptoe: no game assets in %s (Scenes/BuildList.json is missing)\n", ro.assetsDir.c_str());
     return 2;
   }
+  engine::Runtime runtime(ro);
   if (!o.headless) {
-    std::fprintf(stderr, "tiptoe: this build has no window yet; run with --headless\n");
+    if (!runtime.GetService<engine::Renderer>().OpenWindow(o.windowWidth, o.windowHeight, "Tiptoe")) {
+      std::fprintf(stderr, "tiptoe: no display to open a window on; run with --headless\n");
+      return 2;
+    }
+  } else if (!o.screenshot.empty()) {
+    std::fprintf(stderr, "tiptoe: --screenshot needs a window; run without --headless (under xvfb-run on a machine without a display)\n");
     return 2;
   }
-
-  engine::Runtime runtime(ro);
+  // Input reads the window's events; sound opens its device (or the silent one when headless).
+  runtime.GetService<engine::Input>();
+  runtime.GetService<engine::AudioMixer>();
   game::RegisterAllComponents();
   std::unique_ptr<engine::KeyValueStore> store = engine::OpenStore(SavePath(o));
   game::Configure(runtime, *store);
@@ -60,6 +71,7 @@ int Run(const Options& o) {
     if (o.frames && runtime.FrameCount() >= *o.frames) break;
     if (endTime > 0 && runtime.UnscaledTime() + 1e-9 >= endTime) break;
   }
+  if (!o.screenshot.empty() && !runtime.GetService<engine::Renderer>().SaveScreenshot(o.screenshot)) return 1;
   return 0;
 }
 

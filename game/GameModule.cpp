@@ -1,16 +1,38 @@
 // GameModule: registers every component type and gives the game its save store.
 #include "game/GameModule.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Runtime.h"
+#include "engine/gui/GuiModule.h"
+#include "engine/input/InputModule.h"
+#include "engine/nav/NavModule.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/data/DataTypes.h"
+#include "game/data/PlayerData.h"
+#include "game/flow/FlowTypes.h"
+#include "game/gameplay/GameplayTypes.h"
+#include "game/services/ServiceTypes.h"
 
 namespace game {
 
-void RegisterAllComponents() {}
+void RegisterAllComponents() {
+  engine::RegisterPhysicsComponents();
+  engine::RegisterNavComponents();
+  engine::RegisterRenderComponents();
+  engine::RegisterAudioComponents();
+  engine::RegisterGuiComponents();
+  engine::RegisterInputComponents();
+  RegisterDataComponents();
+  RegisterFlowComponents();
+  RegisterServiceComponents();
+  RegisterGameplayComponents();
+}
 
 void Configure(engine::Runtime& runtime, engine::KeyValueStore& store) {
   (void)runtime;
-  (void)store;
+  PlayerData::SetStore(&store);
 }
 
 }  // namespace game
