@@ -1,0 +1,82 @@
+// AudioMixer: the audio service. Mixes every playing voice into the sound device from SDL's audio
+// callback; without a device (headless runs, machines with no sound) a silent device advances
+// playback on the engine's unscaled clock, so sources report playing for exactly a clip's length.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+class AudioClip;
+
+class AudioMixer : public Service {
+ public:
+  using VoiceId = uint64_t;
+
+  // Opens the sound device unless the runtime is headless; falls back to the silent device with
+  // one info line when there is none.
+  explicit AudioMixer(Runtime& runtime);
+  ~AudioMixer() override;
+
+  // True when a real sound device is open (false on the silent device).
+  bool HasDevice() const { return device_ != 0; }
+
+  // A clip from the assets folder ("Sounds/coin.wav"), cached by path. A missing or damaged file
+  // gives an empty clip (one warning, the first time).
+  std::shared_ptr<AudioClip> LoadClip(std::string_view assetPath);
+
+  // Starts a voice; 0 (nothing plays) for an empty clip.
+  VoiceId Play(std::shared_ptr<AudioClip> clip, float volume, bool loop);
+  void Stop(VoiceId id);
+  void StopAll();
+  bool IsPlaying(VoiceId id) const;
+  void SetVolume(VoiceId id, float volume);
+  void SetLoop(VoiceId id, bool loop);
+  // Seconds played into the voice's clip (0 when it is not playing).
+  double PlaybackTime(VoiceId id) const;
+  int PlayingCount() const;
+
+  float MasterVolume() const { return master_; }
+  void SetMasterVolume(float v);
+
+  // Adds the next `frames` stereo frames of every voice into `out` (interleaved, cleared first)
+  // and moves them on. The device callback calls this; benchmarks call it directly.
+  void Mix(float* out, int frames);
+  // Moves every voice on by `frames` without producing sound (the silent device).
+  void Advance(int frames);
+
+ private:
+  struct Voice {
+    VoiceId id;
+    std::shared_ptr<const AudioClip> clip;
+    int64_t position;  // frames
+    float volume;
+    bool loop;
+  };
+  static void Callback(void* self, uint8_t* stream, int bytes);
+  const Voice* Find(VoiceId id) const;
+  Voice* Find(VoiceId id);
+
+  Runtime& runtime_;
+  uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 for the silent device
+  bool audioStarted_ = false;
+  int phaseHandler_ = 0;
+  double frameCarry_ = 0;
+
+  mutable std::mutex mutex_;  // guards voices_ and master_ against the device callback
+  std::vector<Voice> voices_;
+  float master_ = 1.0f;
+  VoiceId nextId_ = 1;
+
+  std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
+};
+
+}  // namespace engine

@@ -1,0 +1,601 @@
+// Renderer: window ownership, the GPU copies of meshes and textures, and the frame's passes.
+//
+// Sections: GPU state · service and window · textures · scene passes · overlay · screenshots.
+#include "engine/render/Renderer.h"
+
+#include <GL/glew.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Window.h"
+#include "engine/render/internal/GlObjects.h"
+#include "engine/render/internal/Shaders.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- GPU state
+
+namespace {
+
+struct GpuMesh {
+  std::weak_ptr<Mesh> source;
+  uint64_t version = 0;
+  gl::VertexArray vao;
+  gl::Buffer vertices, indices;
+  GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+  std::weak_ptr<Texture> source;
+  uint64_t version = 0;
+  gl::TextureName name;
+};
+
+// Vertex of the colour program: position, uv, colour.
+struct ColorVertex {
+  float x, y, z, u, v, r, g, b, a;
+};
+
+std::shared_ptr<Texture> MakeSoftDot() {
+  constexpr int kSize = 32;
+  std::vector<uint8_t> px(kSize * kSize * 4);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      const float a = std::clamp((1.0f - d) * 3.0f, 0.0f, 1.0f);
+      uint8_t* p = &px[(y * kSize + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(a * 255.0f);
+    }
+  return std::make_shared<Texture>(kSize, kSize, std::move(px), true);
+}
+
+}  // namespace
+
+struct Renderer::Gpu {
+  gl::Program meshProgram, colorProgram;
+  struct {
+    GLint model, viewProj, uvTransform, color, texture, lightDir, lightColor, ambient, cameraPos, unlit;
+  } mesh{};
+  struct {
+    GLint matrix, texture;
+  } color{};
+  gl::VertexArray streamVao;
+  gl::Buffer streamBuffer;
+  std::unordered_map<uint64_t, GpuMesh> meshes;
+  std::unordered_map<uint64_t, GpuTexture> textures;
+  std::shared_ptr<Texture> softDot = MakeSoftDot();
+
+  // Overlay batch.
+  std::vector<ColorVertex> batch;
+  std::shared_ptr<Texture> batchTexture;
+  struct Clip {
+    int x, y, w, h;
+  };
+  std::vector<Clip> clips;
+  Mat4 overlayMatrix{1.0f};
+
+  bool Init(std::string& error) {
+    meshProgram = gl::BuildProgram(gl::kMeshVertex, gl::kMeshFragment, error);
+    if (!meshProgram) return false;
+    colorProgram = gl::BuildProgram(gl::kColorVertex, gl::kColorFragment, error);
+    if (!colorProgram) return false;
+    const GLuint m = meshProgram.Id();
+    mesh = {glGetUniformLocation(m, "uModel"),       glGetUniformLocation(m, "uViewProj"),
+            glGetUniformLocation(m, "uUvTransform"), glGetUniformLocation(m, "uColor"),
+            glGetUniformLocation(m, "uTexture"),     glGetUniformLocation(m, "uLightDir"),
+            glGetUniformLocation(m, "uLightColor"),  glGetUniformLocation(m, "uAmbient"),
+            glGetUniformLocation(m, "uCameraPos"),   glGetUniformLocation(m, "uUnlit")};
+    const GLuint c = colorProgram.Id();
+    color = {glGetUniformLocation(c, "uMatrix"), glGetUniformLocation(c, "uTexture")};
+
+    streamVao = gl::VertexArray::Make();
+    streamBuffer = gl::Buffer::Make();
+    glBindVertexArray(streamVao.Id());
+    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer.Id());
+    const GLsizei stride = sizeof(ColorVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+  }
+
+  // GPU copies whose source is gone are dropped once a frame.
+  void Prune() {
+    std::erase_if(meshes, [](const auto& kv) { return kv.second.source.expired(); });
+    std::erase_if(textures, [](const auto& kv) { return kv.second.source.expired(); });
+  }
+
+  GpuMesh* Upload(const std::shared_ptr<Mesh>& m) {
+    if (!m || m->TriangleCount() == 0) return nullptr;
+    GpuMesh& g = meshes[m->Id()];
+    if (g.version == m->Version() && g.vao) return &g;
+    if (!g.vao) {
+      g.vao = gl::VertexArray::Make();
+      g.vertices = gl::Buffer::Make();
+      g.indices = gl::Buffer::Make();
+    }
+    g.source = m;
+    g.version = m->Version();
+    const auto& v = m->Vertices();
+    const auto& n = m->Normals();
+    const auto& uv = m->Uvs();
+    std::vector<float> data;
+    data.reserve(v.size() * 8);
+    for (size_t i = 0; i < v.size(); ++i) {
+      const Vec3 normal = i < n.size() ? n[i] : Math::kUp;
+      const Vec2 t = i < uv.size() ? uv[i] : Vec2(0.0f);
+      data.insert(data.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, t.x, t.y});
+    }
+    std::vector<GLuint> idx(m->Triangles().begin(), m->Triangles().end());
+    glBindVertexArray(g.vao.Id());
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices.Id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices.Id());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(),
+                 GL_DYNAMIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(idx.size());
+    return &g;
+  }
+
+  GLuint Bind(const std::shared_ptr<Texture>& t) {
+    const std::shared_ptr<Texture>& tex = t ? t : Texture::White();
+    GpuTexture& g = textures[tex->Id()];
+    if (!g.name) g.name = gl::TextureName::Make();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.name.Id());
+    if (g.version != tex->Version()) {
+      g.source = tex;
+      g.version = tex->Version();
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   tex->Pixels().data());
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                      tex->Smooth() ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->Smooth() ? GL_LINEAR : GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    return g.name.Id();
+  }
+
+  void Stream(const std::vector<ColorVertex>& verts, const Mat4& matrix, const std::shared_ptr<Texture>& tex,
+              RenderStats& stats) {
+    if (verts.empty()) return;
+    glUseProgram(colorProgram.Id());
+    glUniformMatrix4fv(color.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniform1i(color.texture, 0);
+    Bind(tex);
+    glBindVertexArray(streamVao.Id());
+    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer.Id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(ColorVertex)), verts.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(verts.size() / 3);
+  }
+};
+
+// ---------------------------------------------------------------- service and window
+
+Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {}
+
+Renderer::~Renderer() { CloseWindow(); }
+
+bool Renderer::OpenWindow(int width, int height, const std::string& title) {
+  if (HasWindow()) return true;
+  auto window = std::make_unique<Window>();
+  if (!window->Open(width, height, title)) return false;
+  auto gpu = std::make_unique<Gpu>();
+  std::string error;
+  if (!gpu->Init(error)) {
+    Log::Error("cannot draw: " + error);
+    return false;
+  }
+  window_ = std::move(window);
+  gpu_ = std::move(gpu);
+  drawHandler_ = runtime_.AddPhaseHandler(Phase::Draw, [this] { OnDraw(); });
+  return true;
+}
+
+void Renderer::CloseWindow() {
+  if (drawHandler_) runtime_.RemovePhaseHandler(drawHandler_);
+  drawHandler_ = 0;
+  gpu_.reset();  // GL names go while the context is still current
+  window_.reset();
+}
+
+bool Renderer::HasWindow() const { return window_ && window_->IsOpen(); }
+
+Window* Renderer::GetWindow() const { return window_.get(); }
+
+std::pair<int, int> Renderer::ScreenSize() const {
+  if (HasWindow() && window_->Width() > 0 && window_->Height() > 0)
+    return {window_->Width(), window_->Height()};
+  return {headlessWidth_, headlessHeight_};
+}
+
+void Renderer::SetHeadlessScreenSize(int width, int height) {
+  headlessWidth_ = std::max(1, width);
+  headlessHeight_ = std::max(1, height);
+}
+
+int Renderer::AddOverlayDrawer(std::function<void(int, int)> draw) {
+  drawers_.push_back({nextDrawerId_, std::move(draw)});
+  return nextDrawerId_++;
+}
+
+void Renderer::RemoveOverlayDrawer(int id) {
+  std::erase_if(drawers_, [id](const Drawer& d) { return d.id == id; });
+}
+
+// ---------------------------------------------------------------- textures
+
+std::shared_ptr<Texture> Renderer::LoadTexture(std::string_view assetPath) {
+  std::string key(assetPath);
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  auto tex = Texture::Load(runtime_.GetResources().FullPath(assetPath));
+  textures_[key] = tex;  // a failure is remembered too, so it is reported once
+  return tex;
+}
+
+// ---------------------------------------------------------------- scene passes
+
+void Renderer::OnDraw() {
+  if (!HasWindow()) return;
+  runtime_.Guard(nullptr, "Draw", [this] {
+    DrawFrame();
+    window_->Swap();
+    ++framesDrawn_;
+  });
+}
+
+void Renderer::DrawFrame() {
+  if (!HasWindow()) return;
+  window_->UpdateDrawableSize();
+  const int w = window_->Width(), h = window_->Height();
+  if (w <= 0 || h <= 0) return;
+  stats_ = {};
+  gpu_->Prune();
+  DrawScene(w, h);
+  DrawOverlay(w, h);
+}
+
+namespace {
+
+struct Collected {
+  std::vector<MeshRenderer*> meshes;
+  std::vector<LineRenderer*> lines;
+  std::vector<ParticleSystem*> particles;
+  Light* light = nullptr;
+};
+
+Collected Collect(Runtime& runtime) {
+  Collected out;
+  runtime.VisitActive([&](SceneObject& o) {
+    for (const auto& c : o.Components()) {
+      if (!c->Enabled()) continue;
+      Component* p = c.get();
+      if (auto* m = dynamic_cast<MeshRenderer*>(p))
+        out.meshes.push_back(m);
+      else if (auto* l = dynamic_cast<LineRenderer*>(p))
+        out.lines.push_back(l);
+      else if (auto* ps = dynamic_cast<ParticleSystem*>(p))
+        out.particles.push_back(ps);
+      else if (auto* li = dynamic_cast<Light*>(p); li && !out.light)
+        out.light = li;
+    }
+    return false;
+  });
+  return out;
+}
+
+ColorVertex Vtx(const Vec3& p, const Vec2& uv, const Color& c) {
+  return {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+}
+
+// A ribbon through the points, turned toward the camera at every point.
+void BuildLine(const LineRenderer& line, const Vec3& cameraPos, std::vector<ColorVertex>& out) {
+  std::vector<Vec3> pts = line.WorldPositions();
+  if (line.Loop() && pts.size() > 2) pts.push_back(pts.front());
+  const size_t n = pts.size();
+  if (n < 2) return;
+  std::vector<Vec3> left(n), right(n);
+  std::vector<Color> colors(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Vec3 tangent = pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0];
+    Vec3 side = glm::cross(tangent, cameraPos - pts[i]);
+    const float len = glm::length(side);
+    side = len > 1e-8f ? side / len : Math::kRight;
+    const float u = static_cast<float>(i) / static_cast<float>(n - 1);
+    const float halfWidth = 0.5f * Math::Lerp(line.StartWidth(), line.EndWidth(), u);
+    left[i] = pts[i] - side * halfWidth;
+    right[i] = pts[i] + side * halfWidth;
+    colors[i] = line.StartColor() + (line.EndColor() - line.StartColor()) * u;
+  }
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const Vec2 uv(0.5f);
+    out.insert(out.end(), {Vtx(left[i], uv, colors[i]), Vtx(right[i], uv, colors[i]),
+                           Vtx(right[i + 1], uv, colors[i + 1]), Vtx(left[i], uv, colors[i]),
+                           Vtx(right[i + 1], uv, colors[i + 1]), Vtx(left[i + 1], uv, colors[i + 1])});
+  }
+}
+
+void BuildParticles(const ParticleSystem& ps, const Vec3& camRight, const Vec3& camUp,
+                    std::vector<ColorVertex>& out) {
+  for (const Particle& p : ps.Particles()) {
+    const float u = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    const float half = 0.5f * p.size * Math::Lerp(1.0f, ps.endSizeScale, u);
+    const Color c = ps.ColorOf(p);
+    const Vec3 r = camRight * half, up = camUp * half;
+    const Vec3 a = p.position - r - up, b = p.position + r - up, d = p.position + r + up,
+               e = p.position - r + up;
+    out.insert(out.end(), {Vtx(a, {0, 0}, c), Vtx(b, {1, 0}, c), Vtx(d, {1, 1}, c), Vtx(a, {0, 0}, c),
+                           Vtx(d, {1, 1}, c), Vtx(e, {0, 1}, c)});
+  }
+}
+
+}  // namespace
+
+void Renderer::DrawScene(int w, int h) {
+  Gpu& g = *gpu_;
+  Camera* camera = Camera::Drawing(runtime_);
+  const Color bg = camera ? camera->BackgroundColor() : Color(0.1f, 0.1f, 0.12f, 1.0f);
+  glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(bg.r, bg.g, bg.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!camera) return;
+
+  const Collected scene = Collect(runtime_);
+  const Mat4 view = camera->ViewMatrix();
+  const Mat4 viewProj = camera->ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * view;
+  const Vec3 camPos = camera->GetTransform().Position();
+  const Quat camRot = camera->GetTransform().Rotation();
+
+  Vec3 lightDir = glm::normalize(Vec3(0.35f, -1.0f, 0.55f));
+  Vec3 lightColor(1.0f);
+  if (scene.light) {
+    lightDir = scene.light->Direction();
+    lightColor = Vec3(scene.light->GetColor()) * scene.light->Intensity();
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // left-handed world, clockwise front faces
+  glDisable(GL_BLEND);
+
+  glUseProgram(g.meshProgram.Id());
+  glUniformMatrix4fv(g.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(g.mesh.lightDir, 1, glm::value_ptr(lightDir));
+  glUniform3fv(g.mesh.lightColor, 1, glm::value_ptr(lightColor));
+  glUniform3f(g.mesh.ambient, ambient_.r, ambient_.g, ambient_.b);
+  glUniform3fv(g.mesh.cameraPos, 1, glm::value_ptr(camPos));
+  glUniform1i(g.mesh.texture, 0);
+
+  auto drawMesh = [&](MeshRenderer& r) {
+    GpuMesh* gm = g.Upload(r.GetMesh());
+    if (!gm) return;
+    static const Material kDefault;
+    const Material& mat = r.SharedMaterial() ? *r.SharedMaterial() : kDefault;
+    std::shared_ptr<Texture> tex = mat.MainTexture();
+    if (!tex && !mat.MainTexturePath().empty()) tex = LoadTexture(mat.MainTexturePath());
+    glUseProgram(g.meshProgram.Id());
+    const Mat4 model = r.GetTransform().LocalToWorld();
+    glUniformMatrix4fv(g.mesh.model, 1, GL_FALSE, glm::value_ptr(model));
+    const Vec2 s = mat.MainTextureScale(), o = mat.MainTextureOffset();
+    glUniform4f(g.mesh.uvTransform, s.x, s.y, o.x, o.y);
+    const Color& c = mat.GetColor();
+    glUniform4f(g.mesh.color, c.r, c.g, c.b, c.a);
+    glUniform1i(g.mesh.unlit, mat.Unlit() ? 1 : 0);
+    g.Bind(tex);
+    glBindVertexArray(gm->vao.Id());
+    glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += gm->indexCount / 3;
+  };
+
+  // Opaque pass, then everything blended from far to near.
+  struct Blended {
+    float depth;
+    MeshRenderer* mesh = nullptr;
+    LineRenderer* line = nullptr;
+    ParticleSystem* particles = nullptr;
+  };
+  std::vector<Blended> blended;
+  auto depthOf = [&](const Vec3& p) { return (view * Vec4(p, 1.0f)).z; };
+  for (MeshRenderer* r : scene.meshes) {
+    const bool transparent = r->SharedMaterial() && r->SharedMaterial()->IsTransparent();
+    if (transparent)
+      blended.push_back({depthOf(r->GetTransform().Position()), r});
+    else
+      drawMesh(*r);
+  }
+  for (LineRenderer* l : scene.lines) {
+    const auto pts = l->WorldPositions();
+    Vec3 centre(0.0f);
+    for (const Vec3& p : pts) centre += p;
+    if (!pts.empty()) centre /= static_cast<float>(pts.size());
+    blended.push_back({depthOf(centre), nullptr, l});
+  }
+  for (ParticleSystem* ps : scene.particles)
+    if (ps->ParticleCount() > 0)
+      blended.push_back({depthOf(ps->GetTransform().Position()), nullptr, nullptr, ps});
+  std::stable_sort(blended.begin(), blended.end(),
+                   [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  const Vec3 camRight = camRot * Math::kRight, camUp = camRot * Math::kUp;
+  std::vector<ColorVertex> verts;
+  for (const Blended& b : blended) {
+    if (b.mesh) {
+      drawMesh(*b.mesh);
+      continue;
+    }
+    verts.clear();
+    glDisable(GL_CULL_FACE);
+    if (b.line) {
+      BuildLine(*b.line, camPos, verts);
+      g.Stream(verts, viewProj, nullptr, stats_);
+    } else {
+      BuildParticles(*b.particles, camRight, camUp, verts);
+      g.Stream(verts, viewProj, g.softDot, stats_);
+    }
+    glEnable(GL_CULL_FACE);
+  }
+  glDepthMask(GL_TRUE);
+}
+
+// ---------------------------------------------------------------- overlay
+
+void Renderer::DrawOverlay(int w, int h) {
+  if (drawers_.empty()) return;
+  Gpu& g = *gpu_;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  g.overlayMatrix = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
+  g.clips.clear();
+  inOverlay_ = true;
+  auto drawers = drawers_;  // a drawer may add or remove drawers
+  for (const Drawer& d : drawers) {
+    runtime_.Guard(nullptr, "overlay drawing", [&] { d.draw(w, h); });
+    Flush2D();
+    g.clips.clear();
+    glDisable(GL_SCISSOR_TEST);
+  }
+  inOverlay_ = false;
+}
+
+void Renderer::Flush2D() {
+  if (!gpu_ || gpu_->batch.empty()) return;
+  gpu_->Stream(gpu_->batch, gpu_->overlayMatrix, gpu_->batchTexture, stats_);
+  gpu_->batch.clear();
+}
+
+void Renderer::DrawTriangles2D(const std::shared_ptr<Texture>& texture, std::span<const Vertex2D> vertices) {
+  if (!gpu_ || !inOverlay_) return;  // headless, or outside a drawer: nothing to draw into
+  Gpu& g = *gpu_;
+  const std::shared_ptr<Texture>& tex = texture ? texture : Texture::White();
+  if (g.batchTexture != tex) {
+    Flush2D();
+    g.batchTexture = tex;
+  }
+  for (size_t i = 0; i + 3 <= vertices.size(); i += 3)
+    for (size_t k = i; k < i + 3; ++k) {
+      const Vertex2D& v = vertices[k];
+      g.batch.push_back(
+          {v.position.x, v.position.y, 0.0f, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
+    }
+}
+
+void Renderer::DrawQuad2D(const std::shared_ptr<Texture>& texture, const std::array<Vec2, 4>& corners,
+                          const std::array<Vec2, 4>& uvs, const Color& color) {
+  const Vertex2D v[6] = {{corners[0], uvs[0], color}, {corners[1], uvs[1], color},
+                         {corners[2], uvs[2], color}, {corners[0], uvs[0], color},
+                         {corners[2], uvs[2], color}, {corners[3], uvs[3], color}};
+  DrawTriangles2D(texture, v);
+}
+
+void Renderer::DrawQuad2D(const std::shared_ptr<Texture>& texture, const Vec2& min, const Vec2& max,
+                          const Vec2& uvMin, const Vec2& uvMax, const Color& color) {
+  DrawQuad2D(texture, {Vec2(min.x, min.y), Vec2(max.x, min.y), Vec2(max.x, max.y), Vec2(min.x, max.y)},
+             {Vec2(uvMin.x, uvMin.y), Vec2(uvMax.x, uvMin.y), Vec2(uvMax.x, uvMax.y), Vec2(uvMin.x, uvMax.y)},
+             color);
+}
+
+void Renderer::PushClipRect(int x, int y, int width, int height) {
+  if (!gpu_ || !inOverlay_) return;
+  Flush2D();
+  Gpu::Clip c{x, y, std::max(0, width), std::max(0, height)};
+  if (!gpu_->clips.empty()) {
+    const Gpu::Clip& o = gpu_->clips.back();
+    const int x0 = std::max(c.x, o.x), y0 = std::max(c.y, o.y);
+    const int x1 = std::min(c.x + c.w, o.x + o.w), y1 = std::min(c.y + c.h, o.y + o.h);
+    c = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+  gpu_->clips.push_back(c);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(c.x, c.y, c.w, c.h);
+}
+
+void Renderer::PopClipRect() {
+  if (!gpu_ || !inOverlay_ || gpu_->clips.empty()) return;
+  Flush2D();
+  gpu_->clips.pop_back();
+  if (gpu_->clips.empty()) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    const Gpu::Clip& c = gpu_->clips.back();
+    glScissor(c.x, c.y, c.w, c.h);
+  }
+}
+
+// ---------------------------------------------------------------- screenshots
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  if (!HasWindow()) {
+    Log::Error("cannot save screenshot " + path + ": no window (headless run)");
+    return false;
+  }
+  DrawFrame();
+  const int w = window_->Width(), h = window_->Height();
+  if (w <= 0 || h <= 0) {
+    Log::Error("cannot save screenshot " + path + ": the window has no size");
+    return false;
+  }
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
+  stbi_flip_vertically_on_write(1);  // GL rows start at the bottom, PNG rows at the top
+  const int ok = stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4);
+  stbi_flip_vertically_on_write(0);
+  if (!ok) {
+    Log::Error("cannot write screenshot " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

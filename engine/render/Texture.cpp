@@ -1,0 +1,68 @@
+// Texture: CPU pixels, PNG loading through stb_image.
+#include "engine/render/Texture.h"
+
+#include <stb/stb_image.h>
+
+#include <atomic>
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+uint64_t NextTextureId() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+void CheckSize(int width, int height, size_t bytes) {
+  if (width <= 0 || height <= 0 || bytes != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    throw std::out_of_range("texture of " + std::to_string(width) + "x" + std::to_string(height) + " given " +
+                            std::to_string(bytes) + " bytes of pixels");
+}
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba, bool smooth)
+    : width_(width), height_(height), pixels_(std::move(rgba)), smooth_(smooth), id_(NextTextureId()) {
+  CheckSize(width_, height_, pixels_.size());
+}
+
+void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+  CheckSize(width, height, rgba.size());
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
+  ++version_;
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& file) {
+  int w = 0, h = 0, channels = 0;
+  stbi_set_flip_vertically_on_load_thread(1);  // bottom row first, as GL expects
+  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    Log::Warning("cannot read texture " + file + ": " +
+                 (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+    return nullptr;
+  }
+  std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(data);
+  return std::make_shared<Texture>(w, h, std::move(pixels), true);
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const uint8_t* rgba, bool smooth) {
+  if (width <= 0 || height <= 0 || !rgba) {
+    Log::Warning("texture from pixels: bad size " + std::to_string(width) + "x" + std::to_string(height));
+    return nullptr;
+  }
+  const size_t n = static_cast<size_t>(width) * height * 4;
+  return std::make_shared<Texture>(width, height, std::vector<uint8_t>(rgba, rgba + n), smooth);
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+  static const std::shared_ptr<Texture> white =
+      std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255}, false);
+  return white;
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+// Window: SDL video start-up, window and GL context creation and their release.
+#include "engine/render/Window.h"
+
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Window::Window() = default;
+
+Window::~Window() { Close(); }
+
+std::pair<int, int> Window::DefaultSize() {
+  constexpr int kW = 540, kH = 960;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return {kW, kH};
+  const double scale = std::min(0.9 * usable.h / kH, 0.9 * usable.w / kW);
+  const double s = std::min(scale, 1.0);
+  return {std::max(90, static_cast<int>(kW * s)), std::max(160, static_cast<int>(kH * s))};
+}
+
+bool Window::Open(int width, int height, const std::string& title) {
+  if (window_) return true;
+  // Each window holds its own count on the video subsystem; SDL counts them.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("cannot open a window: no display or video driver (") + SDL_GetError() + ")");
+    return false;
+  }
+  videoStarted_ = true;
+  if (width <= 0 || height <= 0) std::tie(width, height) = DefaultSize();
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    Log::Error(std::string("cannot open a window: ") + SDL_GetError());
+    Close();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    Log::Error(std::string("cannot open a window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+    Close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  glewExperimental = GL_TRUE;
+  const GLenum glewStatus = glewInit();
+  // GLEW may report GLEW_ERROR_NO_GLX_DISPLAY on EGL-backed contexts even though entry points load.
+  if (glewStatus != GLEW_OK && !glGenVertexArrays) {
+    Log::Error(std::string("cannot open a window: OpenGL functions not found (") +
+               reinterpret_cast<const char*>(glewGetErrorString(glewStatus)) + ")");
+    Close();
+    return false;
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }  // glewInit on a core context leaves a harmless error behind
+  SDL_GL_SetSwapInterval(1);
+  UpdateDrawableSize();
+  return true;
+}
+
+void Window::Close() {
+  if (context_) {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = nullptr;
+  }
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (videoStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
+  }
+  width_ = height_ = 0;
+}
+
+void Window::UpdateDrawableSize() {
+  if (!window_) return;
+  SDL_GL_GetDrawableSize(window_, &width_, &height_);
+}
+
+void Window::HandleResize(int, int) { UpdateDrawableSize(); }
+
+void Window::Swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void Window::SetTitle(const std::string& title) {
+  if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+// Shaders: GLSL sources and their compilation.
+#include "engine/render/internal/Shaders.h"
+
+#include <vector>
+
+namespace engine::gl {
+
+const char* VersionLine() { return "#version 330 core\n"; }
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform vec4 uUvTransform;  // xy: tiling, zw: offset
+out vec3 vWorld;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// The face normal comes from the screen-space derivatives of the world position, so every
+// triangle is shaded flat whatever normals the mesh carries; it is turned to face the camera.
+const char* const kMeshFragment = R"(
+precision highp float;
+in vec3 vWorld;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uUnlit;
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor * texture(uTexture, vUv);
+  if (uUnlit == 1) {
+    fragColor = base;
+    return;
+  }
+  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  // Ambient lifts the shadowed sides; the light fills the rest, so a fully lit face shows its own
+  // colour instead of washing out.
+  vec3 ambient = uAmbient * (0.9 + 0.1 * n.y);
+  fragColor = vec4(base.rgb * (ambient + (vec3(1.0) - uAmbient) * uLightColor * diffuse), base.a);
+}
+)";
+
+const char* const kColorVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kColorFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+namespace {
+GLuint Compile(GLenum type, const char* body, std::string& error) {
+  GLuint shader = glCreateShader(type);
+  const char* parts[2] = {VersionLine(), body};
+  glShaderSource(shader, 2, parts, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1), '\0');
+    glGetShaderInfoLog(shader, len, nullptr, log.data());
+    error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+}  // namespace
+
+Program BuildProgram(const char* vertexBody, const char* fragmentBody, std::string& error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, error);
+  if (!vs) return {};
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return {};
+  }
+  Program program = Program::Make();
+  glAttachShader(program.Id(), vs);
+  glAttachShader(program.Id(), fs);
+  glLinkProgram(program.Id());
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program.Id(), GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {0};
+    glGetProgramInfoLog(program.Id(), sizeof log, nullptr, log);
+    error = std::string("shader link: ") + log;
+    return {};
+  }
+  return program;
+}
+
+}  // namespace engine::gl
