@@ -1,6 +1,7 @@
 // AreasHardData: the islands' static data asset (resource path "AreasData"), one AreaData per island.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -25,4 +26,7 @@ class AreasHardData {
 
   // At most six islands: the player's earning times hold six slots.
   std::vector<AreaData> listDatas;
+
+  // Fills `out` from the asset's JSON form; false, with the problem, when the document is not one.
+  static bool Read(const nlohmann::json& doc, AreasHardData& out, std::string& problem);
 };

@@ -1,0 +1,31 @@
+// CreateLevel: the authoring tool for puzzle levels; at run time it only makes its empty tile list.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Registry.h"
+#include "game/framework/SingletonBindAlive.h"
+
+// Boards are made by the puzzle generator under tools/; this component keeps the fields a level
+// author works with in a scene, so an authoring scene can still be opened and saved.
+class CreateLevel : public SingletonBindAlive<CreateLevel> {
+ public:
+  // The puzzle level record being edited and the tile template copied into the container.
+  engine::AssetPath levelAsset;
+  engine::AssetPath tileTemplate;
+  engine::Ref<engine::SceneObject> container;
+  // Text inputs of the level number and the board size.
+  engine::Ref<engine::SceneObject> inputLevel;
+  engine::Ref<engine::SceneObject> inputSize;
+  // The line drawn through the route, with its colours.
+  engine::Ref<engine::SceneObject> lineRenderer;
+  engine::Color startColor{1, 1, 1, 1};
+  engine::Color endColor{1, 1, 1, 1};
+  std::vector<engine::Ref<engine::SceneObject>> listTiles;
+  std::vector<engine::Vec3> listPoints;
+
+ protected:
+  void OnAwake() override { listTiles.clear(); }
+};

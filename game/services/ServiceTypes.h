@@ -1,0 +1,4 @@
+// ServiceTypes: registers the service managers' component types so scene files can name them.
+#pragma once
+
+void RegisterServiceComponents();
