@@ -73,8 +73,8 @@ TEST(Lifecycle, AddOnActiveObjectRunsAwakeAndEnableAtOnceAndStartNextFrame) {
 }
 
 TEST(Lifecycle, A1FrameOrderWithinOneFrame) {
-  Runtime rt;  // 1/60 s frames, 0.02 s fixed step: the first frame has no fixed step
   Journal j;
+  Runtime rt;  // 1/60 s frames, 0.02 s fixed step: the first frame has no fixed step
   auto& o = rt.CreateObject("A");
   auto& p = AddProbe(o, j, "A");
   (void)p;
