@@ -47,6 +47,8 @@ TEST(NoAllocationTest, RaisesThatReachNobodyAllocateNothing) {
   static int token = 0;
   events.RegisterListener<EventKey::ChangeSkin>(&token, [] {});
   events.RemoveListener<EventKey::ChangeSkin>(&token);
+  // The integer channel's observer is made on its first use; that one allocation is not a raise's.
+  events.Dispatch(0, std::any{});
   EXPECT_EQ(AllocationsOf([&] {
               for (int i = 0; i < 100; ++i) {
                 events.Dispatch(EventKey::CoinChange{i});
