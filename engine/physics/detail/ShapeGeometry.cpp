@@ -1,0 +1,213 @@
+// ShapeGeometry: closest points, containment, sphere overlap and ray entry for boxes, spheres, capsules.
+#include "engine/physics/detail/ShapeGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine::detail {
+
+namespace {
+
+Vec3 AxisVector(int axis) {
+  Vec3 v(0.0f);
+  v[std::clamp(axis, 0, 2)] = 1.0f;
+  return v;
+}
+
+Vec3 ClosestOnSegment(const Vec3& a, const Vec3& b, const Vec3& p) {
+  Vec3 ab = b - a;
+  float len2 = glm::dot(ab, ab);
+  if (len2 <= 0.0f) return a;
+  float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
+  return a + ab * t;
+}
+
+// Entry of a ray into a sphere; the origin is known to be outside it.
+bool RaySphere(const Vec3& o, const Vec3& d, const Vec3& c, float r, float& t) {
+  Vec3 m = o - c;
+  float b = glm::dot(m, d);
+  float cc = glm::dot(m, m) - r * r;
+  if (cc > 0.0f && b > 0.0f) return false;
+  float disc = b * b - cc;
+  if (disc < 0.0f) return false;
+  t = std::max(0.0f, -b - std::sqrt(disc));
+  return true;
+}
+
+}  // namespace
+
+void ShapeGeometry::Segment(Vec3& a, Vec3& b) const {
+  Vec3 offset = rotation * (AxisVector(axis) * halfSegment);
+  a = position - offset;
+  b = position + offset;
+}
+
+Bounds BoundsOf(const ShapeGeometry& s) {
+  switch (s.kind) {
+    case ShapeKind::Box: {
+      glm::mat3 r = glm::mat3_cast(s.rotation);
+      Vec3 e(0.0f);
+      for (int i = 0; i < 3; ++i) e += glm::abs(r[i]) * s.halfExtents[i];
+      return {s.position, e};
+    }
+    case ShapeKind::Sphere:
+      return {s.position, Vec3(s.radius)};
+    case ShapeKind::Capsule: {
+      Vec3 a, b;
+      s.Segment(a, b);
+      return {(a + b) * 0.5f, glm::abs(b - a) * 0.5f + Vec3(s.radius)};
+    }
+  }
+  return {s.position, Vec3(0.0f)};
+}
+
+bool ContainsPoint(const ShapeGeometry& s, const Vec3& p) {
+  switch (s.kind) {
+    case ShapeKind::Box: {
+      Vec3 local = glm::inverse(s.rotation) * (p - s.position);
+      return std::abs(local.x) < s.halfExtents.x && std::abs(local.y) < s.halfExtents.y &&
+             std::abs(local.z) < s.halfExtents.z;
+    }
+    case ShapeKind::Sphere: {
+      Vec3 d = p - s.position;
+      return glm::dot(d, d) < s.radius * s.radius;
+    }
+    case ShapeKind::Capsule: {
+      Vec3 a, b;
+      s.Segment(a, b);
+      Vec3 d = p - ClosestOnSegment(a, b, p);
+      return glm::dot(d, d) < s.radius * s.radius;
+    }
+  }
+  return false;
+}
+
+Vec3 ClosestPoint(const ShapeGeometry& s, const Vec3& p) {
+  switch (s.kind) {
+    case ShapeKind::Box: {
+      Vec3 local = glm::inverse(s.rotation) * (p - s.position);
+      local = glm::clamp(local, -s.halfExtents, s.halfExtents);
+      return s.position + s.rotation * local;
+    }
+    case ShapeKind::Sphere: {
+      Vec3 d = p - s.position;
+      float len = glm::length(d);
+      if (len <= s.radius) return p;
+      return s.position + d * (s.radius / len);
+    }
+    case ShapeKind::Capsule: {
+      Vec3 a, b;
+      s.Segment(a, b);
+      Vec3 q = ClosestOnSegment(a, b, p);
+      Vec3 d = p - q;
+      float len = glm::length(d);
+      if (len <= s.radius) return p;
+      return q + d * (s.radius / len);
+    }
+  }
+  return p;
+}
+
+bool OverlapsSphere(const ShapeGeometry& s, const Vec3& centre, float radius) {
+  // A hair of tolerance so that a sphere exactly touching a face counts, whatever the rounding.
+  const float reach = radius + 1e-5f * std::max(1.0f, radius);
+  Vec3 d = ClosestPoint(s, centre) - centre;
+  return glm::dot(d, d) <= reach * reach;
+}
+
+bool RayEntry(const ShapeGeometry& s, const Vec3& o, const Vec3& d, float maxDistance, float& distance,
+              Vec3& normal) {
+  if (ContainsPoint(s, o)) return false;
+  switch (s.kind) {
+    case ShapeKind::Box: {
+      Quat inv = glm::inverse(s.rotation);
+      Vec3 lo = inv * (o - s.position);
+      Vec3 ld = inv * d;
+      float tEnter = -std::numeric_limits<float>::infinity();
+      float tExit = std::numeric_limits<float>::infinity();
+      int enterAxis = -1;
+      for (int i = 0; i < 3; ++i) {
+        const float h = s.halfExtents[i];
+        if (std::abs(ld[i]) < 1e-12f) {
+          if (lo[i] < -h || lo[i] > h) return false;
+          continue;
+        }
+        float t1 = (-h - lo[i]) / ld[i];
+        float t2 = (h - lo[i]) / ld[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > tEnter) {
+          tEnter = t1;
+          enterAxis = i;
+        }
+        tExit = std::min(tExit, t2);
+      }
+      // A ray leaving from the surface outward (tEnter < 0) or missing the box enters nothing.
+      if (enterAxis < 0 || tEnter > tExit || tEnter < 0.0f || tEnter > maxDistance) return false;
+      Vec3 n(0.0f);
+      n[enterAxis] = ld[enterAxis] > 0 ? -1.0f : 1.0f;
+      distance = tEnter;
+      normal = s.rotation * n;
+      return true;
+    }
+    case ShapeKind::Sphere: {
+      float t;
+      if (!RaySphere(o, d, s.position, s.radius, t) || t > maxDistance) return false;
+      distance = t;
+      Vec3 n = o + d * t - s.position;
+      float len = glm::length(n);
+      normal = len > 0 ? n / len : -d;
+      return true;
+    }
+    case ShapeKind::Capsule: {
+      Vec3 a, b;
+      s.Segment(a, b);
+      float best = maxDistance;
+      bool found = false;
+      Vec3 axisPoint(0.0f);
+      // The side: an infinite cylinder about the segment, limited to the segment's length.
+      Vec3 ab = b - a;
+      float len = glm::length(ab);
+      if (len > 1e-7f) {
+        Vec3 u = ab / len;
+        Vec3 m = o - a;
+        Vec3 dp = d - u * glm::dot(d, u);
+        Vec3 mp = m - u * glm::dot(m, u);
+        float qa = glm::dot(dp, dp);
+        if (qa > 1e-12f) {
+          float qb = glm::dot(mp, dp);
+          float qc = glm::dot(mp, mp) - s.radius * s.radius;
+          float disc = qb * qb - qa * qc;
+          if (disc >= 0.0f) {
+            float t = (-qb - std::sqrt(disc)) / qa;
+            if (t >= 0.0f) {
+              float along = glm::dot(m, u) + t * glm::dot(d, u);
+              if (along >= 0.0f && along <= len && t <= best) {
+                best = t;
+                found = true;
+                axisPoint = a + u * along;
+              }
+            }
+          }
+        }
+      }
+      for (const Vec3& c : {a, b}) {
+        float t;
+        if (RaySphere(o, d, c, s.radius, t) && t <= best) {
+          best = t;
+          found = true;
+          axisPoint = c;
+        }
+      }
+      if (!found) return false;
+      distance = best;
+      Vec3 n = o + d * best - axisPoint;
+      float nl = glm::length(n);
+      normal = nl > 0 ? n / nl : -d;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace engine::detail
