@@ -20,12 +20,21 @@ Registry& Registry::Instance() {
 
 TypeInfo& Registry::Add(std::string name, std::type_index type,
                         std::function<std::unique_ptr<Component>()> create) {
+  // Registering a name again refreshes its record in place: live components keep pointing at it.
+  if (auto old = byName_.find(name); old != byName_.end()) {
+    TypeInfo& info = *old->second;
+    byType_.erase(info.type);
+    info.type = type;
+    info.create = std::move(create);
+    info.fields.clear();
+    byType_[type] = &info;
+    return info;
+  }
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->type = type;
   info->create = std::move(create);
   TypeInfo* raw = info.get();
-  if (auto old = byName_.find(name); old != byName_.end()) byType_.erase(old->second->type);
   byName_[name] = std::move(info);
   byType_[type] = raw;
   return *raw;

@@ -1,0 +1,101 @@
+// GuiRenderer: the link to the renderer: the screen size, and drawing the canvases in its
+// overlay pass. Widget textures are copied to renderer textures (rows flipped: the renderer keeps
+// the bottom row first) and refreshed when their pixels change.
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gui/DrawList.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/gui/GuiTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct GuiSystem::Overlay {
+  Renderer* renderer = nullptr;
+  int drawer = 0;
+  DrawList list;
+  std::vector<Vertex2D> triangles;
+  struct Cached {
+    std::weak_ptr<GuiTexture> source;
+    uint64_t version = 0;
+    std::shared_ptr<Texture> texture;
+  };
+  std::unordered_map<uint64_t, Cached> textures;
+
+  std::shared_ptr<Texture> TextureOf(const std::shared_ptr<GuiTexture>& source) {
+    Cached& c = textures[source->Id()];
+    if (!c.texture || c.version != source->Version()) {
+      const int w = source->Width(), h = source->Height();
+      const auto& src = source->Pixels();
+      std::vector<uint8_t> flipped(src.size());
+      const size_t row = static_cast<size_t>(w) * 4;
+      for (int y = 0; y < h; ++y)
+        std::copy_n(src.begin() + static_cast<ptrdiff_t>(y * row), row,
+                    flipped.begin() + static_cast<ptrdiff_t>((h - 1 - y) * row));
+      if (!c.texture)
+        c.texture = std::make_shared<Texture>(w, h, std::move(flipped), true);
+      else
+        c.texture->SetPixels(w, h, std::move(flipped));
+      c.source = source;
+      c.version = source->Version();
+    }
+    return c.texture;
+  }
+  void Prune() {
+    std::erase_if(textures, [](const auto& kv) { return kv.second.source.expired(); });
+  }
+};
+
+Vec2 GuiSystem::ScreenSize() const {
+  Renderer* r = runtime_.FindService<Renderer>();
+  if (!r) return screen_;
+  if (!r->HasWindow() && screenSet_) {
+    // Headless with a size set here: the renderer (perhaps made later) is told, so camera rays agree.
+    const auto [w, h] = r->ScreenSize();
+    if (w != static_cast<int>(screen_.x) || h != static_cast<int>(screen_.y))
+      r->SetHeadlessScreenSize(static_cast<int>(screen_.x), static_cast<int>(screen_.y));
+    return screen_;
+  }
+  const auto [w, h] = r->ScreenSize();
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void GuiSystem::SetScreenSize(int width, int height) {
+  screen_ = Vec2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+  screenSet_ = true;
+  if (Renderer* r = runtime_.FindService<Renderer>()) r->SetHeadlessScreenSize(width, height);
+}
+
+GuiSystem::~GuiSystem() {
+  // The renderer was made before this service (see ConnectRenderer), so it is still there.
+  if (overlay_ && overlay_->renderer) overlay_->renderer->RemoveOverlayDrawer(overlay_->drawer);
+}
+
+void GuiSystem::ConnectRenderer() {
+  overlay_ = std::make_shared<Overlay>();
+  overlay_->renderer = &runtime_.GetService<Renderer>();
+  overlay_->drawer = overlay_->renderer->AddOverlayDrawer([this](int, int) { DrawOverlay(); });
+}
+
+void GuiSystem::DrawOverlay() {
+  Overlay& o = *overlay_;
+  BuildDrawList(o.list);
+  const auto& vertices = o.list.Vertices();
+  for (const GuiBatch& batch : o.list.Batches()) {
+    std::shared_ptr<Texture> texture = batch.texture ? o.TextureOf(batch.texture) : nullptr;
+    o.triangles.clear();
+    for (uint32_t q = batch.firstVertex; q + 4 <= batch.firstVertex + batch.vertexCount; q += 4) {
+      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) {
+        const GuiVertex& v = vertices[q + k];
+        o.triangles.push_back({v.position, Vec2(v.uv.x, 1.0f - v.uv.y), v.color});
+      }
+    }
+    o.renderer->DrawTriangles2D(texture, o.triangles);
+  }
+  o.Prune();
+}
+
+}  // namespace engine
