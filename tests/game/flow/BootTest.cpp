@@ -2,6 +2,8 @@
 // scene at build index 1, and the first level loaded additively from the save.
 #include <gtest/gtest.h>
 
+#include "game/GameModule.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -27,13 +29,8 @@ namespace {
 
 class BootTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    engine::RegisterGuiComponents();
-    engine::RegisterAudioComponents();
-    RegisterDataComponents();
-    RegisterFlowComponents();
-    RegisterServiceComponents();
-  }
+  // The real main scene holds components of every family (camera, joystick, screens).
+  static void SetUpTestSuite() { game::RegisterAllComponents(); }
   void SetUp() override {
     PlayerData::SetStore(&store);
     Vantrel::EventDispatcher::Instance().RegisterListener<Vantrel::EventKey::StartNewLevel>(
