@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/core/Resources.h"
+#include "engine/render/RenderDemo.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteStore.h"
@@ -62,6 +64,12 @@ int Run(const Options& o) {
   game::Configure(runtime, *store);
 
   if (!runtime.LoadBuildList(ro.assetsDir + "/Scenes/BuildList.json")) return 2;
+  // "--scene Demo" shows what the engine draws: lit primitives, a blended cone, a line, particles
+  // and a canvas with an image, a text and a slider.
+  runtime.RegisterSceneBuilder("Demo", [](engine::Runtime& rt, engine::Scene& scene) {
+    engine::BuildRenderDemoScene(rt, &scene);
+    rt.GetResources().Instantiate("Demo/DemoCanvas");
+  });
   if (!o.scene.empty()) runtime.LoadSceneAsync(o.scene);
   else runtime.LoadScene(0);
 
