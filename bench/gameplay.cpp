@@ -1,0 +1,129 @@
+// Gameplay frame cost: a stress level (30 x 30 with pillars, 8 patrolling officers whose cones cast
+// one ray per degree over 90 degrees, the cat, coins, pets) stepped one simulated frame at a time,
+// with the cone rebuild and the sight search measured on their own.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/gui/RectTransform.h"  // FloatingJoystick.h uses it inline
+#include "engine/input/FloatingJoystick.h"
+#include "engine/input/InputModule.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavModule.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/store/MemoryStore.h"
+#include "game/data/PlayerData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SoundManager.h"
+#include "game/gameplay/EnemyBase.h"
+#include "game/gameplay/FieldOfView.h"
+#include "game/gameplay/GameplayTypes.h"
+
+namespace {
+
+using engine::Vec3;
+
+struct StressLevel {
+  engine::MemoryStore store;
+  std::unique_ptr<engine::Runtime> rt;
+  std::vector<FieldOfView*> cones;
+
+  StressLevel() {
+    static const bool registered = [] {
+      engine::RegisterPhysicsComponents();
+      engine::RegisterInputComponents();
+      engine::RegisterNavComponents();
+      engine::RegisterRenderComponents();
+      RegisterGameplayComponents();
+      return true;
+    }();
+    (void)registered;
+    engine::Log::SetEchoLevel(engine::LogLevel::Error);
+    engine::RuntimeOptions options;
+    options.assetsDir = TIPTOE_ASSETS_DIR;
+    rt = std::make_unique<engine::Runtime>(options);
+    PlayerData::SetStore(&store);
+
+    engine::Scene& main = rt->CreateScene("Main");
+    engine::SceneObject& stick = rt->CreateObject("FloatingJoystick", &main);
+    stick.AddComponent<engine::FloatingJoystick>();
+    rt->CreateObject("SoundManager", &main).AddComponent<SoundManager>();
+    GameManager* flow = rt->CreateObject("GameManager", &main).AddComponent<GameManager>();
+    flow->SetEnabled(false);
+    flow->floatingJoystick = &stick;
+
+    engine::Scene& level = rt->CreateScene("Level Stress");
+    rt->SetActiveScene(level);
+    engine::SceneObject& root = rt->CreateObject("Level", &level);
+    root.AddComponent<engine::NavMeshSurface>();
+    auto place = [&](const char* path, Vec3 at, float heading = 0,
+                     Vec3 scale = Vec3(1)) -> engine::SceneObject& {
+      engine::SceneObject* o = rt->GetResources().Instantiate(path, &root.GetTransform());
+      o->GetTransform().SetPositionAndRotation(at, engine::Math::Euler(0, heading, 0));
+      o->GetTransform().SetLocalScale(scale);
+      return *o;
+    };
+    place("Prefabs/Level/Floor", {0, 0, 0}, 0, {31, 1, 31});
+    for (float a : {-15.0f, 15.0f}) {
+      place("Prefabs/Level/Wall", {0, 0, a}, 0, {31, 1, 1});
+      place("Prefabs/Level/Wall", {a, 0, 0}, 0, {1, 1, 29});
+    }
+    // Pillars every six cells give the cones wall edges to refine.
+    for (int x = -9; x <= 9; x += 6)
+      for (int z = -9; z <= 9; z += 6) place("Prefabs/Level/Wall", {float(x), 0, float(z)}, 0, {2, 1, 2});
+    root.GetComponent<engine::NavMeshSurface>()->BuildNavMesh();
+
+    // Eight officers walking rows between the pillars.
+    for (int i = 0; i < 8; ++i) {
+      const float z = -12.0f + 3.4f * i;
+      EnemyBase& officer = *place("Prefabs/Police/Police", {-12, 0, z}, 90).GetComponent<EnemyBase>();
+      for (float x : {-12.0f, 12.0f}) {
+        engine::SceneObject& p = rt->CreateObject("WayPoint", root.GetTransform());
+        p.GetTransform().SetPosition({x, 0, z});
+        officer.points.emplace_back(&p.GetTransform());
+      }
+      cones.push_back(officer.Cone().Get());
+    }
+    // The cat in a safe corner room, coins and caged pets about the level.
+    place("Prefabs/Cat/Cat", {13.5f, 0, 13.5f});
+    place("Prefabs/Pickups/SafeArea", {13.5f, 0, 13.5f}, 0, {2, 1, 2});
+    for (int i = 0; i < 12; ++i) place("Prefabs/Pickups/CoinBonus", {-10.5f + 2 * i, 0, -13.5f});
+    for (int i = 0; i < 3; ++i) place("Prefabs/Pet/Pet", {-12.0f + 3 * i, 0, 13.0f});
+    rt->StepFrames(120);  // everyone started and walking
+  }
+  ~StressLevel() {
+    rt.reset();
+    PlayerData::SetStore(nullptr);
+  }
+};
+
+void BM_GameplayFrame(benchmark::State& state) {
+  StressLevel level;
+  for (auto _ : state) level.rt->Step();
+  state.SetLabel("8 officers, 91 rays each");
+}
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EightConeMeshes(benchmark::State& state) {
+  StressLevel level;
+  for (auto _ : state)
+    for (FieldOfView* cone : level.cones) cone->DrawFieldOfView();
+}
+BENCHMARK(BM_EightConeMeshes)->Unit(benchmark::kMicrosecond);
+
+void BM_EightSightSearches(benchmark::State& state) {
+  StressLevel level;
+  for (auto _ : state)
+    for (FieldOfView* cone : level.cones) cone->FindVisibleTargets();
+}
+BENCHMARK(BM_EightSightSearches)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

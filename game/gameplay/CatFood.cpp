@@ -1,0 +1,17 @@
+// CatFood: raises EatFood when the cat touches the bowl.
+#include "game/gameplay/CatFood.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "game/flow/SoundManager.h"
+#include "game/framework/EventDispatcher.h"
+#include "game/framework/EventKey.h"
+#include "game/gameplay/GameplayTags.h"
+
+void CatFood::OnTriggerEnter(engine::Collider& other) {
+  if (!other.CompareTag(GameplayTags::kPlayer)) return;
+  Vantrel::EventDispatcher::Instance().Dispatch(Vantrel::EventKey::EatFood{});
+  SoundManager::Instance()->PlayCatFood();
+  GetRuntime().Destroy(Owner());
+}

@@ -1,0 +1,96 @@
+// FieldOfView: an officer's view cone: the fan mesh clipped by walls, rebuilt every frame, and the
+// five-a-second sight search that catches the cat or a following pet.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/LayerMask.h"
+#include "game/gameplay/GameplayTags.h"
+
+namespace engine {
+class Material;
+class Mesh;
+class MeshRenderer;
+class Transform;
+}  // namespace engine
+class EnemyBase;
+
+// On the officer's first child, with the renderer that shows the cone. Sight is a sphere overlap
+// on the target layers, an angle test and one unobstructed ray per candidate.
+class FieldOfView : public engine::Component {
+ public:
+  // One ray of the cone: where it stopped and whether a wall stopped it.
+  struct ViewCastInfo {
+    bool hit = false;
+    engine::Vec3 point{0.0f};
+    float dst = 0.0f;
+    float angle = 0.0f;  // world yaw in degrees
+  };
+  // The two sides of a wall's edge found between two rays (zero when a side was not found).
+  struct EdgeInfo {
+    engine::Vec3 pointA{0.0f};
+    engine::Vec3 pointB{0.0f};
+  };
+  using ViewCaster = std::function<ViewCastInfo(float angle)>;
+
+  // The cone's outline points in world space, from the left edge to the right edge, with wall
+  // edges refined between rays that disagree. Pure: the rays come from `cast`.
+  struct OutlineSettings {
+    float yaw = 0.0f;
+    float viewAngle = 90.0f;
+    float meshResolution = 1.0f;
+    int edgeResolveIterations = 4;
+    float edgeDstThreshold = 0.5f;
+  };
+  static void BuildOutline(const OutlineSettings& settings, const ViewCaster& cast,
+                           std::vector<engine::Vec3>& out);
+  static EdgeInfo FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast, int iterations,
+                           float edgeDstThreshold, const ViewCaster& cast);
+  // (sin, 0, cos) of the angle; a local angle has the cone's yaw added.
+  engine::Vec3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
+
+  // One sight search (the routine runs it every 0.2 s).
+  void FindVisibleTargets();
+  // Rebuilds the cone mesh from the present pose (the after-frame step runs it).
+  void DrawFieldOfView();
+
+  const std::vector<engine::Ref<engine::Transform>>& VisibleTargets() const { return visibleTargets; }
+  const std::shared_ptr<engine::Mesh>& ViewMesh() const { return viewMesh; }
+  const std::shared_ptr<engine::Material>& LightMat() const { return lightMat; }
+  bool IsAlerted() const { return alerted_; }
+
+  void Awake() override;
+  void LateUpdate() override;
+
+  engine::Color alertColor{1.0f, 0.25f, 0.2f, 0.55f};
+  float viewRadius = 5.0f;
+  float viewAngle = 90.0f;
+  engine::LayerMask targetMask{GameplayLayers::kDefaultTargetMask};
+  engine::LayerMask obstacleMask{GameplayLayers::kDefaultObstacleMask};
+  float meshResolution = 1.0f;
+  int edgeResolveIterations = 4;
+  float edgeDstThreshold = 0.5f;
+
+ private:
+  friend void RegisterGameplayComponents();
+  engine::Routine FindTargetsWithDelay(float delay);
+
+  engine::Ref<engine::MeshRenderer> viewMeshFilter;
+  std::vector<engine::Ref<engine::Transform>> visibleTargets;
+  std::shared_ptr<engine::Material> lightMat;
+  engine::Ref<EnemyBase> enemyScript;
+  std::shared_ptr<engine::Mesh> viewMesh;
+
+  // Kept between frames so the per-frame rebuild does not allocate once it has grown.
+  std::vector<engine::Vec3> outline_;
+  std::vector<engine::Vec3> vertices_;
+  std::vector<int> triangles_;
+  bool alerted_ = false;
+  bool warnedSteps_ = false;
+};
