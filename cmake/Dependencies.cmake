@@ -14,8 +14,10 @@ if(NOT TARGET SDL2::SDL2)
 endif()
 
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# Bullet's own headers do not build warning-free: include them as system headers.
 add_library(Tiptoe::Bullet INTERFACE IMPORTED)
-target_link_libraries(Tiptoe::Bullet INTERFACE PkgConfig::BULLET)
+target_include_directories(Tiptoe::Bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(Tiptoe::Bullet INTERFACE ${BULLET_LINK_LIBRARIES})
 
 find_library(RECAST_LIB Recast REQUIRED)
 find_library(DETOUR_LIB Detour REQUIRED)

@@ -5,6 +5,7 @@
 // the same axes.
 #pragma once
 
+#include "engine/gui/RectTransform.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -13,7 +14,6 @@
 
 namespace engine {
 
-class RectTransform;
 
 class FloatingJoystick : public Component,
                          public IPointerDownHandler,

@@ -88,7 +88,8 @@ class Writer {
       case 'C': {
         json ov = json::array();
         if (src_.catSpeed) ov.push_back({{"component", "Player"}, {"fields", {{"speed", *src_.catSpeed}}}});
-        Place(t_.cat, cell, "Cat", ov);
+        // The cat's root collider is its object's name, and pets and the finish know it as "Pet".
+        Place(t_.cat, cell, "Pet", ov);
         break;
       }
       case 'F': Place(t_.finish, cell, "Finish"); break;

@@ -64,7 +64,7 @@ TEST(LevelSource, WritesASceneWithLevelDataPetsWayPointsAndTeleport) {
   EXPECT_EQ(teleports, 1);
   // The top row is furthest forward: the cat (row 1 of 5) sits at z = 3.
   for (const auto& c : root["children"])
-    if (c["name"] == "Cat") {
+    if (c["name"] == "Pet" && c["template"] == "Prefabs/Cat/Cat") {
       EXPECT_EQ(c["position"][0], 1);
       EXPECT_EQ(c["position"][2], 3);
     }

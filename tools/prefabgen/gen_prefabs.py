@@ -1,0 +1,348 @@
+#!/usr/bin/env python3
+"""Writes the gameplay templates (cat, pet, officer, pickups, finish, floor, wall) under assets/Prefabs
+from flat-coloured primitives. Run from anywhere: python3 tools/prefabgen/gen_prefabs.py ."""
+import json
+import os
+import sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else "/work/main"
+ASSETS = os.path.join(ROOT, "assets")
+PETS = json.load(open(os.path.join(ASSETS, "PetData.json")))["datas"]["petDatas"]
+
+# Layers (game/gameplay/GameplayTags.h).
+L_DEFAULT, L_WALL, L_SIGHT, L_POLICE, L_CAT, L_COIN, L_SAFE = 0, 9, 10, 11, 12, 13, 31
+
+TRAIL_COLOURS = ["#ffffff", "#ffd84a", "#ff6f91", "#6fd3ff", "#8cff7a", "#c38cff", "#ff9f43", "#ff4a4a"]
+
+
+class Ids:
+    def __init__(self):
+        self.n = 0
+
+    def __call__(self):
+        self.n += 1
+        return self.n
+
+
+def obj(name, ids=None, children=None, components=None, **kw):
+    o = {}
+    if ids is not None:
+        o["id"] = ids()
+    o["name"] = name
+    for k in ("tag", "layer", "active", "position", "rotation", "scale"):
+        if k in kw and kw[k] is not None:
+            o[k] = kw[k]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def part(name, mesh, colour, position, scale, rotation=None, unlit=False):
+    r = {"type": "MeshRenderer", "mesh": mesh, "color": colour}
+    if unlit:
+        r["unlit"] = True
+    return obj(name, position=position, scale=scale, rotation=rotation, components=[r])
+
+
+def ref(o):
+    return {"ref": o["id"]}
+
+
+# --- Animal models (the cat's skins and the pets share the build; pets are smaller) ---
+
+def animal_model(look, size=1.0):
+    main = look["material"]["mainColor"]
+    second = look["material"]["secondColor"]
+    pattern = look["material"]["pattern"]
+    s = size
+    parts = [
+        part("Body", "Sphere", main, [0, 0.3 * s, 0], [0.45 * s, 0.36 * s, 0.62 * s]),
+        part("Head", "Sphere", main, [0, 0.52 * s, 0.3 * s], [0.34 * s, 0.32 * s, 0.32 * s]),
+        part("EarL", "Cone", main, [-0.09 * s, 0.7 * s, 0.3 * s], [0.1 * s, 0.14 * s, 0.1 * s], [0, 0, 12]),
+        part("EarR", "Cone", main, [0.09 * s, 0.7 * s, 0.3 * s], [0.1 * s, 0.14 * s, 0.1 * s], [0, 0, -12]),
+        part("Nose", "Sphere", "#f29aa8", [0, 0.5 * s, 0.46 * s], [0.05 * s, 0.04 * s, 0.04 * s]),
+        part("Tail", "Cylinder", main, [0, 0.42 * s, -0.36 * s], [0.06 * s, 0.16 * s, 0.06 * s], [-35, 0, 0]),
+    ]
+    if pattern == "stripes":
+        for i, z in enumerate((-0.15, 0.0, 0.15)):
+            parts.append(part("Stripe%d" % i, "Box", second, [0, 0.47 * s, z * s], [0.3 * s, 0.04 * s, 0.05 * s]))
+    elif pattern == "patches":
+        parts.append(part("PatchA", "Sphere", second, [0.12 * s, 0.42 * s, -0.08 * s], [0.2 * s, 0.14 * s, 0.22 * s]))
+        parts.append(part("PatchB", "Sphere", second, [-0.1 * s, 0.6 * s, 0.32 * s], [0.14 * s, 0.1 * s, 0.12 * s]))
+    elif pattern == "socks":
+        for i, (x, z) in enumerate(((-0.13, 0.2), (0.13, 0.2), (-0.13, -0.2), (0.13, -0.2))):
+            parts.append(part("Sock%d" % i, "Sphere", second, [x * s, 0.06 * s, z * s], [0.1 * s, 0.1 * s, 0.1 * s]))
+    else:
+        parts.append(part("Belly", "Sphere", second, [0, 0.2 * s, 0.05 * s], [0.3 * s, 0.2 * s, 0.4 * s]))
+    return parts
+
+
+def skin_objects(ids, prefix, size, first_active):
+    out = []
+    for i, look in enumerate(PETS):
+        o = obj("%s %d" % (prefix, i), ids, active=(i == 0 and first_active),
+                components=[{"type": "Animator"}],
+                children=[obj("Model", children=animal_model(look, size))])
+        out.append(o)
+    return out
+
+
+# --- Templates ---
+
+def cat():
+    ids = Ids()
+    root = obj("Pet", ids, tag="Player", layer=L_CAT)
+    target = obj("Target", ids, tag="Player", layer=L_SIGHT, position=[0, 0.15, 0],
+                 components=[{"type": "SphereCollider", "radius": 0.12, "isTrigger": True}])
+    coin = obj("CoinCollect", ids, tag="Player", layer=L_CAT, position=[0, 0.3, 0],
+               components=[{"type": "SphereCollider", "radius": 0.45, "isTrigger": True}])
+    skins = skin_objects(ids, "Skin", 1.0, True)
+    models = obj("Models", ids, tag="Player", children=skins)
+    plant = obj("Plant", ids, tag="Player", active=False, children=[
+        part("Pot", "Cylinder", "#b5653a", [0, 0.18, 0], [0.4, 0.18, 0.4]),
+        part("Soil", "Cylinder", "#5a3a22", [0, 0.36, 0], [0.36, 0.01, 0.36]),
+        part("LeafA", "Sphere", "#4caf50", [0, 0.62, 0], [0.42, 0.42, 0.42]),
+        part("LeafB", "Sphere", "#66c26a", [0.14, 0.82, 0.05], [0.28, 0.3, 0.28]),
+        part("LeafC", "Sphere", "#3d9a44", [-0.12, 0.78, -0.06], [0.26, 0.28, 0.26]),
+    ])
+    cannon = obj("Cannon", ids, tag="Player", active=False, position=[0, 0.55, -0.05], children=[
+        part("Barrel", "Cylinder", "#4a4f57", [0, 0.08, 0.05], [0.16, 0.16, 0.16], [60, 0, 0]),
+        part("Mount", "Box", "#6b717a", [0, 0, 0], [0.22, 0.06, 0.22]),
+        obj("ShotPoint", position=[0, 0.22, 0.14], rotation=[60, 0, 0]),
+    ])
+    trails = []
+    for i, colour in enumerate(TRAIL_COLOURS):
+        trails.append(obj("Trail %d" % i, ids, active=False, position=[0, 0.1, -0.25], components=[{
+            "type": "ParticleSystem", "loop": True, "playOnAwake": True, "emissionRate": 24,
+            "startLifetime": 0.5, "startSpeed": 0.2, "startSize": 0.16, "endSizeScale": 0.2,
+            "startColor": colour, "endColor": colour[:7] + "00", "shapeAngle": 180, "shapeRadius": 0.1,
+            "randomSeed": i + 1}]))
+    trail_root = obj("Trails", ids, children=trails)
+    root["children"] = [target, coin, models, plant, cannon, trail_root]
+    root["components"] = [
+        {"type": "Rigidbody", "mass": 1, "freezeRotation": True, "useGravity": True},
+        {"type": "SphereCollider", "center": [0, 0.3, 0], "radius": 0.3},
+        {"type": "Player", "speed": 250, "rb": ref(root), "target": ref(target), "dogModel": ref(skins[0]),
+         "plantModel": ref(plant), "cannonModel": ref(cannon), "trails": [ref(t) for t in trails],
+         "pet": [ref(s) for s in skins], "listColliderPlayer": [ref(root), ref(target), ref(coin)]},
+    ]
+    return root
+
+
+def pet():
+    ids = Ids()
+    root = obj("Pet", ids, tag="PetRescue", layer=L_DEFAULT)
+    marker = obj("Marker", ids, tag="PetRescue", layer=L_SIGHT, position=[0, 0.15, 0],
+                 components=[{"type": "SphereCollider", "radius": 0.12, "isTrigger": True}])
+    bars = []
+    for i in range(8):
+        x = [-0.4, -0.13, 0.13, 0.4][i % 4]
+        z = -0.4 if i < 4 else 0.4
+        bars.append(part("BarZ%d" % i, "Cylinder", "#9aa1aa", [x, 0.45, z], [0.04, 0.45, 0.04]))
+    for i, z in enumerate((-0.13, 0.13)):
+        bars.append(part("BarL%d" % i, "Cylinder", "#9aa1aa", [-0.4, 0.45, z], [0.04, 0.45, 0.04]))
+        bars.append(part("BarR%d" % i, "Cylinder", "#9aa1aa", [0.4, 0.45, z], [0.04, 0.45, 0.04]))
+    # An open frame on top, so the pet shows from the camera above.
+    for i, (x, z, sx, sz) in enumerate(((0, -0.42, 0.9, 0.06), (0, 0.42, 0.9, 0.06), (-0.42, 0, 0.06, 0.9),
+                                        (0.42, 0, 0.06, 0.9), (0, 0, 0.9, 0.04), (0, 0, 0.04, 0.9))):
+        bars.append(part("Roof%d" % i, "Box", "#7d848d", [x, 0.92, z], [sx, 0.05, sz]))
+    bars.append(part("Base", "Box", "#7d848d", [0, 0.02, 0], [0.9, 0.04, 0.9]))
+    cage = obj("Cage", ids, children=bars)
+    help_sign = obj("Help", ids, position=[0, 1.35, 0], components=[{"type": "Animator",
+                    "clips": [{"name": "Attention", "kind": "Bounce", "period": 0.9, "amplitude": 0.08}],
+                    "playAutomatically": "Attention"}], children=[
+        part("Bubble", "Sphere", "#ffffff", [0, 0, 0], [0.42, 0.34, 0.1], unlit=True),
+        part("Bar", "Box", "#e53935", [0, 0.04, -0.06], [0.06, 0.16, 0.02], unlit=True),
+        part("Dot", "Box", "#e53935", [0, -0.09, -0.06], [0.06, 0.05, 0.02], unlit=True),
+    ])
+    looks = skin_objects(ids, "Look", 0.75, False)
+    models = obj("Models", ids, children=looks)
+    root["children"] = [marker, cage, help_sign, models]
+    root["components"] = [
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "freezeRotation": True},
+        {"type": "BoxCollider", "center": [0, 0.45, 0], "size": [0.9, 0.9, 0.9]},
+        {"type": "Princes", "speed": 4, "cailong": ref(cage), "texthelp": ref(help_sign),
+         "targetCheckPrinces": ref(marker), "listpet": [ref(l) for l in looks]},
+    ]
+    return root
+
+
+def police():
+    ids = Ids()
+    root = obj("Police", ids, tag="Police", layer=L_POLICE)
+    cone = obj("Cone", ids, position=[0, 0.15, 0], components=[
+        {"type": "FieldOfView", "viewRadius": 5, "viewAngle": 90, "targetMask": [L_SIGHT],
+         "obstacleMask": [L_WALL], "meshResolution": 1, "edgeResolveIterations": 4, "edgeDstThreshold": 0.5,
+         "alertColor": "#ff3b30a6"},
+        {"type": "MeshRenderer", "mesh": None, "color": "#ffd84a73", "unlit": True},
+    ])
+    model = obj("Model", children=[
+        part("Body", "Capsule", "#1f2d5a", [0, 0.6, 0], [0.5, 0.42, 0.42]),
+        part("Belt", "Cylinder", "#111827", [0, 0.5, 0], [0.52, 0.04, 0.44]),
+        part("Head", "Sphere", "#f1c9a5", [0, 1.2, 0], [0.36, 0.36, 0.36]),
+        part("Cap", "Cylinder", "#1f2d5a", [0, 1.37, 0], [0.38, 0.06, 0.38]),
+        part("Brim", "Box", "#111827", [0, 1.33, 0.16], [0.3, 0.03, 0.14]),
+        part("Badge", "Box", "#ffd84a", [0.1, 0.8, 0.21], [0.08, 0.1, 0.03]),
+        part("Nose", "Sphere", "#e8b48f", [0, 1.18, 0.18], [0.08, 0.08, 0.1]),
+    ])
+    officer = obj("Officer", ids, components=[{"type": "Animator"}], children=[model])
+    root["children"] = [cone, officer]
+    root["components"] = [
+        {"type": "NavMeshAgent", "speed": 3.5, "angularSpeed": 360, "acceleration": 8},
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "freezeRotation": True},
+        {"type": "SphereCollider", "center": [0, 0.6, 0], "radius": 0.35},
+        {"type": "EnemyBase", "speedMove": 2, "anim": ref(officer), "timeRotate": 0.5, "startWaitTime": 1},
+    ]
+    return root
+
+
+def floor():
+    return obj("Floor", layer=L_DEFAULT, components=[
+        {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [1, 1, 1]},
+        {"type": "NavMeshModifier", "area": "Walkable", "center": [0, -0.5, 0], "size": [1, 1, 1]},
+    ], children=[part("Tile", "Box", "#e6e0d6", [0, -0.05, 0], [1, 0.1, 1])])
+
+
+def wall():
+    return obj("Wall", layer=L_WALL, components=[
+        {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1, 1, 1]},
+        {"type": "NavMeshModifier", "area": "Obstacle", "center": [0, 0.5, 0], "size": [1, 1, 1]},
+    ], children=[
+        part("Block", "Box", "#5a6f8c", [0, 0.45, 0], [1, 0.9, 1]),
+        part("Top", "Box", "#8fa3bf", [0, 0.95, 0], [1, 0.1, 1]),
+    ])
+
+
+def box_wall():
+    return obj("BoxWall", layer=L_WALL, components=[
+        {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1, 1, 1]},
+        {"type": "NavMeshModifier", "area": "Obstacle", "center": [0, 0.5, 0], "size": [1, 1, 1]},
+        {"type": "TriggerWallBox"},
+    ], children=[
+        part("BoxA", "Box", "#c9995b", [-0.22, 0.25, 0], [0.48, 0.5, 0.9]),
+        part("BoxB", "Box", "#b9874a", [0.24, 0.25, 0.02], [0.46, 0.5, 0.88]),
+        part("BoxC", "Box", "#d4a86c", [0, 0.72, 0], [0.6, 0.44, 0.8], [0, 8, 0]),
+        part("Tape", "Box", "#8a5f2e", [0, 0.945, 0], [0.1, 0.01, 0.8], [0, 8, 0]),
+    ])
+
+
+def safe_area():
+    return obj("SafeArea", layer=L_SAFE, components=[
+        {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1, 1, 1], "isTrigger": True},
+    ], children=[
+        part("Mat", "Box", "#8fd19e", [0, 0.01, 0], [0.96, 0.02, 0.96]),
+        part("Leaf", "Sphere", "#5fb36f", [0, 0.03, 0], [0.3, 0.02, 0.3]),
+    ])
+
+
+def finish():
+    return obj("Finish", components=[
+        {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [0.8, 1, 0.8], "isTrigger": True},
+        {"type": "TargetFinish"},
+    ], children=[
+        part("Pad", "Cylinder", "#3ddc6b", [0, 0.02, 0], [0.9, 0.02, 0.9]),
+        part("Ring", "Cylinder", "#a8f5bf", [0, 0.03, 0], [0.6, 0.02, 0.6]),
+        part("Pole", "Cylinder", "#f2f2f2", [0.3, 0.6, 0.3], [0.04, 0.6, 0.04]),
+        obj("Flag", components=[{"type": "Animator", "clips": [
+            {"name": "Wave", "kind": "Pulse", "period": 1.2, "amplitude": 0.06}], "playAutomatically": "Wave"}],
+            position=[0.3, 1.05, 0.3], children=[
+                obj("Model", children=[part("Cloth", "Box", "#3ddc6b", [0.16, 0, 0], [0.3, 0.2, 0.02])])]),
+    ])
+
+
+def block_door():
+    ids = Ids()
+    hint = obj("Hint", ids, active=False, position=[0, 1.5, 0], children=[
+        part("Board", "Box", "#ffffff", [0, 0, 0], [0.9, 0.32, 0.04], unlit=True),
+        part("Paw0", "Sphere", "#e8893a", [-0.26, 0, -0.03], [0.16, 0.16, 0.02], unlit=True),
+        part("Paw1", "Sphere", "#e8893a", [0, 0, -0.03], [0.16, 0.16, 0.02], unlit=True),
+        part("Paw2", "Sphere", "#e8893a", [0.26, 0, -0.03], [0.16, 0.16, 0.02], unlit=True),
+    ])
+    root = obj("RescueDoor", ids, layer=L_WALL, components=[
+        {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1, 1, 1]},
+        {"type": "BlockDoor", "text": None},
+    ], children=[
+        part("Frame", "Box", "#7a4e2d", [0, 0.5, 0], [1, 1, 0.3]),
+        part("Panel", "Box", "#a8713f", [0, 0.48, 0], [0.8, 0.9, 0.34]),
+        part("Lock", "Sphere", "#ffd84a", [0.25, 0.5, 0.18], [0.1, 0.1, 0.05]),
+        hint,
+    ])
+    root["components"][1]["text"] = ref(hint)
+    return root
+
+
+def cat_food():
+    return obj("CatFood", components=[
+        {"type": "SphereCollider", "center": [0, 0.3, 0], "radius": 0.35, "isTrigger": True},
+        {"type": "CatFood"},
+    ], children=[
+        part("Bowl", "Cylinder", "#e53935", [0, 0.08, 0], [0.5, 0.08, 0.5]),
+        part("Food", "Sphere", "#8d5a34", [0, 0.16, 0], [0.4, 0.12, 0.4]),
+    ])
+
+
+def hiding_box():
+    return obj("HiddingBox", components=[
+        {"type": "SphereCollider", "center": [0, 0.3, 0], "radius": 0.35, "isTrigger": True},
+        {"type": "HiddingBox"},
+        {"type": "Animator", "clips": [{"name": "Attention", "kind": "Bounce", "period": 1.0, "amplitude": 0.06}],
+         "playAutomatically": "Attention"},
+    ], children=[obj("Model", children=[
+        part("Pot", "Cylinder", "#b5653a", [0, 0.14, 0], [0.32, 0.14, 0.32]),
+        part("Leaves", "Sphere", "#4caf50", [0, 0.45, 0], [0.36, 0.36, 0.36]),
+        part("Leaf", "Sphere", "#66c26a", [0.1, 0.6, 0.04], [0.22, 0.24, 0.22]),
+    ])])
+
+
+def coin():
+    ids = Ids()
+    sphere = {"type": "SphereCollider", "center": [0, 0, -0.4], "radius": 0.3, "isTrigger": True}
+    root = obj("Coin", ids, components=[sphere, {"type": "CoinBonus"}], children=[
+        part("Disc", "Cylinder", "#ffc83d", [0, 0, -0.4], [0.45, 0.04, 0.45]),
+        part("Inner", "Cylinder", "#ffe08a", [0, 0, -0.4], [0.28, 0.045, 0.28]),
+    ])
+    root["components"][1]["sphereCollider"] = ref(root)
+    return root
+
+
+def chest():
+    ids = Ids()
+    anim = obj("Chest", ids, components=[{"type": "Animator"}], children=[obj("Model", children=[
+        part("Base", "Box", "#8b5a2b", [0, 0.2, 0], [0.7, 0.4, 0.5]),
+        part("Band", "Box", "#ffc83d", [0, 0.2, 0.26], [0.12, 0.3, 0.02]),
+        obj("Lid", position=[0, 0.4, -0.25], children=[
+            part("LidBox", "Box", "#a06a35", [0, 0.08, 0.25], [0.72, 0.16, 0.52]),
+            part("LidTrim", "Box", "#ffc83d", [0, 0.08, 0.25], [0.74, 0.05, 0.54]),
+        ]),
+    ])])
+    return obj("Chest", ids, components=[
+        {"type": "BoxCollider", "center": [0, 0.3, 0], "size": [0.8, 0.6, 0.6]},
+        {"type": "TreasureBonus", "anim": ref(anim)},
+    ], children=[anim])
+
+
+TEMPLATES = {
+    "Cat/Cat": cat,
+    "Pet/Pet": pet,
+    "Police/Police": police,
+    "Level/Floor": floor,
+    "Level/Wall": wall,
+    "Pickups/TriggerWallBox": box_wall,
+    "Pickups/SafeArea": safe_area,
+    "Pickups/TargetFinish": finish,
+    "Pickups/BlockDoor": block_door,
+    "Pickups/CatFood": cat_food,
+    "Pickups/HiddingBox": hiding_box,
+    "Pickups/CoinBonus": coin,
+    "Pickups/TreasureBonus": chest,
+}
+
+for path, make in TEMPLATES.items():
+    full = os.path.join(ASSETS, "Prefabs", path + ".json")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump({"objects": [make()]}, f, indent=1)
+        f.write("\n")
+    print("wrote", full)
