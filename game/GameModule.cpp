@@ -14,6 +14,7 @@
 #include "game/flow/FlowTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/services/ServiceTypes.h"
+#include "game/ui/UiTypes.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void RegisterAllComponents() {
   RegisterFlowComponents();
   RegisterServiceComponents();
   RegisterGameplayComponents();
+  RegisterUiComponents();
 }
 
 void Configure(engine::Runtime& runtime, engine::KeyValueStore& store) {
