@@ -29,6 +29,11 @@ class FollowCamera : public engine::Component {
 
  private:
   bool FindTarget();
+  void MeasureLevel();
+  // The followed point, moved sideways so the level's width stays in view.
+  engine::Vec3 Framed(const engine::Vec3& cat) const;
+  bool hasLevelWidth_ = false;
+  float levelMinX_ = 0.0f, levelMaxX_ = 0.0f;
   engine::Vec3 velocity_{0.0f};
   bool placed_ = false;
 };
