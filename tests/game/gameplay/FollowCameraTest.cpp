@@ -33,7 +33,8 @@ TEST(FollowCameraTest, FindsTheCatStartsOverItAndCatchesUpAfterItMoves) {
   EXPECT_NEAR(glm::dot(toCat, cameraObject.GetTransform().Forward()), 1.0f, 1e-4f);
   EXPECT_GT(rest.y, 10.0f);
 
-  level.SetStick(1, 0);
+  // Up the level: a level this narrow stays centred sideways, so only the depth follows.
+  level.SetStick(0, 1);
   rt.StepFrames(40);
   level.SetStick(0, 0);
   rt.Step();
@@ -44,6 +45,27 @@ TEST(FollowCameraTest, FindsTheCatStartsOverItAndCatchesUpAfterItMoves) {
   EXPECT_NEAR(glm::distance(cameraObject.GetTransform().Position(),
                             follow.RestPosition(cat.GetTransform().Position())),
               0.0f, 0.01f);
+}
+
+TEST(FollowCameraTest, KeepsANarrowLevelCentredAndFollowsAcrossAWideOne) {
+  for (float halfWidth : {3.0f, 30.0f}) {
+    engine::Runtime rt{GameplayTestScene::Options()};
+    GameplayTestScene level{rt};
+    level.AddFloor(-halfWidth, -6, halfWidth, 6);
+    engine::SceneObject& cat = level.Spawn("Prefabs/Cat/Cat", {0, 0, 0});
+    engine::SceneObject& cameraObject = rt.CreateObject("Camera", level.LevelRoot().GetTransform());
+    cameraObject.AddComponent<engine::Camera>();
+    cameraObject.AddComponent<FollowCamera>();
+    level.SetStick(1, 0);
+    rt.StepFrames(60);
+    level.SetStick(0, 0);
+    rt.StepFrames(120);
+    const float catX = cat.GetTransform().Position().x;
+    const float cameraX = cameraObject.GetTransform().Position().x;
+    ASSERT_GT(catX, 1.0f) << "half width " << halfWidth;
+    if (halfWidth < 10) EXPECT_NEAR(cameraX, 0.0f, 1e-3f) << "a narrow level stays centred";
+    else EXPECT_NEAR(cameraX, catX, 0.01f) << "a wide level follows the cat sideways";
+  }
 }
 
 }  // namespace
