@@ -1,0 +1,194 @@
+// UiTypes: the file names of the screens' components and of their fields.
+#include "game/ui/UiTypes.h"
+
+#include "engine/core/RegistryBuilder.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/Slider.h"
+#include "engine/gui/Text.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/flow/HackField.h"
+#include "game/ui/AdNotReady.h"
+#include "game/ui/ButtonBase.h"
+#include "game/ui/ComingSoon.h"
+#include "game/ui/CurencyInfo.h"
+#include "game/ui/DevLevelPanel.h"
+#include "game/ui/EnoughGoldPopup.h"
+#include "game/ui/GiftPetReward.h"
+#include "game/ui/HUDSystem.h"
+#include "game/ui/HackInput.h"
+#include "game/ui/HackToggle.h"
+#include "game/ui/HandTut.h"
+#include "game/ui/HomePanel.h"
+#include "game/ui/IngamePanel.h"
+#include "game/ui/NewPetPopup.h"
+#include "game/ui/NotEligible.h"
+#include "game/ui/NotEligibleMode.h"
+#include "game/ui/RateUI.h"
+#include "game/ui/ResultPanel.h"
+#include "game/ui/RippleButton.h"
+#include "game/ui/UiActions.h"
+#include "game/ui/standin/AreaPanel.h"
+#include "game/ui/standin/BoxRewardPanel.h"
+#include "game/ui/standin/DailyLoginPanel.h"
+#include "game/ui/standin/ShopPanel.h"
+#include "game/ui/standin/UIDogConnect.h"
+
+namespace {
+
+template <class B>
+void PressFields(engine::TypeBuilder<B>& b) {
+  b.Field("invokeOnce", &PressButton::invokeOnce)
+      .Field("activeScale", &PressButton::activeScale)
+      .Field("interactable", &PressButton::interactable)
+      .Field("playSoundClick", &PressButton::playSoundClick)
+      .Custom("onClick", [](B& button, const engine::json& j, engine::LoadContext& ctx) {
+        UiActions::ReadOnClick(button, j, ctx);
+      });
+}
+
+template <class P>
+engine::TypeBuilder<P> RegisterPanel(std::string name) {
+  auto b = engine::RegisterComponent<P>(std::move(name));
+  b.Field("tapToHide", &Panel::tapToHide).Field("physicBackEnable", &Panel::physicBackEnable);
+  return b;
+}
+
+template <class P>
+engine::TypeBuilder<P> RegisterNotice(std::string name, std::string buttonField) {
+  auto b = RegisterPanel<P>(std::move(name));
+  b.Field(std::move(buttonField), &NoticePanel::button);
+  return b;
+}
+
+template <class P>
+void RegisterStandIn(std::string name) {
+  RegisterPanel<P>(std::move(name)).Field("buttonClose", &StandInPanel::buttonClose);
+}
+
+void RegisterActions() {
+  UiActions::Add("Panel.Hide", &Panel::HideSelf);
+  UiActions::Add("IngamePanel.SetupShowMenu", &IngamePanel::SetupShowMenu);
+  UiActions::Add("RateUI.ButtonStarClicked", &RateUI::ButtonStarClicked);
+  UiActions::Add("RateUI.MaybeLater", &RateUI::MaybeLater);
+  UiActions::Add("DevLevelPanel.Toggle", &DevLevelPanel::Toggle);
+}
+
+}  // namespace
+
+void RegisterUiComponents() {
+  engine::RegisterComponent<HUDSystem>("HUDSystem");
+  RegisterPanel<Panel>("Panel");
+
+  auto buttonBase = engine::RegisterComponent<ButtonBase>("ButtonBase");
+  PressFields(buttonBase);
+  buttonBase.Field("isComingSoon", &ButtonBase::isComingSoon);
+  auto ripple = engine::RegisterComponent<RippleButton>("RippleButton");
+  PressFields(ripple);
+
+  RegisterPanel<HomePanel>("HomePanel")
+      .Field("tabAreas", &HomePanel::tabAreas)
+      .Field("tabHome", &HomePanel::tabHome)
+      .Field("tabSkin", &HomePanel::tabSkin)
+      .Field("contentHome", &HomePanel::contentHome)
+      .Field("sizePanel", &HomePanel::sizePanel)
+      .Field("currentTab", &HomePanel::currentTab)
+      .Field("spriteCurrent", &HomePanel::spriteCurrent)
+      .Field("textBtnPlay", &HomePanel::textBtnPlay)
+      .Field("textStar", &HomePanel::textStar)
+      .Field("buttonPlay", &HomePanel::buttonPlay)
+      .Field("buttonBuild", &HomePanel::buttonBuild)
+      .Field("buttonShop", &HomePanel::buttonShop);
+
+  RegisterPanel<IngamePanel>("IngamePanel")
+      .Field("levelText", &IngamePanel::levelText)
+      .Field("buttonSeting", &IngamePanel::buttonSeting)
+      .Field("buttonHome", &IngamePanel::buttonHome)
+      .Field("buttonMode", &IngamePanel::buttonMode)
+      .Field("buttonReplay", &IngamePanel::buttonReplay)
+      .Field("buttonSoundOn", &IngamePanel::buttonSoundOn)
+      .Field("buttonSoundOff", &IngamePanel::buttonSoundOff)
+      .Field("buttonQuit", &IngamePanel::buttonQuit)
+      .Field("settingContent", &IngamePanel::settingContent)
+      .Field("petProcessParent", &IngamePanel::petProcessParent)
+      .Field("petProcess", &IngamePanel::petProcess)
+      .Field("petProcessSprite", &IngamePanel::petProcessSprite)
+      .Field("menu", &IngamePanel::menu)
+      .Field("menuDieuhuong", &IngamePanel::menuDieuhuong)
+      .Field("target", &IngamePanel::target)
+      .Field("transUI", &IngamePanel::transUI)
+      .Field("buttonArea", &IngamePanel::buttonArea)
+      .Field("buttonShop", &IngamePanel::buttonShop)
+      .Field("isShowMenu", &IngamePanel::isShowMenu)
+      .Field("hand", &IngamePanel::hand)
+      .Field("handMode", &IngamePanel::handMode)
+      .Field("isOpenSetting", &IngamePanel::isOpenSetting);
+
+  RegisterPanel<ResultPanel>("ResultPanel")
+      .Field("winPanel", &ResultPanel::winPanel)
+      .Field("losePanel", &ResultPanel::losePanel)
+      .Field("buttonNextLV", &ResultPanel::buttonNextLV)
+      .Field("buttonReplay", &ResultPanel::buttonReplay)
+      .Field("buttonX5", &ResultPanel::buttonX5)
+      .Field("buttonRewardFail", &ResultPanel::buttonRewardFail)
+      .Field("stars", &ResultPanel::stars)
+      .Field("keys", &ResultPanel::keys)
+      .Field("chest", &ResultPanel::chest)
+      .Field("lockUI", &ResultPanel::lockUI)
+      .Field("posKeyTmp", &ResultPanel::posKeyTmp)
+      .Field("sliderChest", &ResultPanel::sliderChest)
+      .Field("valueKey", &ResultPanel::valueKey)
+      .Field("effect", &ResultPanel::effect);
+
+  RegisterPanel<GiftPetReward>("GiftPetReward")
+      .Field("buttonX", &GiftPetReward::buttonX)
+      .Field("buttonWatchAds", &GiftPetReward::buttonWatchAds)
+      .Field("buttonEquip", &GiftPetReward::buttonEquip)
+      .Field("pet", &GiftPetReward::pet)
+      .Field("phaohoa", &GiftPetReward::phaohoa)
+      .Field("notNow", &GiftPetReward::notNow)
+      .Field("contentText", &GiftPetReward::contentText)
+      .Field("handTut", &GiftPetReward::handTut);
+
+  RegisterNotice<NewPetPopup>("NewPetPopup", "buttonOk").Field("iconPet", &NewPetPopup::iconPet);
+  RegisterNotice<NotEligible>("NotEligible", "buttonOk").Field("iconPet", &NotEligible::iconPet);
+  RegisterNotice<NotEligibleMode>("NotEligibleMode", "buttonOk");
+  RegisterNotice<EnoughGoldPopup>("EnoughGoldPopup", "buttonOK");
+  RegisterNotice<AdNotReady>("AdNotReady", "buttonOk");
+  RegisterNotice<ComingSoon>("ComingSoon", "buttonOK");
+
+  RegisterPanel<RateUI>("RateUI")
+      .Field("rate1", &RateUI::rate1)
+      .Field("stars", &RateUI::stars)
+      .Field("rate2", &RateUI::rate2)
+      .Field("starsFrame2", &RateUI::starsFrame2)
+      .Field("maybe", &RateUI::maybe)
+      .Field("handTut", &RateUI::handTut)
+      .Field("starCount", &RateUI::starCount);
+
+  RegisterStandIn<BoxRewardPanel>("BoxRewardPanel");
+  RegisterStandIn<ShopPanel>("ShopPanel");
+  RegisterStandIn<DailyLoginPanel>("DailyLoginPanel");
+  RegisterStandIn<AreaPanel>("AreaPanel");
+  RegisterStandIn<UIDogConnect>("UIDogConnect");
+
+  engine::RegisterComponent<HandTut>("HandTut").Field("flip", &HandTut::flip);
+  engine::RegisterComponent<CurencyInfo>("CurencyInfo").Field("valueText", &CurencyInfo::valueText);
+
+  engine::RegisterComponent<DevLevelPanel>("DevLevelPanel")
+      .Field("window", &DevLevelPanel::window)
+      .Field("buttonLoad", &DevLevelPanel::buttonLoad)
+      .Field("buttonNext", &DevLevelPanel::buttonNext)
+      .Field("buttonPrev", &DevLevelPanel::buttonPrev)
+      .Field("buttonSpeed", &DevLevelPanel::buttonSpeed)
+      .Field("inputLevel", &DevLevelPanel::inputLevel)
+      .Field("inputSpeed", &DevLevelPanel::inputSpeed)
+      .Field("toggleRescue", &DevLevelPanel::toggleRescue);
+  engine::RegisterComponent<HackInput>("HackInput")
+      .Field("field", &HackInput::field)
+      .Field("label", &HackInput::label);
+  engine::RegisterComponent<HackToggle>("HackToggle")
+      .Field("field", &HackToggle::field)
+      .Field("tick", &HackToggle::tick);
+
+  RegisterActions();
+}

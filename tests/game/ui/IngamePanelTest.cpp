@@ -1,0 +1,205 @@
+// The in-game and home panels: the level label of each kind, the rescue icons, the settings
+// drop-down, the sound switch, the teaching hands and the ways out (home, play, islands, mode).
+#include "UiFixture.h"
+#include "engine/gui/Image.h"
+#include "engine/input/Input.h"
+#include "engine/render/Animator.h"
+#include "game/ui/HomePanel.h"
+#include "game/ui/IngamePanel.h"
+#include "game/ui/NotEligibleMode.h"
+#include "game/ui/standin/AreaPanel.h"
+#include "game/ui/standin/ShopPanel.h"
+#include "game/ui/standin/UIDogConnect.h"
+
+namespace {
+
+using Vantrel::EventKey;
+
+class IngamePanelTest : public uitest::UiTest {
+ protected:
+  IngamePanel& Ingame() { return *PanelOf<IngamePanel>(); }
+  bool Pulsing(const engine::Ref<ButtonBase>& b) {
+    auto* a = b->Owner().GetComponentInChildren<engine::Animator>(true);
+    return a && a->IsPlaying();
+  }
+};
+
+TEST_F(IngamePanelTest, TheLevelLabelNamesTheLevelOrItsKind) {
+  Boot();
+  struct Case {
+    EventKey::StartNewLevel start;
+    const char* label;
+    bool rescueIcons;
+  };
+  for (const Case& c : {Case{{0, false, false}, "1", false}, Case{{41, false, false}, "42", false},
+                        Case{{9, true, false}, "Bonus", false}, Case{{5, false, true}, "Rescue", true}}) {
+    Raise(c.start);
+    EXPECT_EQ(TextOf(Ingame().levelText), c.label);
+    EXPECT_EQ(Visible(Ingame().petProcessParent), c.rescueIcons) << c.label;
+  }
+}
+
+TEST_F(IngamePanelTest, EachFreedPetTurnsItsRescueIcon) {
+  Boot();
+  Raise(EventKey::StartNewLevel(5, false, true));
+  IngamePanel& p = Ingame();
+  ASSERT_EQ(p.petProcess.size(), 3u);
+  for (const auto& icon : p.petProcess) EXPECT_EQ(icon->GetSprite(), p.petProcessSprite.at(0));
+  Raise(EventKey::PetRescueCountParam(1));
+  Raise(EventKey::PetRescueCountParam(2));
+  EXPECT_EQ(p.petProcess[0]->GetSprite(), p.petProcessSprite.at(1));
+  EXPECT_EQ(p.petProcess[1]->GetSprite(), p.petProcessSprite.at(1));
+  EXPECT_EQ(p.petProcess[2]->GetSprite(), p.petProcessSprite.at(0));
+  EXPECT_NE(p.petProcessSprite.at(0), p.petProcessSprite.at(1)) << "the two states look different";
+}
+
+TEST_F(IngamePanelTest, TheSettingsDropDownOpensAndClosesInAFifthOfASecondAndStartsClosed) {
+  Boot();
+  IngamePanel& p = Ingame();
+  auto scaleY = [&] { return p.settingContent->LocalScale().y; };
+  EXPECT_FLOAT_EQ(scaleY(), 0.0f);
+  Tap(p.buttonSeting);
+  EXPECT_TRUE(p.isOpenSetting);
+  Seconds(0.1);
+  EXPECT_GT(scaleY(), 0.2f);
+  EXPECT_LT(scaleY(), 0.8f);
+  Seconds(0.12);
+  EXPECT_FLOAT_EQ(scaleY(), 1.0f);
+  Tap(p.buttonSeting);
+  Seconds(0.22);
+  EXPECT_FLOAT_EQ(scaleY(), 0.0f);
+  Tap(p.buttonSeting);
+  Seconds(0.22);
+  Raise(EventKey::StartNewLevel(1, false, false));
+  EXPECT_FLOAT_EQ(scaleY(), 0.0f) << "a new level starts with it closed";
+  EXPECT_FALSE(p.isOpenSetting);
+}
+
+TEST_F(IngamePanelTest, TheSoundSwitchStopsAndRestartsTheThemeAndShowsOneButton) {
+  Boot();
+  IngamePanel& p = Ingame();
+  EXPECT_TRUE(sound->themeSound->IsPlaying());
+  Tap(p.buttonSeting);
+  Seconds(0.25);
+  ASSERT_TRUE(Visible(p.buttonSoundOn));
+  EXPECT_FALSE(Visible(p.buttonSoundOff));
+  Tap(p.buttonSoundOn);
+  EXPECT_FALSE(PlayerData::IsTheme());
+  EXPECT_FALSE(sound->themeSound->IsPlaying());
+  EXPECT_FALSE(Visible(p.buttonSoundOn));
+  ASSERT_TRUE(Visible(p.buttonSoundOff));
+  Tap(p.buttonSoundOff);
+  EXPECT_TRUE(PlayerData::IsTheme());
+  EXPECT_TRUE(sound->themeSound->IsPlaying());
+  EXPECT_TRUE(Visible(p.buttonSoundOn));
+}
+
+TEST_F(IngamePanelTest, ReplayAndQuitFromTheDropDown) {
+  Boot();
+  IngamePanel& p = Ingame();
+  Tap(p.buttonSeting);
+  Seconds(0.25);
+  Tap(p.buttonReplay);
+  Frames(2);
+  EXPECT_EQ(LevelScenes(), std::vector<std::string>{"Level 1"});
+  EXPECT_FALSE(runtime->QuitRequested());
+  EXPECT_FALSE(p.isOpenSetting) << "the new level closed the drop-down";
+  Tap(p.buttonSeting);
+  Seconds(0.25);
+  Tap(p.buttonQuit);
+  EXPECT_TRUE(runtime->QuitRequested());
+}
+
+TEST_F(IngamePanelTest, GoingHomeUnloadsTheLevelAndPlayFromHomeLoadsTheFurthestLevelAgain) {
+  PlayerData::SetLevelUnlock(3);
+  PlayerData::SetStar(3);
+  Boot();
+  Tap(Ingame().buttonHome);
+  Frames(2);
+  EXPECT_TRUE(LevelScenes().empty());
+  EXPECT_FALSE(Shown<IngamePanel>());
+  ASSERT_TRUE(Shown<HomePanel>());
+  HomePanel& home = *PanelOf<HomePanel>();
+  EXPECT_EQ(TextOf(home.textBtnPlay), "Level 4");
+  EXPECT_EQ(TextOf(home.textStar), "3");
+  Tap(home.buttonPlay);
+  Frames(2);
+  EXPECT_FALSE(Shown<HomePanel>());
+  EXPECT_TRUE(Shown<IngamePanel>());
+  EXPECT_EQ(LevelScenes(), std::vector<std::string>{"Level 4"});
+}
+
+TEST_F(IngamePanelTest, TheHomeShortcutKeyAddsCoins) {
+  Boot();
+  Tap(Ingame().buttonHome);
+  Frames(1);
+  auto& input = runtime->GetService<engine::Input>();
+  input.InjectKey(engine::KeyCode::C, true);
+  Frames(1);
+  EXPECT_EQ(PlayerData::Coin(), HomePanel::kDeveloperCoins);
+  Frames(1);
+  EXPECT_EQ(PlayerData::Coin(), HomePanel::kDeveloperCoins) << "once per press";
+}
+
+TEST_F(IngamePanelTest, ShopAndIslandsOpenTheirScreensAndTheLevelStaysLoaded) {
+  Boot();
+  Tap(Ingame().buttonShop);
+  EXPECT_TRUE(Shown<ShopPanel>());
+  EXPECT_TRUE(Shown<IngamePanel>()) << "the shop opens over the level";
+  PanelOf<ShopPanel>()->HideSelf();
+  Tap(Ingame().buttonArea);
+  EXPECT_TRUE(Shown<AreaPanel>());
+  EXPECT_FALSE(Shown<IngamePanel>());
+  Frames(2);
+  EXPECT_EQ(LevelScenes(), std::vector<std::string>{"Level 1"});
+}
+
+TEST_F(IngamePanelTest, TheModeButtonIsLockedBeforeLevelFourteenAndOpensThePuzzleAfter) {
+  PlayerData::SetLevelUnlock(13);
+  Boot();
+  Tap(Ingame().buttonMode);
+  EXPECT_TRUE(Shown<NotEligibleMode>());
+  EXPECT_TRUE(Shown<IngamePanel>());
+  Tap(PanelOf<NotEligibleMode>()->button);
+  EXPECT_FALSE(Shown<NotEligibleMode>());
+
+  PlayerData::SetLevelUnlock(14);
+  Boot();
+  EXPECT_TRUE(Visible(Ingame().handMode)) << "the puzzle mode's hand shows when it opens";
+  EXPECT_TRUE(Pulsing(Ingame().buttonMode));
+  Tap(Ingame().buttonMode);
+  EXPECT_TRUE(Shown<UIDogConnect>());
+  EXPECT_FALSE(Shown<IngamePanel>());
+  EXPECT_FALSE(Visible(Ingame().handMode));
+  EXPECT_FALSE(Pulsing(Ingame().buttonMode));
+  Frames(2);
+  EXPECT_TRUE(LevelScenes().empty());
+}
+
+TEST_F(IngamePanelTest, TheIslandHandShowsOnLevelTenUntilTheIslandsAreOpened) {
+  PlayerData::SetLevelUnlock(10);
+  Boot();
+  IngamePanel& p = Ingame();
+  EXPECT_TRUE(Visible(p.hand));
+  EXPECT_TRUE(Pulsing(p.buttonArea));
+  // Over a whole cycle (0.3 s each way) the flipped hand sweeps 50 units up and to the left, and back.
+  engine::Vec3 lo(1e9f), hi(-1e9f);
+  engine::Vec3 previous = p.hand->GetTransform().LocalPosition();
+  for (int frame = 0; frame < 40; ++frame) {
+    Frames(1);
+    const engine::Vec3 now = p.hand->GetTransform().LocalPosition();
+    lo = glm::min(lo, now);
+    hi = glm::max(hi, now);
+    if (now.x != previous.x) {
+      EXPECT_LT((now.x - previous.x) * (now.y - previous.y), 0.0f) << "moves along the diagonal";
+    }
+    previous = now;
+  }
+  EXPECT_NEAR(hi.x - lo.x, 50.0f, 0.5f);
+  EXPECT_NEAR(hi.y - lo.y, 50.0f, 0.5f);
+  Tap(p.buttonArea);
+  EXPECT_FALSE(Visible(p.hand));
+  EXPECT_FALSE(Pulsing(p.buttonArea));
+}
+
+}  // namespace

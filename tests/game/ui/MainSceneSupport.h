@@ -1,0 +1,43 @@
+// MainSceneSupport: the main scene file with its canvas as the screens need it: the "UI/MainCanvas"
+// template (panel manager, joystick, move hint, developer panel) and the level flow's references
+// into it. Applied to the file as it stands, so the tests follow the real main scene.
+#pragma once
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace uitest {
+
+inline nlohmann::json MainSceneWithScreens(const std::string& assetsDir) {
+  std::ifstream in(assetsDir + "/Scenes/Main.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  int64_t canvasId = -1;
+  for (auto& object : doc["objects"]) {
+    if (object.value("name", "") != "Canvas") continue;
+    canvasId = object["id"].get<int64_t>();
+    object = {{"id", canvasId}, {"name", "Canvas"}, {"template", "UI/MainCanvas"}};
+  }
+  if (canvasId < 0) {
+    canvasId = 1000;
+    doc["objects"].push_back({{"id", canvasId}, {"name", "Canvas"}, {"template", "UI/MainCanvas"}});
+  }
+  auto at = [canvasId](const char* path) { return nlohmann::json{{"ref", canvasId}, {"path", path}}; };
+  for (auto& object : doc["objects"]) {
+    if (!object.contains("components")) continue;
+    for (auto& component : object["components"]) {
+      if (component.value("type", "") != "GameManager") continue;
+      component["floatingJoystick"] = at("CanvasMove/FloatingJoystick");
+      component["canvasMove"] = at("CanvasMove");
+      component["tutMove"] = at("TutMove");
+      component["hack"] = at("DevPanel");
+      component["inputHack"] = at("DevPanel/Window/InputLevel");
+      component["inputHackSpeed"] = at("DevPanel/Window/InputSpeed");
+      component["checkboxRescueHack"] = at("DevPanel/Window/RescueToggle");
+      component["speedTxt"] = at("DevPanel/Window/SpeedText");
+    }
+  }
+  return doc;
+}
+
+}  // namespace uitest

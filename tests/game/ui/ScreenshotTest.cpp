@@ -1,0 +1,150 @@
+// Screenshots of the screens in a real window: the in-game screen over a level, the result after a
+// win and after a loss, and the home screen, at the portrait reference and in landscape. Without a
+// display the test runs itself again under xvfb-run; without xvfb-run it is skipped.
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "MainSceneSupport.h"
+#include "UiFixture.h"
+#include "engine/core/SceneFile.h"
+#include "engine/render/Renderer.h"
+#include "game/GameModule.h"
+#include "game/ui/DevLevelPanel.h"
+#include "game/ui/GiftPetReward.h"
+#include "game/ui/HomePanel.h"
+#include "game/ui/IngamePanel.h"
+#include "game/ui/RateUI.h"
+#include "game/ui/ResultPanel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kScreens[] = {"ingame", "win", "lose", "home"};
+// Further screens, taken at the portrait reference only.
+const char* const kPortraitScreens[] = {"settings", "gift", "rate", "developer"};
+const std::pair<int, int> kSizes[] = {{1080, 1920}, {1920, 1080}};
+
+fs::path ShotDir() { return fs::path(TIPTOE_BINARY_DIR) / "screens"; }
+std::string ShotName(const char* screen, int w, int h) {
+  return std::string(screen) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+}
+
+// A picture is blank when it is (nearly) one colour.
+int DistinctColours(const fs::path& file, int& width, int& height) {
+  int channels = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  if (!pixels) return 0;
+  std::set<uint32_t> colours;
+  for (int i = 0; i < width * height && colours.size() < 1000; i += 7) {
+    const unsigned char* p = pixels + static_cast<size_t>(i) * 4;
+    colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+  }
+  stbi_image_free(pixels);
+  return static_cast<int>(colours.size());
+}
+
+class ScreenshotTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    game::RegisterAllComponents();
+    RegisterUiComponents();
+  }
+
+  void Shoot(const char* screen, int w, int h) {
+    const fs::path file = ShotDir() / ShotName(screen, w, h);
+    ASSERT_TRUE(runtime->GetService<engine::Renderer>().SaveScreenshot(file.string())) << file;
+  }
+
+  void ShootAll(int w, int h) {
+    runtime.reset();
+    engine::RuntimeOptions options;
+    options.assetsDir = TIPTOE_ASSETS_DIR;
+    options.headless = false;
+    options.frameLength = 1.0 / 20.0;  // fewer frames to draw; the screens only need to settle
+    runtime = std::make_unique<engine::Runtime>(options);
+    ASSERT_TRUE(runtime->GetService<engine::Renderer>().OpenWindow(w, h, "Tiptoe screens"));
+    ASSERT_TRUE(runtime->LoadBuildList(std::string(TIPTOE_ASSETS_DIR) + "/Scenes/BuildList.json"));
+    engine::Scene& main = runtime->CreateScene("Main");
+    runtime->SetActiveScene(main);
+    ASSERT_TRUE(engine::SceneFile::LoadScene(*runtime, main, uitest::MainSceneWithScreens(TIPTOE_ASSETS_DIR),
+                                             "Main"));
+    hud = HUDSystem::Instance();
+    game = GameManager::Instance().Get();
+    Seconds(1.0);
+    Shoot("ingame", w, h);
+    Win();
+    Seconds(2.0);
+    Shoot("win", w, h);
+    Tap(PanelOf<ResultPanel>()->buttonNextLV);
+    Seconds(1.0);
+    Lose();
+    Seconds(2.7);
+    Shoot("lose", w, h);
+    Tap(PanelOf<ResultPanel>()->buttonReplay);
+    Seconds(0.5);
+    Tap(PanelOf<IngamePanel>()->buttonHome);
+    Seconds(0.5);
+    Shoot("home", w, h);
+    if (w < h) {
+      Tap(PanelOf<HomePanel>()->buttonPlay);
+      Seconds(0.5);
+      Tap(PanelOf<IngamePanel>()->buttonSeting);
+      Seconds(0.5);
+      Shoot("settings", w, h);
+      Tap(PanelOf<IngamePanel>()->buttonSeting);
+      Raise(Vantrel::EventKey::PetRescueRewardParam(3));
+      Seconds(2.5);
+      Shoot("gift", w, h);
+      PanelOf<GiftPetReward>()->HideSelf();
+      hud->Show<RateUI>();
+      Seconds(0.5);
+      Shoot("rate", w, h);
+      PanelOf<RateUI>()->HideSelf();
+      runtime->FindObject("DevPanel")->GetComponent<DevLevelPanel>()->Toggle();
+      Seconds(0.2);
+      Shoot("developer", w, h);
+    }
+    runtime.reset();
+  }
+};
+
+TEST_F(ScreenshotTest, TheScreensRenderInAWindowAtBothShapes) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+      GTEST_SKIP() << "xvfb-run is not installed and there is no display: the screenshots were not taken";
+    std::error_code ec;
+    fs::remove_all(ShotDir(), ec);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 2048x2048x24' '" + self +
+                                "' --gtest_filter=ScreenshotTest.* > '" +
+                                (fs::path(TIPTOE_BINARY_DIR) / "screens.log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see screens.log";
+    for (auto [w, h] : kSizes)
+      for (const char* screen : kScreens) {
+        const fs::path file = ShotDir() / ShotName(screen, w, h);
+        int width = 0, height = 0;
+        EXPECT_GT(DistinctColours(file, width, height), 40) << file << " is blank or missing";
+        EXPECT_EQ(width, w) << file;
+        EXPECT_EQ(height, h) << file;
+      }
+    for (const char* screen : kPortraitScreens) {
+      int width = 0, height = 0;
+      EXPECT_GT(DistinctColours(ShotDir() / ShotName(screen, 1080, 1920), width, height), 40) << screen;
+    }
+    return;
+  }
+  fs::create_directories(ShotDir());
+  for (auto [w, h] : kSizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    ShootAll(w, h);
+  }
+}
+
+}  // namespace

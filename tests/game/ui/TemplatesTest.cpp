@@ -1,0 +1,119 @@
+// Every panel class has its template under "UI", which loads cleanly, carries its panel, and lays
+// out inside the screen at the portrait reference and in landscape.
+#include <string>
+
+#include "UiFixture.h"
+#include "engine/core/Resources.h"
+#include "engine/gui/Graphic.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/input/Input.h"
+#include "game/ui/AdNotReady.h"
+#include "game/ui/ComingSoon.h"
+#include "game/ui/DevLevelPanel.h"
+#include "game/ui/EnoughGoldPopup.h"
+#include "game/ui/GiftPetReward.h"
+#include "game/ui/HomePanel.h"
+#include "game/ui/IngamePanel.h"
+#include "game/ui/NewPetPopup.h"
+#include "game/ui/NotEligible.h"
+#include "game/ui/NotEligibleMode.h"
+#include "game/ui/RateUI.h"
+#include "game/ui/ResultPanel.h"
+#include "game/ui/standin/AreaPanel.h"
+#include "game/ui/standin/BoxRewardPanel.h"
+#include "game/ui/standin/DailyLoginPanel.h"
+#include "game/ui/standin/ShopPanel.h"
+#include "game/ui/standin/UIDogConnect.h"
+
+namespace {
+
+using uitest::UiTest;
+
+class TemplatesTest : public UiTest {
+ protected:
+  // Shows the panel through the manager and checks what every screen needs.
+  template <class P>
+  void Check(const char* name) {
+    SCOPED_TRACE(name);
+    log.Clear();
+    P* panel = hud->Show<P>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Owner().Name(), name);
+    EXPECT_TRUE(panel->Owner().ActiveInHierarchy());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    for (const auto& e : log.Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
+    // Nothing shown is laid out off the screen or drawn with a font too small to read.
+    runtime->GetService<engine::GuiSystem>().UpdateLayout();
+    const engine::Vec2 screen = runtime->GetService<engine::GuiSystem>().ScreenSize();
+    const float scale = hud->GetComponent<engine::Canvas>()->ScaleFactor();
+    for (auto* text : panel->Owner().template GetComponentsInChildren<engine::Text>()) {
+      if (text->GetText().empty()) continue;
+      EXPECT_GE(text->FontSize(), 40) << text->Name();
+      const engine::GuiRect r = text->GetRectTransform()->ScreenRect();
+      EXPECT_GE(r.x, -1.0f) << text->Name();
+      EXPECT_GE(r.y, -1.0f) << text->Name();
+      EXPECT_LE(r.x + r.width, screen.x + 1.0f) << text->Name();
+      EXPECT_LE(r.y + r.height, screen.y + 1.0f) << text->Name();
+    }
+    for (auto* button : panel->Owner().template GetComponentsInChildren<ButtonBase>()) {
+      if (button->GetTransform().LossyScale().y == 0.0f) continue;  // inside the folded drop-down
+      EXPECT_GE(button->template GetComponent<engine::RectTransform>()->ScreenRect().height, 110.0f * scale)
+          << button->Name() << " is too small to tap";
+    }
+    panel->HideSelf();
+  }
+
+  void CheckAll() {
+    Check<IngamePanel>("IngamePanel");
+    Check<HomePanel>("HomePanel");
+    Check<ResultPanel>("ResultPanel");
+    Check<BoxRewardPanel>("BoxRewardPanel");
+    Check<GiftPetReward>("GiftPetReward");
+    Check<NewPetPopup>("NewPetPopup");
+    Check<NotEligible>("NotEligible");
+    Check<NotEligibleMode>("NotEligibleMode");
+    Check<EnoughGoldPopup>("EnoughGoldPopup");
+    Check<AdNotReady>("AdNotReady");
+    Check<ComingSoon>("ComingSoon");
+    Check<ShopPanel>("ShopPanel");
+    Check<DailyLoginPanel>("DailyLoginPanel");
+    Check<RateUI>("RateUI");
+    Check<AreaPanel>("AreaPanel");
+    Check<UIDogConnect>("UIDogConnect");
+  }
+};
+
+TEST_F(TemplatesTest, EveryPanelClassHasATemplateThatLoadsAndFitsThePortraitScreen) {
+  Boot(false);
+  CheckAll();
+}
+
+TEST_F(TemplatesTest, EveryTemplateStillFitsASmallPortraitAndALandscapeWindow) {
+  for (auto [w, h] : {std::pair{720, 1280}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Boot(false, w, h);
+    CheckAll();
+  }
+}
+
+TEST_F(TemplatesTest, TheDeveloperPanelLoadsHiddenAndTogglesWithF1) {
+  Boot(false);
+  engine::SceneObject* dev = runtime->GetResources().Instantiate("UI/DevLevelPanel", &hud->GetTransform());
+  ASSERT_NE(dev, nullptr);
+  auto* panel = dev->GetComponent<DevLevelPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->IsOpen());
+  auto& input = runtime->GetService<engine::Input>();
+  input.InjectKey(engine::KeyCode::F1, true);
+  Frames(1);
+  input.InjectKey(engine::KeyCode::F1, false);
+  Frames(1);
+  EXPECT_TRUE(panel->IsOpen());
+  EXPECT_EQ(&hud->GetTransform().GetChild(hud->GetTransform().ChildCount() - 1).Owner(), dev)
+      << "drawn on top";
+  input.InjectKey(static_cast<engine::KeyCode>('`'), true);
+  Frames(1);
+  EXPECT_FALSE(panel->IsOpen());
+}
+
+}  // namespace
