@@ -13,6 +13,7 @@
 #include "game/data/PlayerData.h"
 #include "game/flow/FlowTypes.h"
 #include "game/gameplay/GameplayTypes.h"
+#include "game/gameplay/HazardTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/ui/UiTypes.h"
 
@@ -29,6 +30,7 @@ void RegisterAllComponents() {
   RegisterFlowComponents();
   RegisterServiceComponents();
   RegisterGameplayComponents();
+  RegisterGameplayHazardComponents();
   RegisterUiComponents();
 }
 
