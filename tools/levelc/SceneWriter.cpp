@@ -102,27 +102,63 @@ class Writer {
       case 's': Place(t_.safeArea, cell, "SafeArea"); break;
       case 'e': Place(t_.electric, cell, "Electricity"); break;
       case 'b': Place(t_.electricButton, cell, "ElectricButton",
-                      json::array({{{"component", "ElectrictControl"}, {"fields", {{"isActive", src_.electricOn}}}}}));
+                      json::array({{{"component", "ElectrictControl"}, {"fields", {{"isOn", src_.electricOn}}}}}));
         break;
-      case 'L': Place(t_.laser, cell, "LaserWall"); break;
+      // A wall starts in the level's laser state itself: it may come after the button in the file
+      // and so miss the button's first word.
+      case 'L': Place(t_.laser, cell, "LaserWall",
+                      json::array({{{"component", "LaserWall"}, {"fields", {{"isActive", src_.laserOn}}}}}));
+        break;
       case 'l': Place(t_.laserButton, cell, "LaserButton",
-                      json::array({{{"component", "LaserControl"}, {"fields", {{"isActive", src_.laserOn}}}}}));
+                      json::array({{{"component", "LaserControl"}, {"fields", {{"isOn", src_.laserOn}}}}}));
         break;
       case 'k': Place(t_.cannon, cell, "CannonPickup"); break;
-      case 't': Place(t_.turret, cell, "Turret", json::array(), src_.turretHeading); break;
-      case '>': Place(t_.belt, cell, "Belt", json::array(), 90); break;
-      case '<': Place(t_.belt, cell, "Belt", json::array(), 270); break;
-      case '^': Place(t_.belt, cell, "Belt", json::array(), 0); break;
-      case 'v': Place(t_.belt, cell, "Belt", json::array(), 180); break;
+      case 't': Place(t_.turret, cell, "Turret",
+                      json::array({{{"component", "AutomaticCannon"}, {"fields", {{"delayShoot", src_.turretInterval}}}}}),
+                      src_.turretHeading);
+        break;
+      // The push follows the belt's direction; the turn only shows its chevrons the same way.
+      case '>': Belt(cell, "Right", 90); break;
+      case '<': Belt(cell, "Left", 270); break;
+      case '^': Belt(cell, "Up", 0); break;
+      case 'v': Belt(cell, "Down", 180); break;
       case 'd': Place(t_.door, cell, "Door"); break;
       case 'c': Place(t_.cabinet, cell, "Cabinet"); break;
       case 'r': Place(t_.hiddenRoom, cell, "HiddenRoom"); break;
-      case 'm': Place(t_.block, cell, "PushableBlock"); break;
+      case 'm': WriteBlockOnRail(cell); break;
       default:
         if (ch >= '1' && ch <= '9') WriteTeleportCell(ch - '0', cell);
         else if (src_.patrols.count(ch) || (ch >= 'A' && ch <= 'H')) WriteOfficer(ch, cell);
         break;
     }
+  }
+
+  void Belt(Cell cell, const char* direction, float heading) {
+    Place(t_.belt, cell, "Belt", json::array({{{"component", "ConveryorBelt"}, {"fields", {{"direction", direction}}}}}),
+          heading);
+  }
+
+  // A block slides along the run of rail cells it stands in: a rail at the block with its two end
+  // markers one cell past the run's ends, and the block as the rail's child.
+  void WriteBlockOnRail(Cell cell) {
+    const std::string& row = src_.rows[cell.row];
+    auto onRail = [&](int c) { return c >= 0 && c < static_cast<int>(row.size()) && (row[c] == '=' || row[c] == 'm'); };
+    int start = cell.col, end = cell.col;
+    while (onRail(start - 1)) --start;
+    while (onRail(end + 1)) ++end;
+    const int railId = NextId(), startId = NextId(), endId = NextId();
+    json rail = {{"id", railId},
+                 {"template", t_.rail},
+                 {"name", "Rail"},
+                 {"position", Position(cell, 0)},
+                 {"overrides", json::array({{{"component", "Rail"},
+                                             {"fields", {{"startTrans", {{"ref", startId}}}, {"endTrans", {{"ref", endId}}}}}}})},
+                 {"children", json::array({
+                                  {{"id", startId}, {"name", "RailStart"}, {"position", json::array({start - cell.col - 1, 0, 0})}},
+                                  {{"id", endId}, {"name", "RailEnd"}, {"position", json::array({end - cell.col + 1, 0, 0})}},
+                                  {{"id", NextId()}, {"template", t_.block}, {"name", "PushableBlock"}, {"position", json::array({0, 0, 0})}},
+                              })}};
+    children_->push_back(std::move(rail));
   }
 
   void WriteTeleportCell(int digit, Cell cell) {
