@@ -1,6 +1,8 @@
 // GameplayTestScene: the main-scene stand-ins and the level builder of the gameplay tests.
 #include "GameplayTestScene.h"
 
+#include "game/GameModule.h"
+
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -33,11 +35,8 @@ engine::RuntimeOptions GameplayTestScene::Options() {
 
 void GameplayTestScene::RegisterTypes() {
   static const bool registered = [] {
-    engine::RegisterPhysicsComponents();
-    engine::RegisterInputComponents();
-    engine::RegisterNavComponents();
-    engine::RegisterRenderComponents();
-    RegisterGameplayComponents();
+    // Level templates hold components of every family (the cat carries the cannon, for one).
+    game::RegisterAllComponents();
     return true;
   }();
   (void)registered;

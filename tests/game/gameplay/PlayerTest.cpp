@@ -170,6 +170,8 @@ TEST_F(PlayerTest, CarriedCannonHearsTheCatsSpeedOnlyAfterAPickup) {
     int cannonId = -1;
     for (auto& child : root["children"])
       if (child["name"] == "Cannon") {
+        // A bare slot with a stand-in cannon instead of the real carried cannon.
+        child.erase("template");
         child["components"] = nlohmann::json::array({{{"type", "TestCannon"}}});
         cannonId = child["id"].get<int>();
       }
