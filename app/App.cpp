@@ -1,6 +1,8 @@
 // App: the main loop around the engine runtime: set-up, frames until the run ends, screenshot.
 #include "app/App.h"
 
+#include "app/Autoplay.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -38,8 +40,9 @@ std::string SavePath(const Options& o) {
 int Run(const Options& o) {
   engine::RuntimeOptions ro;
   ro.headless = o.headless;
-  // A run with a set length is reproducible: it uses the simulated clock even in a window.
-  ro.realClock = !o.headless && !o.frames && !o.seconds;
+  // A run with a set length, and autoplay (its tracks are frame by frame), use the simulated clock
+  // even in a window, so they reproduce.
+  ro.realClock = !o.headless && !o.frames && !o.seconds && !o.autoplay;
   ro.assetsDir = o.assetsDir.empty() ? TIPTOE_ASSETS_DIR : o.assetsDir;
   ro.seed = o.seed;
   if (!std::filesystem::exists(ro.assetsDir + "/Scenes/BuildList.json")) {
@@ -72,6 +75,7 @@ int Run(const Options& o) {
   });
   if (!o.scene.empty()) runtime.LoadSceneAsync(o.scene);
   else runtime.LoadScene(0);
+  if (o.autoplay) return RunAutoplay(runtime, *o.autoplay, DefaultTracksDir(ro.assetsDir));
 
   const double endTime = o.seconds ? *o.seconds : -1;
   while (!runtime.QuitRequested()) {

@@ -132,7 +132,10 @@ class Generator {
     if (mech & kBelt) PlaceBelt(g, bandRows, gaps);
     if (mech & kTeleport) {
       PlaceInStart(g, h, '1');
+      // The teaching level sends the cat up to the finish's region; later ones only past the lower
+      // half of the walls, so the officers above still have to be passed.
       int y = bandRows.empty() ? 2 : bandRows.back() - 1;
+      if (d > static_cast<int>(std::size(kTeaching)) && bandRows.size() > 1) y = bandRows[(bandRows.size() - 1) / 2] - 1;
       if (y > 1) PlaceOnRow(g, y, '2');
       else PlaceOnRow(g, 2, '2');
       header << "teleport 1: 2\n";

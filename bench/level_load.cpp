@@ -1,0 +1,97 @@
+// Level loading: the largest level scene loaded additively beside the main scene, up to the end of
+// its first frame (every object made and started, the navigation mesh built); and one frame of
+// that level with its officers walking, each also reported as a share of a 16.7 ms frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "game/autoplay/LevelRunner.h"
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+// The level scene with the biggest file: the most objects to make.
+std::string LargestLevel() {
+  namespace fs = std::filesystem;
+  std::string best;
+  uintmax_t size = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(TIPTOE_ASSETS_DIR) / "Scenes")) {
+    const std::string name = e.path().stem().string();
+    if (name.rfind("Level", 0) != 0 || e.path().extension() != ".json") continue;
+    if (e.file_size() > size) size = e.file_size(), best = name;
+  }
+  return best;
+}
+
+LevelRunnerOptions Options() {
+  LevelRunnerOptions o;
+  o.assetsDir = TIPTOE_ASSETS_DIR;
+  return o;
+}
+
+void BM_LoadLargestLevel(benchmark::State& state) {
+  engine::LogCapture quiet;
+  const std::string scene = LargestLevel();
+  // A runner whose main scene is in place; its own level is the smallest one, left loaded.
+  LevelRunner runner(Options());
+  if (!runner.Load("Level 1")) {
+    state.SkipWithError("Level 1 does not load");
+    return;
+  }
+  engine::Runtime& rt = runner.GetRuntime();
+  double worstMs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    rt.LoadSceneAsync(scene, engine::LoadSceneMode::Additive);
+    rt.Step();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(ms / 1000.0);
+    worstMs = std::max(worstMs, ms);
+    engine::Scene* loaded = rt.GetSceneByName(scene);
+    if (!loaded || loaded->Roots().empty()) {
+      state.SkipWithError("the level does not load");
+      return;
+    }
+    const auto* surface = loaded->Roots().front()->GetComponent<engine::NavMeshSurface>();
+    if (!surface || !surface->Mesh()) {
+      state.SkipWithError("the level's navigation mesh was not built");
+      return;
+    }
+    rt.UnloadSceneAsync(scene);
+    rt.Step();
+  }
+  state.SetLabel(scene);
+  state.counters["worst_ms"] = worstMs;
+}
+BENCHMARK(BM_LoadLargestLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_LargestLevelFrame(benchmark::State& state) {
+  engine::LogCapture quiet;
+  const std::string scene = LargestLevel();
+  LevelRunner runner(Options());
+  if (!runner.Load(scene)) {
+    state.SkipWithError("the level does not load");
+    return;
+  }
+  double totalMs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    runner.Step(0, 0);
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.SetLabel(scene + ", " + std::to_string(runner.Census().officers) + " officers");
+  state.counters["frame_%"] = 100.0 * totalMs / static_cast<double>(state.iterations()) / kFrameMs;
+}
+BENCHMARK(BM_LargestLevelFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,85 @@
+// Autoplay: the game booted headless as the executable boots it plays the next levels of the save
+// with their tracks through the real level flow: each level is won, the progression moves on, and
+// one line per level names the scene, kind, result, play time and coins.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/Autoplay.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/store/MemoryStore.h"
+#include "game/GameModule.h"
+#include "game/data/PlayerData.h"
+
+namespace {
+
+class AutoplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::RuntimeOptions o;
+    o.headless = true;
+    o.assetsDir = TIPTOE_ASSETS_DIR;
+    runtime = std::make_unique<engine::Runtime>(o);
+    runtime->GetService<engine::Input>();
+    runtime->GetService<engine::AudioMixer>();
+    game::RegisterAllComponents();
+    game::Configure(*runtime, store);
+    ASSERT_TRUE(runtime->LoadBuildList(std::string(TIPTOE_ASSETS_DIR) + "/Scenes/BuildList.json"));
+    runtime->LoadScene(0);
+  }
+  void TearDown() override {
+    runtime.reset();
+    PlayerData::SetStore(nullptr);
+  }
+
+  // Runs autoplay and returns what it printed.
+  std::string Play(int levels, int& status) {
+    std::FILE* out = std::tmpfile();
+    status = app::RunAutoplay(*runtime, levels, app::DefaultTracksDir(TIPTOE_ASSETS_DIR), out);
+    std::rewind(out);
+    std::string text;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, out)) text += buf;
+    std::fclose(out);
+    std::fputs(text.c_str(), stdout);
+    return text;
+  }
+
+  engine::LogCapture quiet;
+  engine::MemoryStore store;
+  std::unique_ptr<engine::Runtime> runtime;
+};
+
+TEST_F(AutoplayTest, PlaysTheNextLevelsOfANewSaveThroughTheLevelFlow) {
+  int status = -1;
+  const std::string text = Play(3, status);
+  EXPECT_EQ(status, 0) << text;
+  EXPECT_NE(text.find("Level 1 "), std::string::npos) << text;
+  EXPECT_NE(text.find("Level 3 "), std::string::npos) << text;
+  EXPECT_EQ(text.find("lost"), std::string::npos) << text;
+  EXPECT_NE(text.find("Single won"), std::string::npos) << text;
+  EXPECT_EQ(PlayerData::LevelUnlock(), 3);
+}
+
+TEST_F(AutoplayTest, ARescueLevelDueInTheSaveIsPlayedAndWonWithItsPets) {
+  // Level index 4 won: the first rescue level is due next, then ordinary scene 6.
+  PlayerData::SetLevelUnlock(5);
+  PlayerData::SetIsLevelRescue(true);
+  int status = -1;
+  const std::string text = Play(2, status);
+  EXPECT_EQ(status, 0) << text;
+  const size_t line = text.find("LevelRescue 1 ");
+  ASSERT_NE(line, std::string::npos) << text;
+  const std::string rescue = text.substr(line, text.find('\n', line) - line);
+  EXPECT_NE(rescue.find("Rescue won"), std::string::npos) << rescue;
+  EXPECT_NE(text.find("Level 6 "), std::string::npos) << text;
+  EXPECT_FALSE(PlayerData::IsLevelRescue());
+  EXPECT_EQ(PlayerData::LevelUnlock(), 6);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Every level can be won: each level source has a stored track, and replaying it headless through
+// the real game ends the level with a win (a rescue level with its three pets following). The
+// levels are split into groups that ctest runs in parallel. Also: replays are deterministic, and a
+// track that leads the cat onto a live floor loses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/autoplay/LevelRunner.h"
+#include "game/autoplay/LevelTrack.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kLevels = fs::path(TIPTOE_ASSETS_DIR).parent_path() / "content" / "levels";
+
+LevelRunnerOptions Options() {
+  LevelRunnerOptions o;
+  o.assetsDir = TIPTOE_ASSETS_DIR;
+  return o;
+}
+
+// The scene names of the level sources, as their headers give them.
+std::vector<std::string> LevelScenes() {
+  std::vector<std::string> scenes;
+  for (const auto& e : fs::directory_iterator(kLevels)) {
+    if (e.path().extension() != ".lvl") continue;
+    std::ifstream in(e.path());
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind("scene:", 0) == 0) {
+        std::string s = line.substr(6);
+        s.erase(0, s.find_first_not_of(" \t"));
+        s.erase(s.find_last_not_of(" \t\r") + 1);
+        scenes.push_back(s);
+        break;
+      }
+  }
+  return scenes;
+}
+
+int Number(const std::string& scene) { return std::stoi(scene.substr(scene.rfind(' ') + 1)); }
+
+struct Group {
+  const char* name;
+  const char* prefix;  // "Level ", "LevelBonus " or "LevelRescue "
+  int first, last;     // scene numbers
+};
+
+void PrintTo(const Group& g, std::ostream* os) { *os << g.name; }
+
+class LevelTracks : public ::testing::TestWithParam<Group> {};
+
+TEST_P(LevelTracks, EveryTrackWinsItsLevel) {
+  const Group& g = GetParam();
+  std::vector<std::string> scenes;
+  for (const std::string& s : LevelScenes())
+    if (s.rfind(g.prefix, 0) == 0 && s.find(' ') == std::string(g.prefix).size() - 1 && Number(s) >= g.first &&
+        Number(s) <= g.last)
+      scenes.push_back(s);
+  std::sort(scenes.begin(), scenes.end(), [](const auto& a, const auto& b) { return Number(a) < Number(b); });
+  ASSERT_FALSE(scenes.empty()) << "no level sources for " << g.name << " in " << kLevels;
+  engine::LogCapture quiet;
+  for (const std::string& scene : scenes) {
+    std::string error;
+    const auto track = LevelTrack::Load((kLevels / LevelTrack::FileName(scene)).string(), &error);
+    ASSERT_TRUE(track) << error;
+    EXPECT_EQ(track->scene, scene);
+    const LevelReplay r = ReplayTrack(*track, Options());
+    std::printf("%-16s officers %d  hazards %2d  %-4s %5.1f s\n", scene.c_str(), r.census.officers, r.census.hazards,
+                LevelOutcomeName(r.outcome), r.Seconds());
+    EXPECT_TRUE(r.error.empty()) << scene << ": " << r.error;
+    EXPECT_EQ(r.outcome, LevelOutcome::Won) << scene << " ends " << LevelOutcomeName(r.outcome) << " after " << r.frames
+                                            << " frames";
+    if (scene.rfind("LevelRescue ", 0) == 0) {
+      EXPECT_EQ(r.census.pets, 3) << scene;
+      EXPECT_EQ(r.pets, 3) << scene << " is won with " << r.pets << " pets following";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelTracks,
+                         ::testing::Values(Group{"Levels1To20", "Level ", 1, 20}, Group{"Levels21To40", "Level ", 21, 40},
+                                           Group{"Levels41To60", "Level ", 41, 60}, Group{"Levels61To80", "Level ", 61, 80},
+                                           Group{"Levels81To95", "Level ", 81, 95}, Group{"Levels96To110", "Level ", 96, 110},
+                                           Group{"Bonus", "LevelBonus ", 1, 8}, Group{"Rescue", "LevelRescue ", 1, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelTracksCover, EveryLevelSourceHasATrack) {
+  const std::vector<std::string> scenes = LevelScenes();
+  EXPECT_EQ(scenes.size(), 125u);
+  for (const std::string& scene : scenes) EXPECT_TRUE(fs::exists(kLevels / LevelTrack::FileName(scene))) << scene;
+}
+
+TEST(LevelReplayDeterminism, TheSameTrackEndsInTheSameState) {
+  engine::LogCapture quiet;
+  std::string error;
+  // A rescue level: officers walking, pets following, the rescue door.
+  const auto track = LevelTrack::Load((kLevels / "LevelRescue_3.track").string(), &error);
+  ASSERT_TRUE(track) << error;
+  const LevelReplay first = ReplayTrack(*track, Options());
+  const LevelReplay second = ReplayTrack(*track, Options());
+  EXPECT_EQ(first.outcome, LevelOutcome::Won);
+  EXPECT_EQ(first.frames, second.frames);
+  EXPECT_EQ(first.hash, second.hash);
+
+  // The hash sees the state: the same track cut short ends elsewhere.
+  LevelTrack shorter = *track;
+  shorter.segments.pop_back();
+  const LevelReplay cut = ReplayTrack(shorter, Options());
+  EXPECT_NE(cut.hash, first.hash);
+}
+
+TEST(LevelRunnerEndings, ALiveElectricFloorLosesTheLevel) {
+  engine::LogCapture quiet;
+  // Level 8: the cat starts two cells right of the live floor that fills the first wall's gap.
+  LevelRunner runner(Options());
+  ASSERT_TRUE(runner.Load("Level 8"));
+  for (int i = 0; i < 12; ++i) runner.Step(-1, 0);
+  for (int i = 0; i < 120 && runner.Outcome() == LevelOutcome::Playing; ++i) runner.Step(0, 1);
+  EXPECT_EQ(runner.Outcome(), LevelOutcome::Lost);
+  EXPECT_GT(runner.EndFrame(), 12);
+}
+
+}  // namespace

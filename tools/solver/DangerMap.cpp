@@ -1,0 +1,208 @@
+// DangerMap: the probe run and the rasterising of cones, officers and shots into per-tick cell sets.
+#include "DangerMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "game/autoplay/LevelRunner.h"
+#include "game/gameplay/EnemyBase.h"
+#include "game/gameplay/FieldOfView.h"
+#include "game/gameplay/Player.h"
+
+namespace solver {
+
+Probe RunProbe(const std::string& scene, const std::string& assetsDir, int frames) {
+  Probe probe;
+  LevelRunnerOptions options;
+  options.assetsDir = assetsDir;
+  LevelRunner runner(options);
+  if (!runner.Load(scene)) return probe;
+  probe.loaded = true;
+  probe.census = runner.Census();
+  Player* cat = runner.Cat();
+  probe.catSpeed = cat->speed * runner.GetRuntime().FixedDeltaTime();
+  auto hide = [&] {
+    if (engine::SceneObject* marker = cat ? cat->Target().Get() : nullptr) marker->SetActive(false);
+  };
+  hide();
+  const std::vector<EnemyBase*> officers = runner.Officers();
+  for (int f = 0; f < frames; ++f) {
+    hide();
+    runner.Step(0, 0);
+    if (runner.Outcome() != LevelOutcome::Playing) probe.ended = true;
+    std::vector<ConePose> cones;
+    for (EnemyBase* officer : officers) {
+      ConePose pose{};
+      FieldOfView* cone = officer->Cone().Get();
+      const engine::Transform& t = cone ? cone->GetTransform() : officer->GetTransform();
+      const engine::Vec3 p = t.Position();
+      engine::Vec3 fwd = t.Forward();
+      fwd.y = 0;
+      const float len = std::sqrt(fwd.x * fwd.x + fwd.z * fwd.z);
+      pose.x = p.x;
+      pose.z = p.z;
+      pose.fx = len > 1e-6f ? fwd.x / len : 0.0f;
+      pose.fz = len > 1e-6f ? fwd.z / len : 1.0f;
+      pose.radius = cone ? cone->viewRadius : 0.0f;
+      pose.halfAngle = cone ? cone->viewAngle * 0.5f : 0.0f;
+      pose.active = !officer->IsDeathPlayer() && cone && cone->Owner().ActiveInHierarchy() && !probe.ended;
+      cones.push_back(pose);
+    }
+    probe.cones.push_back(std::move(cones));
+    std::vector<Point> shots;
+    for (engine::SceneObject* shot : runner.GetRuntime().FindObjectsWithTag("Bullet")) {
+      const engine::Vec3 p = shot->GetTransform().Position();
+      shots.push_back({p.x, p.z});
+    }
+    probe.shots.push_back(std::move(shots));
+    ++probe.frames;
+  }
+  return probe;
+}
+
+namespace {
+
+// Whether the segment from a to b (world x, z) crosses a cell that blocks sight. Cells are unit
+// squares around integer centres; the walk visits every cell the segment passes through.
+bool SightBlocked(const LevelGrid& grid, float ax, float az, float bx, float bz) {
+  // Grid coordinates: column = x + 0.5, "height row" = z + 0.5 (row counted from the bottom).
+  const double x0 = ax + 0.5, y0 = az + 0.5, x1 = bx + 0.5, y1 = bz + 0.5;
+  int cx = static_cast<int>(std::floor(x0)), cy = static_cast<int>(std::floor(y0));
+  const int ex = static_cast<int>(std::floor(x1)), ey = static_cast<int>(std::floor(y1));
+  const double dx = x1 - x0, dy = y1 - y0;
+  const int sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
+  const double tdx = dx != 0 ? std::fabs(1.0 / dx) : 1e30, tdy = dy != 0 ? std::fabs(1.0 / dy) : 1e30;
+  double tmx = dx != 0 ? ((dx > 0 ? (cx + 1 - x0) : (x0 - cx)) * tdx) : 1e30;
+  double tmy = dy != 0 ? ((dy > 0 ? (cy + 1 - y0) : (y0 - cy)) * tdy) : 1e30;
+  const int h = grid.Height();
+  for (int guard = 0; guard < 256; ++guard) {
+    if (grid.SightBlocker(cx, h - 1 - cy)) return true;
+    if (cx == ex && cy == ey) return false;
+    if (tmx < tmy) {
+      if (tmx > 1.0) return false;
+      tmx += tdx;
+      cx += sx;
+    } else {
+      if (tmy > 1.0) return false;
+      tmy += tdy;
+      cy += sy;
+    }
+  }
+  return false;
+}
+
+bool Sees(const LevelGrid& grid, const ConePose& cone, const Caution& caution, float qx, float qz) {
+  const float dx = qx - cone.x, dz = qz - cone.z;
+  const float dist = std::sqrt(dx * dx + dz * dz);
+  const float reach = cone.radius + 0.12f + caution.radiusMargin;
+  if (dist > reach) return false;
+  if (dist > 1e-4f) {
+    const float cosA = (dx * cone.fx + dz * cone.fz) / dist;
+    const float angle = std::acos(std::clamp(cosA, -1.0f, 1.0f)) * 57.2957795f;
+    if (angle >= cone.halfAngle + caution.angleMargin) return false;
+  }
+  return !SightBlocked(grid, cone.x, cone.z, qx, qz);
+}
+
+}  // namespace
+
+DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& caution) : grid_(grid) {
+  cells_ = grid.Cells();
+  ticks_ = probe.frames / kFramesPerTick;
+  const size_t words = (static_cast<size_t>(cells_) * ticks_ + 63) / 64;
+  cat_.assign(words, 0);
+  pet_.assign(words, 0);
+  deadly_.assign(words, 0);
+
+  const int m = caution.tickMargin;
+  auto samples = [](float spread) {
+    std::vector<Point> s = {{0, 0}};
+    if (spread > 0) {
+      const float d = spread * 0.7071f;
+      for (Point p : {Point{spread, 0}, Point{-spread, 0}, Point{0, spread}, Point{0, -spread}, Point{d, d},
+                      Point{d, -d}, Point{-d, d}, Point{-d, -d}})
+        s.push_back(p);
+    }
+    return s;
+  };
+  const std::vector<Point> catSamples = samples(caution.catSpread);
+  const std::vector<Point> petSamples = samples(caution.petSpread);
+
+  for (int k = 0; k < ticks_; ++k) {
+    const int f = std::min(probe.frames - 1, k * kFramesPerTick + 1);
+    for (const ConePose& cone : probe.cones.at(f)) {
+      if (!cone.active) continue;
+      const float reach = cone.radius + 0.12f + caution.radiusMargin + caution.petSpread + 0.5f;
+      const int c0 = std::max(0, static_cast<int>(std::floor(cone.x - reach)));
+      const int c1 = std::min(grid.Width() - 1, static_cast<int>(std::ceil(cone.x + reach)));
+      const int z0 = std::max(0, static_cast<int>(std::floor(cone.z - reach)));
+      const int z1 = std::min(grid.Height() - 1, static_cast<int>(std::ceil(cone.z + reach)));
+      for (int col = c0; col <= c1; ++col)
+        for (int z = z0; z <= z1; ++z) {
+          const int cell = grid.Index(col, grid.Height() - 1 - z);
+          const char ch = grid.At(cell);
+          if (ch == '#' || ch == ' ') continue;
+          const Point c = grid.Centre(cell);
+          // An officer's own body: the cat would bump into it.
+          const float bx = c.x - cone.x, bz = c.z - cone.z;
+          if (bx * bx + bz * bz < 1.0f) SetRange(deadly_, cell, k - 1, k + 1);
+          bool catSeen = false, petSeen = false;
+          for (const Point& s : catSamples)
+            if (Sees(grid, cone, caution, c.x + s.x, c.z + s.z)) {
+              catSeen = true;
+              break;
+            }
+          if (catSeen) petSeen = true;
+          else
+            for (const Point& s : petSamples)
+              if (Sees(grid, cone, caution, c.x + s.x, c.z + s.z)) {
+                petSeen = true;
+                break;
+              }
+          if (catSeen) SetRange(cat_, cell, k - m, k + m);
+          if (petSeen) SetRange(pet_, cell, k - m, k + m);
+        }
+    }
+    // Turret shots: deadly around where they fly during this tick.
+    for (int ff = k * kFramesPerTick; ff < std::min(probe.frames, (k + 1) * kFramesPerTick); ++ff)
+      for (const Point& shot : probe.shots.at(ff)) {
+        for (int dc = -1; dc <= 1; ++dc)
+          for (int dz = -1; dz <= 1; ++dz) {
+            const int cell = grid.CellAt(std::round(shot.x) + dc, std::round(shot.z) + dz);
+            if (cell < 0) continue;
+            const Point c = grid.Centre(cell);
+            const float ex = std::max(0.0f, std::fabs(shot.x - c.x) - 0.3f);
+            const float ez = std::max(0.0f, std::fabs(shot.z - c.z) - 0.3f);
+            if (ex * ex + ez * ez < 0.6f * 0.6f) SetRange(deadly_, cell, k - 2, k + 2);
+          }
+      }
+  }
+}
+
+void DangerMap::Forbid(int cell, int fromTick, int toTick) {
+  SetRange(cat_, cell, fromTick, toTick);
+  SetRange(pet_, cell, fromTick, toTick);
+  SetRange(deadly_, cell, fromTick, toTick);  // hidden or not
+}
+
+bool DangerMap::Get(const std::vector<uint64_t>& bits, int cell, int tick) const {
+  if (tick < 0) tick = 0;
+  if (tick >= ticks_) return true;  // past the probe nothing is known: never plan there
+  const size_t i = static_cast<size_t>(tick) * cells_ + cell;
+  return (bits[i >> 6] >> (i & 63)) & 1u;
+}
+
+void DangerMap::Set(std::vector<uint64_t>& bits, int cell, int tick) {
+  if (tick < 0 || tick >= ticks_) return;
+  const size_t i = static_cast<size_t>(tick) * cells_ + cell;
+  bits[i >> 6] |= uint64_t{1} << (i & 63);
+}
+
+void DangerMap::SetRange(std::vector<uint64_t>& bits, int cell, int from, int to) {
+  for (int t = std::max(0, from); t <= std::min(ticks_ - 1, to); ++t) Set(bits, cell, t);
+}
+
+}  // namespace solver

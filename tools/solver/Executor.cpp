@@ -1,0 +1,189 @@
+// Executor: the plan as a path in time, the steering law, and what a lost attempt saw.
+#include "Executor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "game/gameplay/EnemyBase.h"
+#include "game/gameplay/FieldOfView.h"
+#include "game/gameplay/Player.h"
+
+namespace solver {
+
+namespace {
+
+Point Lerp(Point a, Point b, float u) { return {a.x + (b.x - a.x) * u, a.z + (b.z - a.z) * u}; }
+float Dist(Point a, Point b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Axes are written to tracks as multiples of 1/256: exact in a float and in the text.
+float Quantize(float v) { return std::round(v * 256.0f) / 256.0f; }
+
+class Path {
+ public:
+  Path(const LevelGrid& grid, const Plan& plan) : grid_(grid), plan_(plan) {}
+
+  // Where the plan wants the cat at this frame; `cat` decides teleports already taken.
+  Point At(double frame, Point cat) const {
+    const auto& steps = plan_.steps;
+    if (steps.empty()) return grid_.Centre(grid_.CatCell());
+    const double tick = frame / kFramesPerTick;
+    auto it = std::upper_bound(steps.begin(), steps.end(), tick, [](double t, const PlanStep& s) { return t < s.t1; });
+    if (it == steps.end()) return grid_.Centre(steps.back().to);
+    const PlanStep& s = *it;
+    if (tick < s.t0) return grid_.Centre(s.from);
+    const float u = static_cast<float>(std::clamp((tick - s.t0) / std::max(1, s.t1 - s.t0), 0.0, 1.0));
+    const Point from = grid_.Centre(s.from), to = grid_.Centre(s.to);
+    switch (s.kind) {
+      case PlanStep::Kind::Wait: return from;
+      case PlanStep::Kind::Bump: {
+        const Point pet = grid_.Centre(grid_.PetCells().at(s.pet));
+        const float push = u < 0.5f ? 2 * u : 2 * (1 - u);
+        return Lerp(from, pet, 0.65f * std::min(1.0f, push * 1.5f));
+      }
+      case PlanStep::Kind::Move:
+        if (s.via >= 0) {
+          if (Dist(cat, to) < 0.6f) return to;
+          const float span = std::max(1, s.t1 - 2 - s.t0);
+          const float w = static_cast<float>(std::clamp((tick - s.t0) / span, 0.0, 1.0));
+          return Lerp(from, grid_.Centre(s.via), w);
+        }
+        return Lerp(from, to, u);
+    }
+    return to;
+  }
+
+ private:
+  const LevelGrid& grid_;
+  const Plan& plan_;
+};
+
+Point Ground(const engine::Transform& t) {
+  const engine::Vec3 p = t.Position();
+  return {p.x, p.z};
+}
+
+}  // namespace
+
+Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& assetsDir) {
+  Execution ex;
+  ex.track.scene = grid.Source().scene;
+  ex.track.result = LevelResult::Win;
+  ex.track.pets = grid.Rescue() ? 3 : 0;
+  LevelRunnerOptions options;
+  options.assetsDir = assetsDir;
+  LevelRunner runner(options);
+  if (!runner.Load(grid.Source().scene)) return ex;
+  Player* cat = runner.Cat();
+  const Path path(grid, plan);
+  engine::Runtime& rt = runner.GetRuntime();
+  const float stepLength = grid.CatSpeed() * rt.FixedDeltaTime();
+  const double frameLength = rt.Options().frameLength, fixed = rt.FixedDeltaTime();
+  // Fixed steps the engine runs in frame number m (0 or 1 with 1/60 s frames and 0.02 s steps).
+  auto stepsIn = [&](int m) {
+    return static_cast<int>(std::floor(m * frameLength / fixed + 1e-6) - std::floor((m - 1) * frameLength / fixed + 1e-6));
+  };
+  const int firstFrame = rt.FrameCount();  // the engine's count when track frame 0 is about to run
+  const int lastFrame = plan.EndTick() * kFramesPerTick + 180;
+  int lagging = 0;
+  Point command{0, 0}, previousCommand{0, 0}, lastPos = Ground(cat->GetTransform()), push{0, 0};
+  for (int f = 0; f < lastFrame && runner.Outcome() == LevelOutcome::Playing; ++f) {
+    // The stick given now sets the cat's velocity in this frame's update, which the fixed step of
+    // the next frame uses; the step of this frame still runs on the previous stick.
+    const int n = firstFrame + f;  // frames done
+    const Point pos = Ground(cat->GetTransform());
+    const int here = grid.CellAt(pos.x, pos.z);
+    const bool onBelt = here >= 0 && (grid.Belt(here)[0] != 0 || grid.Belt(here)[1] != 0);
+    if (onBelt && stepsIn(n) > 0) {
+      // A belt pushes the cat along: learn by how much per step.
+      const Point moved{pos.x - lastPos.x - previousCommand.x * stepLength, pos.z - lastPos.z - previousCommand.z * stepLength};
+      push = {push.x * 0.5f + moved.x * 0.5f, push.z * 0.5f + moved.z * 0.5f};
+    } else if (!onBelt) {
+      push = {0, 0};
+    }
+    const int s1 = stepsIn(n + 1);
+    const Point next{pos.x + (command.x * stepLength + push.x) * s1, pos.z + (command.z * stepLength + push.z) * s1};
+    const int m = stepsIn(n + 2) > 0 ? n + 2 : n + 3;
+    const int target = m - firstFrame - 1;  // the track frame whose step this stick drives
+    // Feed forward the plan's own speed, so the stick stays put along a step; correct only an error
+    // that grows past a tenth of a cell. The tracks stay short and the cat close to the plan.
+    const Point want = path.At(target, next), before = path.At(target - 1, next);
+    float h = (want.x - before.x) * 60.0f / grid.CatSpeed();
+    float v = (want.z - before.z) * 60.0f / grid.CatSpeed();
+    const float ex_ = want.x - next.x - push.x - h * stepLength, ez = want.z - next.z - push.z - v * stepLength;
+    if (std::hypot(ex_, ez) > 0.1f) {
+      h += 0.5f * ex_ / stepLength;
+      v += 0.5f * ez / stepLength;
+    }
+    float len = std::hypot(h, v);
+    if (len > 1.0f) h /= len, v /= len, len = 1.0f;
+    if (len < 1e-4f) {
+      h = v = 0;
+    } else {
+      // Nothing below a quarter of the stick: a joystick's dead zone would swallow it.
+      if (len < 0.25f) h *= 0.25f / len, v *= 0.25f / len;
+      h = Quantize(h);
+      v = Quantize(v);
+      len = std::hypot(h, v);
+      if (len > 1.0f) h = Quantize(h / len * 0.998f), v = Quantize(v / len * 0.998f);
+    }
+    lastPos = pos;
+    previousCommand = command;
+    command = {h, v};
+    runner.Step(h, v);
+    ex.track.Push(h, v);
+    // Falling far behind the plan: something in the way that the plan did not expect.
+    const Point now = Ground(cat->GetTransform());
+    if (Dist(now, path.At(f + 1, now)) > 0.9f) {
+      if (++lagging > 45) {
+        ex.stuck = true;
+        const Point target = path.At(f + 1, now);
+        ex.stuckCell = grid.CellAt(target.x, target.z);
+        break;
+      }
+    } else {
+      lagging = 0;
+    }
+  }
+  ex.outcome = runner.Outcome();
+  ex.frames = runner.EndFrame() >= 0 ? runner.EndFrame() : runner.Frame();
+  ex.pets = runner.PetsFollowing();
+  if (ex.outcome == LevelOutcome::Lost) {
+    for (EnemyBase* officer : runner.Officers())
+      if (FieldOfView* cone = officer->Cone().Get())
+        for (const auto& seen : cone->VisibleTargets())
+          if (const engine::Transform* t = seen.Get()) ex.sightings.push_back({ex.frames, Ground(*t)});
+    ex.sightings.push_back({ex.frames, Ground(cat->GetTransform())});
+    // What the officers saw, for the solver's log.
+    char line[160];
+    const Point at = Ground(cat->GetTransform());
+    const Point want = path.At(ex.frames, at);
+    std::snprintf(line, sizeof line, "lost at frame %d with the cat at (%.2f, %.2f), the plan at (%.2f, %.2f)", ex.frames,
+                  at.x, at.z, want.x, want.z);
+    ex.report = line;
+    for (const Sighting& s : ex.sightings) {
+      std::snprintf(line, sizeof line, "; seen (%.2f, %.2f)", s.where.x, s.where.z);
+      ex.report += line;
+    }
+  }
+  // The track ends with the frame that won.
+  if (ex.outcome == LevelOutcome::Won) {
+    LevelTrack trimmed;
+    trimmed.scene = ex.track.scene;
+    trimmed.result = ex.track.result;
+    trimmed.pets = ex.track.pets;
+    int left = ex.frames;
+    for (const auto& s : ex.track.segments) {
+      if (left <= 0) break;
+      trimmed.Append({std::min(left, s.frames), s.horizontal, s.vertical});
+      left -= s.frames;
+    }
+    ex.track = trimmed;
+  }
+  return ex;
+}
+
+}  // namespace solver

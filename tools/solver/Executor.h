@@ -1,0 +1,33 @@
+// Executor: plays a plan in the real level with a closed-loop stick: each frame it steers the cat
+// toward where the plan wants it a moment later, and records the stick as the level's track.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "LevelGrid.h"
+#include "Planner.h"
+#include "game/autoplay/LevelRunner.h"
+#include "game/autoplay/LevelTrack.h"
+
+namespace solver {
+
+struct Sighting {
+  int frame = 0;
+  Point where;  // a seen target, or the cat where it was shocked or shot
+};
+
+struct Execution {
+  LevelOutcome outcome = LevelOutcome::Playing;
+  int pets = 0;
+  int frames = 0;
+  bool stuck = false;
+  int stuckCell = -1;  // the cell the cat could not reach
+  std::vector<Sighting> sightings;
+  std::string report;  // a line on how a lost attempt ended
+  LevelTrack track;
+};
+
+Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& assetsDir);
+
+}  // namespace solver

@@ -1,0 +1,116 @@
+// LevelGrid: cell rules of the level legend as the cat meets them in the game.
+#include "LevelGrid.h"
+
+#include <cmath>
+
+namespace solver {
+
+LevelGrid::LevelGrid(const levelc::LevelSource& source, float catSpeed)
+    : src_(source), w_(source.Width()), h_(source.Height()), catSpeed_(catSpeed) {
+  chars_.assign(static_cast<size_t>(w_ * h_), ' ');
+  teleportExit_.assign(static_cast<size_t>(w_ * h_), -1);
+  for (int r = 0; r < h_; ++r)
+    for (int c = 0; c < w_; ++c) chars_[Index(c, r)] = src_.At(c, r);
+  for (int cell = 0; cell < Cells(); ++cell) {
+    const char ch = chars_[cell];
+    if (ch == 'C') cat_ = cell;
+    if (ch == 'F') finishes_.push_back(cell);
+    if (ch == 'P') pets_.push_back(cell);
+    if (ch == 'x') usedFlags_ |= kFood;
+    if (ch == 'e' || ch == 'b') usedFlags_ |= kElectricOn;
+    if (ch == 'L' || ch == 'l') usedFlags_ |= kLaserOn;
+    if (ch == 'h') usedFlags_ |= kHiding;
+  }
+  for (const auto& tp : src_.teleports) {
+    const auto pads = src_.Find(static_cast<char>('0' + tp.pad));
+    const auto exits = src_.Find(static_cast<char>('0' + tp.exit));
+    if (pads.size() == 1 && exits.size() == 1)
+      teleportExit_[Index(pads[0].col, pads[0].row)] = Index(exits[0].col, exits[0].row);
+  }
+  for (size_t i = 0; i < pets_.size() && i < 3; ++i) usedFlags_ |= kPet0 << i;
+  if (src_.electricOn && (usedFlags_ & kElectricOn)) initialFlags_ |= kElectricOn;
+  if (src_.laserOn && (usedFlags_ & kLaserOn)) initialFlags_ |= kLaserOn;
+}
+
+Point LevelGrid::Centre(int cell) const {
+  return {static_cast<float>(Col(cell)), static_cast<float>(h_ - 1 - Row(cell))};
+}
+
+int LevelGrid::CellAt(float x, float z) const {
+  const int col = static_cast<int>(std::lround(x));
+  const int row = h_ - 1 - static_cast<int>(std::lround(z));
+  return Inside(col, row) ? Index(col, row) : -1;
+}
+
+bool LevelGrid::Passable(int cell, unsigned flags) const {
+  switch (At(cell)) {
+    case '#': case ' ':
+    case '$': case 'P': case 'c': case 't': case 'm':  // solid props
+    case 'k':                                          // the cannon pickup: its shots press buttons
+      return false;
+    case 'x': return (flags & kFood) != 0;
+    case 'e': return (flags & kElectricOn) == 0;
+    case 'L': return (flags & kLaserOn) == 0;
+    case 'R': return (flags & kAllPets) == kAllPets;
+    default: break;
+  }
+  return !NearLiveFloor(cell, flags);
+}
+
+bool LevelGrid::Waitable(int cell, unsigned flags) const {
+  if (!Passable(cell, flags)) return false;
+  const auto b = Belt(cell);
+  return b[0] == 0 && b[1] == 0;
+}
+
+unsigned LevelGrid::Enter(int cell, unsigned flags) const {
+  switch (At(cell)) {
+    case 'f': return flags | kFood;
+    case 'h': return flags | kHiding;
+    case 'b': return flags ^ kElectricOn;
+    case 'l': return flags ^ kLaserOn;
+    default: return flags;
+  }
+}
+
+bool LevelGrid::Open(int cell) const {
+  switch (At(cell)) {
+    case '.': case 'C': case 'o': case 's': case 'r': case 'd': case '=':
+      return true;
+    default:
+      if (At(cell) >= 'A' && At(cell) <= 'H' && At(cell) != 'C' && At(cell) != 'F') return true;  // an officer's start
+      return false;
+  }
+}
+
+bool LevelGrid::NearLiveFloor(int cell, unsigned flags) const {
+  if ((flags & kElectricOn) == 0) return false;
+  const int c = Col(cell), r = Row(cell);
+  for (int dr = -1; dr <= 1; ++dr)
+    for (int dc = -1; dc <= 1; ++dc) {
+      if ((dr || dc) && Inside(c + dc, r + dr) && At(Index(c + dc, r + dr)) == 'e') return true;
+    }
+  return false;
+}
+
+std::array<int, 2> LevelGrid::Belt(int cell) const {
+  switch (At(cell)) {
+    case '^': return {0, -1};
+    case 'v': return {0, 1};
+    case '<': return {-1, 0};
+    case '>': return {1, 0};
+    default: return {0, 0};
+  }
+}
+
+bool LevelGrid::SightBlocker(int col, int row) const {
+  if (!Inside(col, row)) return false;
+  return At(Index(col, row)) == '#';
+}
+
+bool LevelGrid::IsGoal(int cell, unsigned flags) const {
+  if (At(cell) != 'F') return false;
+  return !Rescue() || (flags & kAllPets) == kAllPets;
+}
+
+}  // namespace solver

@@ -1,0 +1,91 @@
+// LevelGrid: a level source seen as the solver plans over it: which cells the cat may stand on or
+// cross, what entering a cell changes (food, buttons, pickups, teleports), and the level's keys.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "LevelSource.h"
+
+namespace solver {
+
+// The level's state as far as the route depends on it.
+enum Flag : unsigned {
+  kFood = 1u << 0,         // the box walls are gone
+  kElectricOn = 1u << 1,   // the electric floors are live
+  kLaserOn = 1u << 2,      // the laser walls stand
+  kHiding = 1u << 3,       // the cat turns into a plant when it stands still
+  kPet0 = 1u << 4,         // pet i of the map (row by row) follows the cat: kPet0 << i
+};
+inline constexpr unsigned kAllPets = kPet0 | (kPet0 << 1) | (kPet0 << 2);
+inline int PetCount(unsigned flags) {
+  return ((flags & kPet0) ? 1 : 0) + ((flags & (kPet0 << 1)) ? 1 : 0) + ((flags & (kPet0 << 2)) ? 1 : 0);
+}
+
+struct Point {
+  float x = 0, z = 0;
+};
+
+class LevelGrid {
+ public:
+  // catSpeed: the cat's speed in units a second, as the loaded level gives it.
+  LevelGrid(const levelc::LevelSource& source, float catSpeed);
+
+  const levelc::LevelSource& Source() const { return src_; }
+  int Width() const { return w_; }
+  int Height() const { return h_; }
+  int Cells() const { return w_ * h_; }
+  int Index(int col, int row) const { return row * w_ + col; }
+  int Col(int cell) const { return cell % w_; }
+  int Row(int cell) const { return cell / w_; }
+  char At(int cell) const { return chars_.at(cell); }
+  bool Inside(int col, int row) const { return col >= 0 && row >= 0 && col < w_ && row < h_; }
+
+  // World position of a cell's centre (x to the right, the map's top row furthest along +z).
+  Point Centre(int cell) const;
+  // The cell under a world position, or -1 outside the map.
+  int CellAt(float x, float z) const;
+
+  // Whether the cat may be on the cell with the level in this state.
+  bool Passable(int cell, unsigned flags) const;
+  // Whether the cat may stand still on it (not on a belt).
+  bool Waitable(int cell, unsigned flags) const;
+  // The level's state after the cat steps onto the cell.
+  unsigned Enter(int cell, unsigned flags) const;
+  // Exit cell of a teleport pad, or -1.
+  int TeleportExit(int cell) const { return teleportExit_.at(cell); }
+  // A cell the cat may brush past on a diagonal move: floor with nothing that reacts to a touch.
+  bool Open(int cell) const;
+  // Live electric floor next to the cell (the cat's coin magnet would reach into it).
+  bool NearLiveFloor(int cell, unsigned flags) const;
+  // Belt push direction on a cell as (dc, dr) in map steps, or (0, 0).
+  std::array<int, 2> Belt(int cell) const;
+  bool SightBlocker(int col, int row) const;
+  // A cell where the police cannot see the cat while it stands inside.
+  bool SafeArea(int cell) const { return At(cell) == 's'; }
+
+  bool Rescue() const { return src_.kind == "Rescue"; }
+  bool Bonus() const { return src_.kind == "Bonus"; }
+  int CatCell() const { return cat_; }
+  const std::vector<int>& Finishes() const { return finishes_; }
+  const std::vector<int>& PetCells() const { return pets_; }
+  bool IsGoal(int cell, unsigned flags) const;
+  unsigned InitialFlags() const { return initialFlags_; }
+  // Bits of Flag that this level can change.
+  unsigned UsedFlags() const { return usedFlags_; }
+  // The cat's speed in units a second (the speed factor times the fixed step).
+  float CatSpeed() const { return catSpeed_; }
+
+ private:
+  levelc::LevelSource src_;
+  int w_ = 0, h_ = 0;
+  std::vector<char> chars_;
+  std::vector<int> teleportExit_;
+  std::vector<int> finishes_, pets_;
+  int cat_ = -1;
+  unsigned initialFlags_ = 0, usedFlags_ = 0;
+  float catSpeed_;
+};
+
+}  // namespace solver

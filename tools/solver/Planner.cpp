@@ -1,0 +1,365 @@
+// Planner: level-state moves, the static distance heuristic and the timed A* search.
+#include "Planner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <queue>
+#include <unordered_map>
+
+namespace solver {
+
+namespace {
+constexpr int kFar = std::numeric_limits<int>::max() / 4;
+// The cat's marker is hidden by a safe area it walked into from outside (planner-only bit).
+constexpr unsigned kInSafe = 1u << 7;
+constexpr int kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+}  // namespace
+
+Planner::Planner(const LevelGrid& grid, PlannerSettings settings) : grid_(grid), settings_(settings) {
+  const double v = std::max(0.5, static_cast<double>(grid.CatSpeed()) * settings_.speedShare);
+  orthTicks_ = std::max(1, static_cast<int>(std::ceil(1.0 / (v * kTickSeconds))));
+  diagTicks_ = std::max(1, static_cast<int>(std::ceil(std::sqrt(2.0) / (v * kTickSeconds))));
+  blocked_.assign(static_cast<size_t>(grid.Cells()), false);
+  BuildHeuristic();
+}
+
+unsigned Planner::StaticFlags(unsigned flags) const { return flags & grid_.UsedFlags() & ~kHiding; }
+
+int Planner::StaticIndex(int cell, unsigned flags) const {
+  const int combo = comboIndex_.at(StaticFlags(flags));
+  return combo < 0 ? -1 : combo * grid_.Cells() + cell;
+}
+
+void Planner::Moves(int cell, unsigned flags, std::vector<Move>& out) const {
+  out.clear();
+  const int col = grid_.Col(cell), row = grid_.Row(cell);
+  const auto belt = grid_.Belt(cell);
+  const bool onBelt = belt[0] != 0 || belt[1] != 0;
+  for (int d = 0; d < 8; ++d) {
+    const int dc = kDirs[d][0], dr = kDirs[d][1];
+    const bool diagonal = dc != 0 && dr != 0;
+    if (onBelt && (dc != belt[0] || dr != belt[1])) continue;
+    if (!grid_.Inside(col + dc, row + dr)) continue;
+    const int next = grid_.Index(col + dc, row + dr);
+    if (blocked_[next] || !grid_.Passable(next, flags)) continue;
+    const auto nextBelt = grid_.Belt(next);
+    if ((nextBelt[0] != 0 || nextBelt[1] != 0) && (nextBelt[0] != dc || nextBelt[1] != dr)) continue;
+    if (diagonal) {
+      const int side1 = grid_.Index(col + dc, row), side2 = grid_.Index(col, row + dr);
+      if (!grid_.Open(next) || !grid_.Open(cell) || !grid_.Open(side1) || !grid_.Open(side2)) continue;
+      if (!grid_.Passable(side1, flags) || !grid_.Passable(side2, flags)) continue;
+    }
+    unsigned after = grid_.Enter(next, flags);
+    int to = next, via = -1;
+    if (const int exit = grid_.TeleportExit(next); exit >= 0) {
+      via = next;
+      to = exit;
+      after = grid_.Enter(exit, after);
+    }
+    if (!grid_.Passable(to, after)) continue;
+    out.push_back({to, via, diagonal ? diagTicks_ : orthTicks_, after, -1, diagonal});
+  }
+  if (onBelt) return;
+  const auto& pets = grid_.PetCells();
+  for (int i = 0; i < static_cast<int>(pets.size()) && i < 3; ++i) {
+    const unsigned bit = kPet0 << i;
+    if (flags & bit) continue;
+    const int dc = grid_.Col(pets[i]) - col, dr = grid_.Row(pets[i]) - row;
+    if (std::abs(dc) + std::abs(dr) != 1) continue;
+    out.push_back({cell, -1, settings_.bumpTicks, flags | bit, i, false});
+  }
+}
+
+void Planner::BuildHeuristic() {
+  const unsigned used = grid_.UsedFlags() & ~kHiding;
+  comboIndex_.assign(256, -1);
+  staticCombos_.clear();
+  // Every subset of the bits the level can change.
+  for (unsigned s = used;; s = (s - 1) & used) {
+    comboIndex_[s] = static_cast<int>(staticCombos_.size());
+    staticCombos_.push_back(s);
+    if (s == 0) break;
+  }
+  const int cells = grid_.Cells();
+  const int states = static_cast<int>(staticCombos_.size()) * cells;
+  std::vector<std::vector<std::pair<int, int>>> reverse(static_cast<size_t>(states));
+  std::vector<Move> moves;
+  for (unsigned flags : staticCombos_)
+    for (int cell = 0; cell < cells; ++cell) {
+      if (!grid_.Passable(cell, flags) && cell != grid_.CatCell()) continue;
+      const int from = StaticIndex(cell, flags);
+      Moves(cell, flags, moves);
+      for (const Move& m : moves) {
+        const int to = StaticIndex(m.to, m.flags);
+        if (to >= 0) reverse[to].push_back({from, m.ticks});
+      }
+    }
+  heuristic_.assign(static_cast<size_t>(states), kFar);
+  using Item = std::pair<int, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+  for (unsigned flags : staticCombos_)
+    for (int f : grid_.Finishes())
+      if (grid_.IsGoal(f, flags)) {
+        const int s = StaticIndex(f, flags);
+        heuristic_[s] = 0;
+        open.push({0, s});
+      }
+  while (!open.empty()) {
+    auto [d, s] = open.top();
+    open.pop();
+    if (d > heuristic_[s]) continue;
+    for (auto [p, w] : reverse[s])
+      if (d + w < heuristic_[p]) {
+        heuristic_[p] = d + w;
+        open.push({d + w, p});
+      }
+  }
+}
+
+int Planner::Heuristic(int cell, unsigned flags) const {
+  const int s = StaticIndex(cell, flags);
+  return s < 0 ? kFar : heuristic_[s];
+}
+
+std::vector<int> Planner::DistancesTo(int goal) const {
+  // Walking ticks to one cell over the cells the cat could ever cross, whatever the level's state.
+  const int cells = grid_.Cells();
+  std::vector<int> dist(static_cast<size_t>(cells), kFar);
+  using Item = std::pair<int, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+  dist[goal] = 0;
+  open.push({0, goal});
+  auto crossable = [&](int cell) {
+    const char ch = grid_.At(cell);
+    return ch != '#' && ch != ' ' && !blocked_[cell];
+  };
+  while (!open.empty()) {
+    auto [d, cell] = open.top();
+    open.pop();
+    if (d > dist[cell]) continue;
+    const int col = grid_.Col(cell), row = grid_.Row(cell);
+    for (const auto& dir : kDirs) {
+      if (!grid_.Inside(col + dir[0], row + dir[1])) continue;
+      const int next = grid_.Index(col + dir[0], row + dir[1]);
+      if (!crossable(next)) continue;
+      const int w = dir[0] && dir[1] ? diagTicks_ : orthTicks_;
+      if (d + w < dist[next]) {
+        dist[next] = d + w;
+        open.push({d + w, next});
+      }
+    }
+  }
+  return dist;
+}
+
+std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<int>& stops) const {
+  struct Node {
+    int cell;
+    unsigned flags;
+    int tick;
+    int parent;
+    int via;
+    int pet;
+    bool move;
+  };
+  const int cells = grid_.Cells();
+  const int horizon = danger.Ticks();
+  std::vector<Node> nodes;
+  nodes.reserve(1 << 16);
+  std::unordered_map<unsigned, std::vector<uint64_t>> visited;
+  auto seen = [&](int cell, unsigned flags, int tick) -> bool {
+    auto& bits = visited[flags];
+    if (bits.empty()) bits.assign((static_cast<size_t>(cells) * horizon + 63) / 64, 0);
+    const size_t i = static_cast<size_t>(tick) * cells + cell;
+    const bool was = (bits[i >> 6] >> (i & 63)) & 1u;
+    bits[i >> 6] |= uint64_t{1} << (i & 63);
+    return was;
+  };
+  struct Item {
+    int f, g, node;
+    bool operator>(const Item& o) const { return f != o.f ? f > o.f : g < o.g; }
+  };
+
+  auto catOk = [&](int cell, int from, int to, bool hidden) {
+    for (int t = from; t <= to; ++t) {
+      if (danger.Deadly(cell, t)) return false;
+      if (!hidden && danger.CatSeen(cell, t)) return false;
+    }
+    return true;
+  };
+  auto petsOk = [&](int parent, int cell, int from, int to) {
+    for (int t = from; t <= to; ++t)
+      if (danger.PetSeen(cell, t)) return false;
+    // The pets walk where the cat walked a moment ago.
+    for (int n = parent; n >= 0 && nodes[n].tick >= to - settings_.petTrailTicks; n = nodes[n].parent)
+      if (danger.PetSeen(nodes[n].cell, to)) return false;
+    return true;
+  };
+
+  // One leg of the route: from a node to the first node that `arrived` accepts, or -1.
+  auto leg = [&](int from, const std::function<bool(const Node&)>& arrived,
+                 const std::function<int(int cell, unsigned flags)>& heuristic) -> int {
+    visited.clear();
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    auto push = [&](int cell, unsigned flags, int tick, int parent, int via, int pet, bool move) {
+      if (tick >= horizon || seen(cell, flags, tick)) return;
+      const int h = heuristic(cell, flags);
+      if (h >= kFar) return;
+      nodes.push_back({cell, flags, tick, parent, via, pet, move});
+      open.push({tick + h, tick, static_cast<int>(nodes.size()) - 1});
+    };
+    seen(nodes[from].cell, nodes[from].flags, nodes[from].tick);
+    open.push({nodes[from].tick + heuristic(nodes[from].cell, nodes[from].flags), nodes[from].tick, from});
+    std::vector<Move> moves;
+    int expansions = 0;
+    while (!open.empty() && expansions < settings_.maxExpansions) {
+      const Item item = open.top();
+      open.pop();
+      ++expansions;
+      const Node n = nodes[item.node];
+      if (item.node != from && arrived(n)) return item.node;
+      const bool pets = PetCount(n.flags) > 0;
+      const bool hiding = (n.flags & kHiding) != 0;
+      const bool inSafe = (n.flags & kInSafe) != 0;
+      // Wait a tick.
+      if (grid_.Waitable(n.cell, n.flags)) {
+        const int t = n.tick + 1;
+        if (catOk(n.cell, t, t, inSafe || hiding) && (!pets || petsOk(item.node, n.cell, t, t)))
+          push(n.cell, n.flags, t, item.node, -1, -1, false);
+      }
+      Moves(n.cell, n.flags & ~kInSafe, moves);
+      for (const Move& m : moves) {
+        const int t2 = n.tick + m.ticks;
+        if (t2 >= horizon) continue;
+        unsigned after = m.flags;
+        if (m.pet >= 0) {
+          // A bump: the cat stays on its cell.
+          if (!catOk(n.cell, n.tick + 1, t2, false)) continue;
+          if (!petsOk(item.node, n.cell, n.tick + 1, t2 + 2)) continue;
+          push(n.cell, after | (n.flags & kInSafe), t2, item.node, -1, m.pet, true);
+          continue;
+        }
+        const int mid = n.tick + (m.ticks + 1) / 2;
+        const int stepCell = m.via >= 0 ? m.via : m.to;
+        const bool toSafe = grid_.SafeArea(m.to) && !grid_.SafeArea(n.cell) && !(after & kHiding);
+        const bool fromHidden = inSafe && !hiding;
+        if (!catOk(n.cell, n.tick + 1, mid, fromHidden)) continue;
+        if (!catOk(stepCell, mid, t2, toSafe && m.via < 0)) continue;
+        if (m.via >= 0 && !catOk(m.to, t2, t2 + 2, toSafe)) continue;
+        const bool petsAfter = PetCount(after) > 0;
+        if (petsAfter) {
+          if (!petsOk(item.node, n.cell, n.tick + 1, mid) || !petsOk(item.node, stepCell, mid, t2)) continue;
+          if (m.via >= 0 && !petsOk(item.node, m.to, t2, t2 + 2)) continue;
+        }
+        if (toSafe) after |= kInSafe;
+        push(m.to, after, t2 + (m.via >= 0 ? 2 : 0), item.node, m.via, -1, true);
+      }
+    }
+    return -1;
+  };
+
+  nodes.push_back({grid_.CatCell(), grid_.InitialFlags(), 0, -1, -1, -1, false});
+  int current = 0;
+  // Stops on the way (coins of a bonus level): each one reached if it can be, else left out.
+  for (int stop : stops) {
+    const std::vector<int> dist = DistancesTo(stop);
+    const int reached = leg(current, [&](const Node& n) { return n.cell == stop; },
+                            [&](int cell, unsigned) { return dist[cell]; });
+    if (reached >= 0) current = reached;
+  }
+  const int goal = leg(current, [&](const Node& n) { return grid_.IsGoal(n.cell, n.flags); },
+                       [&](int cell, unsigned flags) { return Heuristic(cell, flags); });
+  if (goal < 0) return std::nullopt;
+
+  std::vector<int> chain;
+  for (int n = goal; n >= 0; n = nodes[n].parent) chain.push_back(n);
+  std::reverse(chain.begin(), chain.end());
+  Plan plan;
+  for (size_t i = 1; i < chain.size(); ++i) {
+    const Node& a = nodes[chain[i - 1]];
+    const Node& b = nodes[chain[i]];
+    PlanStep s;
+    s.from = a.cell;
+    s.to = b.cell;
+    s.via = b.via;
+    s.pet = b.pet;
+    s.t0 = a.tick;
+    s.t1 = b.tick;
+    s.flags = b.flags;
+    s.kind = !b.move ? PlanStep::Kind::Wait : b.pet >= 0 ? PlanStep::Kind::Bump : PlanStep::Kind::Move;
+    if (s.kind == PlanStep::Kind::Wait && !plan.steps.empty() && plan.steps.back().kind == PlanStep::Kind::Wait &&
+        plan.steps.back().to == s.from) {
+      plan.steps.back().t1 = s.t1;
+      continue;
+    }
+    plan.steps.push_back(s);
+  }
+  Simplify(plan, danger);
+  return plan;
+}
+
+void Planner::Simplify(Plan& plan, const DangerMap& danger) const {
+  // A step out and straight back onto the same cell, where standing still would have been as
+  // safe, becomes a wait: the search finds both equally fast, a player would stand.
+  auto plain = [&](int cell, unsigned flags) {
+    const auto belt = grid_.Belt(cell);
+    return grid_.Enter(cell, flags) == flags && grid_.TeleportExit(cell) < 0 && belt[0] == 0 && belt[1] == 0 &&
+           !grid_.SafeArea(cell);
+  };
+  auto still = [&](int cell, unsigned flags, int from, int to) {
+    if (!grid_.Waitable(cell, flags)) return false;
+    for (int t = from; t <= to; ++t) {
+      if (danger.Deadly(cell, t) || danger.CatSeen(cell, t)) return false;
+      if (PetCount(flags) > 0 && danger.PetSeen(cell, t)) return false;
+    }
+    return true;
+  };
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    auto& steps = plan.steps;
+    for (size_t i = 0; i + 1 < steps.size(); ++i) {
+      const PlanStep& out = steps[i];
+      const PlanStep& back = steps[i + 1];
+      if (out.kind != PlanStep::Kind::Move || back.kind != PlanStep::Kind::Move || out.via >= 0 || back.via >= 0) continue;
+      const unsigned before = i > 0 ? steps[i - 1].flags : grid_.InitialFlags();
+      if (back.to != out.from || !plain(out.to, before) || !plain(out.from, before)) continue;
+      if (!still(out.from, before, out.t0 + 1, back.t1)) continue;
+      PlanStep wait = back;
+      wait.kind = PlanStep::Kind::Wait;
+      wait.from = wait.to = out.from;
+      wait.t0 = out.t0;
+      wait.flags = before;
+      steps[i] = wait;
+      steps.erase(steps.begin() + static_cast<long>(i) + 1);
+      changed = true;
+    }
+    // Waits side by side on one cell are one wait.
+    for (size_t i = 0; i + 1 < steps.size(); ++i)
+      if (steps[i].kind == PlanStep::Kind::Wait && steps[i + 1].kind == PlanStep::Kind::Wait &&
+          steps[i].to == steps[i + 1].from) {
+        steps[i].t1 = steps[i + 1].t1;
+        steps.erase(steps.begin() + static_cast<long>(i) + 1);
+        --i;
+      }
+  }
+}
+
+std::vector<int> Planner::Tour(std::vector<int> cells) const {
+  std::vector<int> order;
+  int at = grid_.CatCell();
+  while (!cells.empty()) {
+    const std::vector<int> dist = DistancesTo(at);
+    auto best = std::min_element(cells.begin(), cells.end(), [&](int a, int b) { return dist[a] < dist[b]; });
+    if (dist[*best] >= kFar) break;
+    at = *best;
+    order.push_back(at);
+    cells.erase(best);
+  }
+  return order;
+}
+
+}  // namespace solver

@@ -1,0 +1,76 @@
+// Planner: a timed route for the cat over the level's cells: where to walk, where to wait and for
+// how long, which pets to free and which buttons and pickups to take, so that no officer sees the
+// cat or a following pet on the way to the finish. A* over (cell, level state, tick).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "DangerMap.h"
+#include "LevelGrid.h"
+
+namespace solver {
+
+struct PlanStep {
+  enum class Kind { Wait, Move, Bump };
+  Kind kind = Kind::Wait;
+  int from = -1;
+  int to = -1;       // the cell reached (a teleport's exit when `via` is a pad)
+  int via = -1;      // the teleport pad stepped on, or -1
+  int pet = -1;      // the pet bumped (its index in the map)
+  int t0 = 0, t1 = 0;  // ticks
+  unsigned flags = 0;  // the level's state after the step
+};
+
+struct Plan {
+  std::vector<PlanStep> steps;
+  int EndTick() const { return steps.empty() ? 0 : steps.back().t1; }
+};
+
+struct PlannerSettings {
+  float speedShare = 0.8f;  // planned walking speed as a share of the cat's speed
+  int bumpTicks = 8;        // freeing a pet: a push into its cage and back
+  int petTrailTicks = 16;   // following pets pass where the cat was this long ago
+  int maxExpansions = 6'000'000;
+};
+
+class Planner {
+ public:
+  Planner(const LevelGrid& grid, PlannerSettings settings = {});
+
+  // The earliest safe route to the finish, or nothing within the danger map's horizon. The route
+  // passes the `stops` in order, leaving out any it cannot reach safely.
+  std::optional<Plan> Solve(const DangerMap& danger, const std::vector<int>& stops = {}) const;
+  // Cells in the order a walk from the cat's start would best pass them (nearest first).
+  std::vector<int> Tour(std::vector<int> cells) const;
+  // Cells the cat must not enter at all (learned when it got stuck there).
+  void Block(int cell) { blocked_.at(cell) = true; }
+  int OrthTicks() const { return orthTicks_; }
+
+ private:
+  struct Move {
+    int to, via;
+    int ticks;
+    unsigned flags;
+    int pet;  // a bump, or -1
+    bool diagonal;
+  };
+  // Moves from a cell with the level in a state, ignoring the police.
+  void Moves(int cell, unsigned flags, std::vector<Move>& out) const;
+  void BuildHeuristic();
+  std::vector<int> DistancesTo(int goal) const;
+  void Simplify(Plan& plan, const DangerMap& danger) const;
+  int Heuristic(int cell, unsigned flags) const;
+  unsigned StaticFlags(unsigned flags) const;
+  int StaticIndex(int cell, unsigned flags) const;
+
+  const LevelGrid& grid_;
+  PlannerSettings settings_;
+  int orthTicks_ = 5, diagTicks_ = 8;
+  std::vector<bool> blocked_;
+  std::vector<unsigned> staticCombos_;  // the level states the route can be in (static bits only)
+  std::vector<int> comboIndex_;         // flags -> index into staticCombos_, -1 when unused
+  std::vector<int> heuristic_;          // [combo * cells + cell] ticks to a finish, or large
+};
+
+}  // namespace solver
