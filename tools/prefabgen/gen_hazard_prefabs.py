@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the hazard, cannon and prop templates under assets/Prefabs/{Hazards,Cannon,Props} and their two
 small textures under assets/Textures/Props, from flat-coloured primitives.
-Run: python3 gen_hazard_prefabs.py /work/main"""
+Run from the repository: python3 tools/prefabgen/gen_hazard_prefabs.py ."""
 import json
 import math
 import os
@@ -9,7 +9,7 @@ import struct
 import sys
 import zlib
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else "/work/main"
+ROOT = sys.argv[1] if len(sys.argv) > 1 else "."
 ASSETS = os.path.join(ROOT, "assets")
 
 # Layers (game/gameplay/GameplayTags.h).
@@ -28,28 +28,7 @@ PURPLE = "#9b6bff"
 WOOD = "#8d6e63"
 
 
-class Ids:
-    def __init__(self):
-        self.n = 0
-
-    def __call__(self):
-        self.n += 1
-        return self.n
-
-
-def obj(name, ids=None, children=None, components=None, **kw):
-    o = {}
-    if ids is not None:
-        o["id"] = ids()
-    o["name"] = name
-    for k in ("tag", "layer", "active", "position", "rotation", "scale"):
-        if k in kw and kw[k] is not None:
-            o[k] = kw[k]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
+from prefab_common import Ids, obj  # noqa: E402  (the scripts share their object helpers)
 
 
 def renderer(mesh, colour, unlit=False, texture=None, tiling=None):

@@ -5,7 +5,7 @@ import json
 import os
 import sys
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else "/work/main"
+ROOT = sys.argv[1] if len(sys.argv) > 1 else "."
 ASSETS = os.path.join(ROOT, "assets")
 PETS = json.load(open(os.path.join(ASSETS, "PetData.json")))["datas"]["petDatas"]
 
@@ -15,28 +15,7 @@ L_DEFAULT, L_WALL, L_SIGHT, L_POLICE, L_CAT, L_COIN, L_SAFE = 0, 9, 10, 11, 12, 
 TRAIL_COLOURS = ["#ffffff", "#ffd84a", "#ff6f91", "#6fd3ff", "#8cff7a", "#c38cff", "#ff9f43", "#ff4a4a"]
 
 
-class Ids:
-    def __init__(self):
-        self.n = 0
-
-    def __call__(self):
-        self.n += 1
-        return self.n
-
-
-def obj(name, ids=None, children=None, components=None, **kw):
-    o = {}
-    if ids is not None:
-        o["id"] = ids()
-    o["name"] = name
-    for k in ("tag", "layer", "active", "position", "rotation", "scale"):
-        if k in kw and kw[k] is not None:
-            o[k] = kw[k]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
+from prefab_common import Ids, obj  # noqa: E402  (the scripts share their object helpers)
 
 
 def part(name, mesh, colour, position, scale, rotation=None, unlit=False):
@@ -107,11 +86,9 @@ def cat():
         part("LeafB", "Sphere", "#66c26a", [0.14, 0.82, 0.05], [0.28, 0.3, 0.28]),
         part("LeafC", "Sphere", "#3d9a44", [-0.12, 0.78, -0.06], [0.26, 0.28, 0.26]),
     ])
-    cannon = obj("Cannon", ids, tag="Player", active=False, position=[0, 0.55, -0.05], children=[
-        part("Barrel", "Cylinder", "#4a4f57", [0, 0.08, 0.05], [0.16, 0.16, 0.16], [60, 0, 0]),
-        part("Mount", "Box", "#6b717a", [0, 0, 0], [0.22, 0.06, 0.22]),
-        obj("ShotPoint", position=[0, 0.22, 0.14], rotation=[60, 0, 0]),
-    ])
+    # The carried cannon (aiming, firing, its flight line) is its own template.
+    cannon = obj("Cannon", ids, tag="Player", active=False, position=[0, 0.55, -0.05])
+    cannon["template"] = "Prefabs/Cannon/CarriedCannon"
     trails = []
     for i, colour in enumerate(TRAIL_COLOURS):
         trails.append(obj("Trail %d" % i, ids, active=False, position=[0, 0.1, -0.25], components=[{
@@ -125,7 +102,8 @@ def cat():
         {"type": "Rigidbody", "mass": 1, "freezeRotation": True, "useGravity": True},
         {"type": "SphereCollider", "center": [0, 0.3, 0], "radius": 0.3},
         {"type": "Player", "speed": 250, "rb": ref(root), "target": ref(target), "dogModel": ref(skins[0]),
-         "plantModel": ref(plant), "cannonModel": ref(cannon), "trails": [ref(t) for t in trails],
+         "plantModel": ref(plant), "cannonModel": ref(cannon), "cannonController": ref(cannon),
+         "trails": [ref(t) for t in trails],
          "pet": [ref(s) for s in skins], "listColliderPlayer": [ref(root), ref(target), ref(coin)]},
     ]
     return root
@@ -225,6 +203,9 @@ def box_wall():
         part("BoxB", "Box", "#b9874a", [0.24, 0.25, 0.02], [0.46, 0.5, 0.88]),
         part("BoxC", "Box", "#d4a86c", [0, 0.72, 0], [0.6, 0.44, 0.8], [0, 8, 0]),
         part("Tape", "Box", "#8a5f2e", [0, 0.945, 0], [0.1, 0.01, 0.8], [0, 8, 0]),
+        # Shots pass through this volume and so reach the boxes (they open them like cat food).
+        obj("ShotPass", tag="BulletCanPass", components=[
+            {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1.2, 1.2, 1.2], "isTrigger": True}]),
     ])
 
 
