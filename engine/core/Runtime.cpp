@@ -253,12 +253,7 @@ void Runtime::OnAttached(Component& c) {
 }
 
 void Runtime::Release(SceneObject& root) {
-  std::vector<SceneObject*> order;
-  std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-    order.push_back(&o);
-    for (Transform* c : o.transform_->children_) collect(c->Owner());
-  };
-  collect(root);
+  std::vector<SceneObject*> order = root.SelfAndDescendants();
   for (SceneObject* o : order) {
     o->dormant_ = false;
     SceneObject* p = o->Parent();
@@ -297,11 +292,7 @@ void Runtime::KeepAlive(SceneObject& object) {
     roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
   }
   keepAliveScene_->roots_.push_back(&object);
-  std::function<void(SceneObject&)> assign = [&](SceneObject& o) {
-    o.scene_ = keepAliveScene_;
-    for (Transform* c : o.transform_->children_) assign(c->Owner());
-  };
-  assign(object);
+  object.SetSceneOfTree(keepAliveScene_);
 }
 
 // ---------------------------------------------------------------- activation
@@ -403,13 +394,8 @@ void Runtime::ProcessDestroyQueue() {
 
 void Runtime::DestroyNow(SceneObject& root) {
   if (root.destroying_ || !root.IsAlive()) return;
-  std::vector<SceneObject*> order;
-  std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-    o.destroying_ = true;
-    order.push_back(&o);
-    for (Transform* c : o.transform_->children_) collect(c->Owner());
-  };
-  collect(root);
+  std::vector<SceneObject*> order = root.SelfAndDescendants();
+  for (SceneObject* o : order) o->destroying_ = true;
   // Hooks first, while every object of the tree still works.
   for (SceneObject* o : order) {
     for (size_t i = 0; i < o->components_.size(); ++i) {

@@ -31,6 +31,20 @@ SceneObject* SceneObject::Parent() const {
   return p ? &p->Owner() : nullptr;
 }
 
+std::vector<SceneObject*> SceneObject::SelfAndDescendants() {
+  std::vector<SceneObject*> ordered;
+  auto walk = [&ordered](auto& self, SceneObject& o) -> void {
+    ordered.push_back(&o);
+    for (Transform* child : o.transform_->Children()) self(self, child->Owner());
+  };
+  walk(walk, *this);
+  return ordered;
+}
+
+void SceneObject::SetSceneOfTree(Scene* scene) {
+  for (SceneObject* o : SelfAndDescendants()) o->scene_ = scene;
+}
+
 Component* SceneObject::AddComponent(std::string_view typeName) {
   const TypeInfo* info = Registry::Instance().Find(typeName);
   if (!info || !info->create) {

@@ -86,12 +86,16 @@ class SceneObject : public Object {
   Component* AddComponent(std::string_view typeName);
 
   SceneObject* Parent() const;
+  // This object and all its descendants, parents before children, in sibling order.
+  std::vector<SceneObject*> SelfAndDescendants();
 
  private:
   friend class Runtime;
   friend class Transform;
   SceneObject(Runtime& runtime, Scene* scene, std::string name);
   void Attach(std::unique_ptr<Component> c, std::type_index type);
+  // Moves this object and its descendants into a scene (re-parenting, keep-alive).
+  void SetSceneOfTree(Scene* scene);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;

@@ -12,13 +12,6 @@
 
 namespace engine {
 
-namespace {
-void SetSceneOfTree(Transform& t, Scene* scene, void (*assign)(SceneObject&, Scene*)) {
-  assign(t.Owner(), scene);
-  for (Transform* c : t.Children()) SetSceneOfTree(*c, scene, assign);
-}
-}  // namespace
-
 void Transform::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;
   Touch();
@@ -73,11 +66,6 @@ void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorld() * Vec4(p, 1.0f)); }
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(WorldToLocal() * Vec4(p, 1.0f)); }
 
-std::vector<Transform*>& Transform::SiblingList() {
-  static thread_local std::vector<Transform*> scratch;
-  return parent_ ? parent_->children_ : scratch;
-}
-
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   for (Transform* p = parent; p; p = p->parent_) {
@@ -106,8 +94,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   } else if (newScene) {
     newScene->roots_.push_back(&self);
   }
-  if (newScene != oldScene)
-    SetSceneOfTree(*this, newScene, [](SceneObject& o, Scene* s) { o.scene_ = s; });
+  if (newScene != oldScene) self.SetSceneOfTree(newScene);
 
   if (worldPositionStays) {
     SetPosition(worldPos);

@@ -70,7 +70,6 @@ class Transform : public Component {
  private:
   friend class SceneObject;
   friend class Runtime;
-  std::vector<Transform*>& SiblingList();
   void Touch() { ++version_; }
 
   Vec3 localPosition_{0.0f};
