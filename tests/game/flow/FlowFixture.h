@@ -25,25 +25,7 @@
 #include "game/platform/DeviceTime.h"
 #include "game/services/AdManager.h"
 #include "game/services/FirebaseManager.h"
-
-class FakeAds final : public AdMediation {
- public:
-  bool IsInterstitialReady() override { return interstitialReady; }
-  void ShowInterstitial() override { ++interstitials; }
-  bool IsRewardedReady() override { return rewardedReady; }
-  void ShowRewarded() override { ++rewarded; }
-  void ShowBanner() override { ++banners; }
-  void HideBanner() override {}
-  bool interstitialReady = true, rewardedReady = true;
-  int interstitials = 0, rewarded = 0, banners = 0;
-};
-
-class FakeAnalytics final : public AnalyticsSink {
- public:
-  void LogEvent(std::string_view name) override { events.emplace_back(name); }
-  void LogEvent(std::string_view name, std::string_view, int) override { events.emplace_back(name); }
-  std::vector<std::string> events;
-};
+#include "tests/support/FakeServices.h"
 
 class FakeScreens final : public FlowScreens {
  public:

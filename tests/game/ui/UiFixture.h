@@ -38,29 +38,18 @@
 #include "game/platform/DeviceTime.h"
 #include "game/services/AdManager.h"
 #include "game/services/FirebaseManager.h"
+#include "tests/support/FakeServices.h"
 #include "game/ui/HUDSystem.h"
 #include "game/ui/UiTypes.h"
 
 namespace uitest {
 
-class RecordingAds final : public AdMediation {
+// The screens' tests start with nothing loaded: rewards are granted at once, as without ads.
+class RecordingAds final : public FakeAds {
  public:
-  bool IsInterstitialReady() override { return interstitialReady; }
-  void ShowInterstitial() override { ++interstitials; }
-  bool IsRewardedReady() override { return rewardedReady; }
-  void ShowRewarded() override { ++rewarded; }
-  void ShowBanner() override { ++banners; }
-  void HideBanner() override {}
-  bool interstitialReady = false, rewardedReady = false;
-  int interstitials = 0, rewarded = 0, banners = 0;
+  RecordingAds() : FakeAds(false) {}
 };
-
-class RecordingAnalytics final : public AnalyticsSink {
- public:
-  void LogEvent(std::string_view name) override { events.emplace_back(name); }
-  void LogEvent(std::string_view name, std::string_view, int) override { events.emplace_back(name); }
-  std::vector<std::string> events;
-};
+using RecordingAnalytics = FakeAnalytics;
 
 inline void RegisterEverything() {
   engine::RegisterGuiComponents();
