@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/MemoryStore.h"
+#include "game/GameModule.h"
 #include "game/data/PlayerData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SoundManager.h"
@@ -36,11 +37,8 @@ struct StressLevel {
 
   StressLevel() {
     static const bool registered = [] {
-      engine::RegisterPhysicsComponents();
-      engine::RegisterInputComponents();
-      engine::RegisterNavComponents();
-      engine::RegisterRenderComponents();
-      RegisterGameplayComponents();
+      // Every family, as the game registers them: the templates carry components of many folders.
+      game::RegisterAllComponents();
       return true;
     }();
     (void)registered;

@@ -17,6 +17,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/MemoryStore.h"
+#include "game/GameModule.h"
 #include "game/data/PlayerData.h"
 #include "game/flow/SoundManager.h"
 #include "game/gameplay/Bullet.h"
@@ -42,11 +43,8 @@ struct PropsLevel {
 
   explicit PropsLevel(int parts) {
     static const bool registered = [] {
-      engine::RegisterPhysicsComponents();
-      engine::RegisterNavComponents();
-      engine::RegisterRenderComponents();
-      RegisterGameplayComponents();
-      RegisterGameplayHazardComponents();
+      // Every family, as the game registers them: the templates carry components of many folders.
+      game::RegisterAllComponents();
       return true;
     }();
     (void)registered;
