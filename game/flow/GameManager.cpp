@@ -15,6 +15,7 @@
 #include "game/flow/LevelFlowRules.h"
 #include "game/flow/SoundManager.h"
 #include "game/framework/EventDispatcher.h"
+#include "game/gameplay/LossCause.h"
 #include "game/platform/DeviceTime.h"
 #include "game/platform/Vibration.h"
 #include "game/services/AdManager.h"
@@ -154,16 +155,16 @@ void GameManager::LoadLevel(int level) {
   }
   hasClear = false;
   isSpawnLevel = true;
+  LossCauses::Clear();
   SetActive(canvasMove, true);
   SetActive(tutMove, true);
   curLevel = level;
 
-  const bool isBonus = PlayerData::IsLevelBonus();
   isRescue = PlayerData::IsLevelRescue();
 
   LevelFlowRules::SceneQuery query;
   query.level = level;
-  query.bonusFlag = isBonus;
+  query.bonusFlag = PlayerData::IsLevelBonus();
   query.rescueFlag = isRescue;
   query.rescueConfig = levelRescueConfig;
   query.counts = {countLevels, countBonus, countRescue};
@@ -179,7 +180,7 @@ void GameManager::LoadLevel(int level) {
   sceneLevel = GetRuntime().LoadSceneAsync(choice.sceneName, engine::LoadSceneMode::Additive);
   cacheScene = choice.sceneName;
   ShowBanner();
-  EventDispatcher::Instance().Dispatch(EventKey::StartNewLevel(curLevel, isBonus, isRescue));
+  EventDispatcher::Instance().Dispatch(EventKey::StartNewLevel(curLevel, choice.isBonus, isRescue));
   engine::Ref<SoundManager> sound = SoundManager::Instance();
   sound->PlayCatCorious();
   sound->PlayThemeSound();

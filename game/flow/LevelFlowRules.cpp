@@ -60,9 +60,14 @@ SceneChoice ChooseScene(const SceneQuery& q, engine::Random& rng) {
       choice.sceneName = "LevelRescue " + std::to_string(rng.Range(1, q.counts.rescue + 1));
     } else {
       choice.isRescue = false;
-      choice.sceneName = ordinary;
+      // With too few pets left the rescue cannot be played. A bonus that is due as well keeps its
+      // bonus scene: winning it clears both flags. Loading the ordinary scene instead would leave
+      // the bonus flag set for good, since ordinary wins never clear it, and every later level
+      // would be labelled a bonus level.
+      if (!q.bonusFlag) choice.sceneName = ordinary;
     }
   }
+  choice.isBonus = choice.sceneName.starts_with("LevelBonus ");
   return choice;
 }
 

@@ -45,6 +45,9 @@ struct SceneChoice {
   std::string sceneName;
   // Rescue as reported to the screens: false when a rescue was due but too few pets are left.
   bool isRescue = false;
+  // Bonus as reported to the screens: true only when a bonus scene is the one that loads, so the
+  // in-game label always names the scene the player is in.
+  bool isBonus = false;
 };
 
 // "Level n", "LevelBonus n" or "LevelRescue n". Random draws come from `rng`, in this order: the

@@ -53,7 +53,8 @@ TEST(LevelFlowRulesTest, SceneChoiceFollowsTheCadenceTable) {
       {"rescue flag before the first rescue index", 3, false, true, 5, fresh, "LevelRescue 1", true},
       {"both flags, fixed rescue range: bonus scene", 18, true, true, 5, fresh, "LevelBonus ", true, 1, 8},
       {"both flags, later rescue: random rescue", 45, true, true, 5, fresh, "LevelRescue ", true, 1, 7},
-      {"both flags, later rescue, no pets: ordinary", 45, true, true, 5, AllBut({}), "Level 46", false},
+      {"both flags, later rescue, no pets: the bonus stays", 45, true, true, 5, AllBut({}), "LevelBonus ", false,
+       1, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,6 +80,33 @@ TEST(LevelFlowRulesTest, SceneChoiceFollowsTheCadenceTable) {
       EXPECT_LE(number, c.randomTo);
     }
   }
+}
+
+// With fewer than three pets left to free the rescue flag stays set; a bonus that falls due then
+// must still be played and cleared, and the label must name the scene that loads. Played from
+// LevelUnlock 53 with all but two pets owned, winning every level.
+TEST(LevelFlowRulesTest, TheLabelFollowsTheLoadedSceneWhenTooFewPetsAreLeft) {
+  engine::Random rng(3);
+  Progress p{53, 53, false, true};
+  int bonusLevelsPlayed = 0;
+  for (int load = 0; load < 40; ++load) {
+    SceneQuery q;
+    q.level = p.levelUnlock;
+    q.bonusFlag = p.isLevelBonus;
+    q.rescueFlag = p.isLevelRescue;
+    q.petCount = 28;
+    q.petOwned = AllBut({9, 20});
+    const SceneChoice choice = ChooseScene(q, rng);
+    const bool bonusScene = choice.sceneName.starts_with("LevelBonus ");
+    SCOPED_TRACE(choice.sceneName + " at " + std::to_string(p.levelUnlock));
+    EXPECT_EQ(choice.isBonus, bonusScene);
+    EXPECT_FALSE(choice.isRescue);
+    bonusLevelsPlayed += bonusScene;
+    const ConditionLevel kind = bonusScene ? ConditionLevel::Bonus : ConditionLevel::Single;
+    p = ApplyWin(p, kind, 5, 9);
+  }
+  // 54, 63, 72 and 81 are multiples of 9 but not of 5 within the run.
+  EXPECT_GE(bonusLevelsPlayed, 3);
 }
 
 TEST(LevelFlowRulesTest, RandomScenesCoverTheirWholeRange) {
