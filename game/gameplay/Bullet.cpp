@@ -16,6 +16,7 @@
 #include "game/gameplay/EnemyBase.h"
 #include "game/gameplay/GameplayQueries.h"
 #include "game/gameplay/GameplayTags.h"
+#include "game/gameplay/LossCause.h"
 #include "game/platform/Vibration.h"
 
 using Vantrel::EventDispatcher;
@@ -73,6 +74,7 @@ void Bullet::OnCollisionEnter(engine::Collider& other) {
   }
   if (o.CompareTag(GameplayTags::kPlayer)) {
     if (!canHitPlayer) return;
+    LossCauses::Note(LossCause::Shot);
     EventDispatcher::Instance().Dispatch(EventKey::PlayerElectrized{});
   }
   Explode();

@@ -9,6 +9,7 @@
 #include "game/gameplay/EnemyBase.h"
 #include "game/gameplay/GameplayQueries.h"
 #include "game/gameplay/GameplayTags.h"
+#include "game/gameplay/LossCause.h"
 #include "game/gameplay/Princes.h"
 
 using Vantrel::EventDispatcher;
@@ -46,6 +47,7 @@ void Electricity::OnTriggerEnter(engine::Collider& other) {
   engine::SceneObject& o = other.Owner();
   if (o.CompareTag(GameplayTags::kPlayer)) {
     SoundManager::Instance()->PlayElectricShock();
+    LossCauses::Note(LossCause::Shocked);
     EventDispatcher::Instance().Dispatch(EventKey::PlayerElectrized{});
   } else if (o.CompareTag(GameplayTags::kPolice)) {
     SoundManager::Instance()->PlayElectricShock();
@@ -64,6 +66,7 @@ void Electricity::OnTriggerEnter(engine::Collider& other) {
       engine::Log::Warning("Electricity '" + Name() + "': pet '" + o.Name() +
                            "' has no Princes; the level is lost anyway");
     }
+    LossCauses::Note(LossCause::PetShocked);
     EventDispatcher::Instance().Dispatch(EventKey::PetRescueElectrized{});
   }
 }

@@ -15,6 +15,7 @@
 #include "game/framework/EventDispatcher.h"
 #include "game/framework/EventKey.h"
 #include "game/gameplay/FieldOfView.h"
+#include "game/gameplay/LossCause.h"
 #include "game/gameplay/GameplayTags.h"
 
 using Vantrel::EventDispatcher;
@@ -120,6 +121,7 @@ void EnemyBase::AttackPlayer() {
     an->SetFloat(AnimParams::kMoveSpeed, 0.0f);
     an->SetBool(AnimParams::kIsCatch, true);
   }
+  LossCauses::Note(LossCause::Caught);
   EventDispatcher::Instance().Dispatch(EventKey::EndGame(false, false));
 }
 
@@ -151,6 +153,9 @@ void EnemyBase::Electrized() {
 
 void EnemyBase::FinishLevel() {
   if (engine::NavMeshAgent* a = agent.Get()) a->SetIsStopped(true);
+  // Update stops feeding the walk cycle from here on, so it is brought to rest now: otherwise the
+  // officer would keep its last speed and walk on the spot behind the result screen.
+  if (engine::Animator* an = anim.Get()) an->SetFloat(AnimParams::kMoveSpeed, 0.0f);
   isDeathPlayer = true;
 }
 

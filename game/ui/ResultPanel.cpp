@@ -16,6 +16,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/framework/EventDispatcher.h"
+#include "game/gameplay/LossCause.h"
 #include "game/platform/AnalyticsSink.h"
 #include "game/platform/Reachability.h"
 #include "game/services/AdManager.h"
@@ -97,6 +98,7 @@ void ResultPanel::InitResult(bool isWin, bool isRescue_) {
     SoundManager::Instance()->PlayWin();
     UiDelay(*this, kButtonDelay, [this] { SetShown(buttonNextLV, true); }).SetId("ResultPanel.button");
   } else {
+    if (engine::Text* text = loseText.Get()) text->SetText(std::string(LossCauses::LoseText(LossCauses::Last())));
     SoundManager::Instance()->PlayLose();
     UiDelay(*this, kButtonDelay, [this] { SetShown(buttonReplay, true); }).SetId("ResultPanel.button");
   }

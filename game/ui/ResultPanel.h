@@ -47,6 +47,8 @@ class ResultPanel : public Panel {
 
   engine::Ref<engine::SceneObject> winPanel;
   engine::Ref<engine::SceneObject> losePanel;
+  // The loss line, which names what ended the level (caught, shocked, shot).
+  engine::Ref<engine::Text> loseText;
   engine::Ref<ButtonBase> buttonNextLV;
   engine::Ref<ButtonBase> buttonReplay;
   engine::Ref<ButtonBase> buttonX5;

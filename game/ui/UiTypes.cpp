@@ -126,6 +126,7 @@ void RegisterUiComponents() {
   RegisterPanel<ResultPanel>("ResultPanel")
       .Field("winPanel", &ResultPanel::winPanel)
       .Field("losePanel", &ResultPanel::losePanel)
+      .Field("loseText", &ResultPanel::loseText)
       .Field("buttonNextLV", &ResultPanel::buttonNextLV)
       .Field("buttonReplay", &ResultPanel::buttonReplay)
       .Field("buttonX5", &ResultPanel::buttonX5)

@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 #include "engine/gui/Slider.h"
 #include "game/data/SkinPlayerData.h"
+#include "game/gameplay/LossCause.h"
 #include "game/ui/GiftPetReward.h"
 #include "game/ui/IngamePanel.h"
 #include "game/ui/ResultPanel.h"
@@ -141,6 +142,36 @@ TEST_F(LevelScreensTest, ALossShowsTheResultASecondLaterAndReplayReloadsTheSameL
   EXPECT_EQ(PanelOf<ResultPanel>(), &result);
   const std::vector<Panel*> stack = hud->ActivingStack();
   EXPECT_EQ(std::count(stack.begin(), stack.end(), &result), 1);
+}
+
+// The loss line names what ended the level, as the piece that ended it noted it; the next level
+// starts with no cause, so a plain catch reads as one.
+TEST_F(LevelScreensTest, TheLossLineNamesWhatEndedTheLevel) {
+  struct Case {
+    LossCause cause;
+    bool shock;  // ended by a shock event rather than a catch
+    const char* startsWith;
+  };
+  const Case cases[] = {{LossCause::Caught, false, "The police spotted you."},
+                        {LossCause::Shocked, true, "Zapped by a live floor!"},
+                        {LossCause::Shot, true, "A turret's shot hit you."},
+                        {LossCause::PetShocked, true, "A pet stepped on a live floor."},
+                        {LossCause::None, false, "The police spotted you."}};
+  Boot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.startsWith));
+    if (c.cause != LossCause::None) LossCauses::Note(c.cause);
+    if (c.shock)
+      Raise(EventKey::PlayerElectrized{});
+    else
+      Lose();
+    Seconds(1.05);
+    ASSERT_TRUE(Shown<ResultPanel>());
+    EXPECT_EQ(TextOf(Result().loseText).rfind(c.startsWith, 0), 0u) << TextOf(Result().loseText);
+    Seconds(ResultPanel::kButtonDelay);
+    Tap(Result().buttonReplay);
+    Frames(2);
+  }
 }
 
 TEST_F(LevelScreensTest, SkippingALostLevelByVideoPlaysTheNextLevel) {
