@@ -25,10 +25,12 @@ void CannonController::OnDestroy() {
     EventDispatcher::Instance().RemoveListener<EventKey::TapControl>(this, &CannonController::TapShoot);
 }
 
-void CannonController::Update() {
+void CannonController::Update() { CountStill(GetRuntime().DeltaTime()); }
+
+void CannonController::CountStill(float seconds) {
   // Moving pauses the count without resetting it.
   if (SpeedCat != 0.0f) return;
-  countTime += GetRuntime().DeltaTime();
+  countTime += seconds;
   if (countTime >= delayShoot) {
     Shoot();
     countTime = 0.0f;

@@ -26,6 +26,8 @@ class CannonController : public CannonSpeedLink {
   // The launch velocity of a shot from the muzzle as it stands now (zero without a muzzle).
   engine::Vec3 LaunchVelocity() const;
 
+  void CountStill(float seconds) override;
+
   void Start() override;
   void Update() override;
   void OnDestroy() override;

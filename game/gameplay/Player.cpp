@@ -92,14 +92,19 @@ void Player::Update() {
     EventDispatcher::Instance().Dispatch(EventKey::HasMove{});
     hasMove = true;
   }
-  if (canCannon) {
-    if (CannonSpeedLink* cannon = cannonController.Get()) cannon->SpeedCat = bodySpeed;
-  }
   if (canHidding) {
     if (bodySpeed > 0.0f && !isDog)
       TranslateDog();
     else if (bodySpeed == 0.0f && isDog)
       TranslatePlant();
+  }
+  if (canCannon) {
+    if (CannonSpeedLink* cannon = cannonController.Get()) {
+      cannon->SpeedCat = bodySpeed;
+      // The plant disguise hides the cannon's object and with it the cannon's own frame step; a
+      // touch still fires from it, so the count to the next shot goes on here as well.
+      if (!cannon->Owner().ActiveInHierarchy()) cannon->CountStill(GetRuntime().DeltaTime());
+    }
   }
 }
 
@@ -126,7 +131,8 @@ void Player::SetMoveSpeed(float value) {
 
 void Player::TranslateDog() {
   isDog = true;
-  SetActive(target, true);
+  // Leaving the disguise inside a safe area keeps the cat hidden there: the safe area still holds.
+  SetActive(target, !inSafeArea_);
   SetActive(dogModel, true);
   SetActive(plantModel, false);
   if (canCannon) SetActive(cannonModel, true);
@@ -142,13 +148,18 @@ void Player::TranslatePlant() {
 
 void Player::OnTriggerEnter(engine::Collider& other) {
   const engine::SceneObject& o = other.Owner();
-  if (o.Layer() == GameplayLayers::kSafeArea && o.Name() == GameplayNames::kSafeArea)
+  if (o.Layer() == GameplayLayers::kSafeArea && o.Name() == GameplayNames::kSafeArea) {
+    inSafeArea_ = true;
     SetActive(target, false);
+  }
 }
 
 void Player::OnTriggerExit(engine::Collider& other) {
   // Any layer-31 volume shows the marker again on leaving, named "SafeArea" or not.
-  if (other.Owner().Layer() == GameplayLayers::kSafeArea) SetActive(target, true);
+  if (other.Owner().Layer() == GameplayLayers::kSafeArea) {
+    inSafeArea_ = false;
+    SetActive(target, true);
+  }
 }
 
 // --- Freed pets ---

@@ -100,6 +100,9 @@ class Player : public engine::Component {
   bool canHidding = false;
   bool canCannon = false;
   bool isDog = false;
+  // Inside a "SafeArea" volume (entered and not yet left): the disguise ending there keeps the
+  // sight marker hidden.
+  bool inSafeArea_ = false;
   bool hasMove = false;
   int tapHook_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "HazardTestScene.h"
 #include "engine/core/Log.h"
@@ -19,17 +20,9 @@ using engine::Vec3;
 
 namespace {
 
-class AutomaticCannonTest : public ::testing::Test {
+class AutomaticCannonTest : public GameplaySceneTest<HazardEvents> {
  protected:
-  engine::LogCapture log;
-  HazardEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
-
-  void SetUp() override {
-    HazardTestScene::RegisterTypes();
-    HazardTestScene::Room(level, 8);
-  }
+  AutomaticCannonTest() : GameplaySceneTest(8) {}
 
   // Frame numbers (counted from now) at which new shots appear, over `frames` frames.
   std::vector<int> ShotFrames(int frames, const std::function<void(int)>& eachFrame = {}) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameplayEvents.h"
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -16,12 +17,9 @@ using engine::Vec3;
 
 namespace {
 
-class BlockDoorTest : public ::testing::Test {
+class BlockDoorTest : public GameplaySceneTest<GameplayEvents> {
  protected:
-  engine::LogCapture log;
-  GameplayEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
+  BlockDoorTest() : GameplaySceneTest(0) {}
 
   void AddFollowers(Player& cat, int n) {
     for (int i = 0; i < n; ++i) cat.AddPetRecue(level.Spawn("Prefabs/Pet/Pet", {-5.0f + i, 0, -5}));

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "HazardTestScene.h"
 #include "engine/core/Log.h"
@@ -25,16 +26,8 @@ namespace {
 constexpr const char* kTurretShot = "Prefabs/Cannon/Bullet";
 constexpr const char* kCatShot = "Prefabs/Cannon/CatBullet";
 
-struct Level {
-  engine::LogCapture log;
-  HazardEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
-
-  Level() {
-    HazardTestScene::RegisterTypes();
-    HazardTestScene::Room(level, 8);
-  }
+struct Level : GameplayLevel<HazardEvents> {
+  Level() : GameplayLevel(8) {}
   // A shot flying level along +x from x = 0 (gravity off, so it meets things at chest height).
   Bullet& Fire(const char* path, float speed = 8.0f) {
     engine::SceneObject* shot = Bullet::Spawn(level.LevelRoot().GetTransform(), engine::AssetPath{path},

@@ -1,6 +1,7 @@
 // Cabinets: open for the cat or a pet, closed by the first body to leave, on layer 0 from the start.
 #include <gtest/gtest.h>
 
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "HazardTestScene.h"
 #include "engine/core/Log.h"
@@ -12,16 +13,9 @@
 using engine::Vec3;
 
 namespace {
-class CabinetTriggerTest : public ::testing::Test {
+class CabinetTriggerTest : public GameplaySceneTest<HazardEvents> {
  protected:
-  engine::LogCapture log;
-  HazardEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
-  void SetUp() override {
-    HazardTestScene::RegisterTypes();
-    HazardTestScene::Room(level, 5);
-  }
+  CabinetTriggerTest() : GameplaySceneTest(5) {}
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "HazardTestScene.h"
 #include "engine/core/Log.h"
@@ -59,17 +60,9 @@ class ShotCounter {
   int total_ = 0;
 };
 
-class CannonControllerTest : public ::testing::Test {
+class CannonControllerTest : public GameplaySceneTest<HazardEvents> {
  protected:
-  engine::LogCapture log;
-  HazardEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
-
-  void SetUp() override {
-    HazardTestScene::RegisterTypes();
-    HazardTestScene::Room(level, 8);
-  }
+  CannonControllerTest() : GameplaySceneTest(8) {}
   // The cat walks into a cannon pickup on its right and stops just past it.
   Player& ArmedCat() {
     Player& cat = *level.Spawn(HazardTestScene::CannonCatPath(level), {-6, 0, 0}).GetComponent<Player>();
@@ -135,6 +128,23 @@ TEST_F(CannonControllerTest, JoystickTouchFiresAtOnceOnlyWhileStandingStill) {
   EXPECT_EQ(shots.Step(), 1);
   // The timed shots keep their own count.
   EXPECT_NEAR(cannon.CountTime(), counted + rt.DeltaTime(), 1e-4f);
+}
+
+// With the hiding item too, standing still turns the cat into a plant and hides the cannon's
+// object. A touch fires from it; the timed shots go on as well, so one rule holds for both.
+TEST_F(CannonControllerTest, AHiddenCannonFiresOnItsOwnAsOnATouch) {
+  Player& cat = ArmedCat();
+  Vantrel::EventDispatcher::Instance().Dispatch(Vantrel::EventKey::EatHidding{});
+  rt.StepFrames(3);  // still moving: the disguise starts with the next stop
+  ShotCounter shots(rt);
+  level.SetStick(0, 0);
+  shots.Step();
+  shots.Step();
+  ASSERT_FALSE(cat.CannonModel()->ActiveInHierarchy()) << "the plant hides the cannon";
+  EXPECT_NEAR(shots.FramesToNextShot(120), 60, 3);
+  EXPECT_NEAR(shots.FramesToNextShot(120), 60, 2);
+  level.Joystick().OnTouchDown().Invoke();
+  EXPECT_EQ(shots.Step(), 1);
 }
 
 TEST_F(CannonControllerTest, ShotFromTheCatStunsAnOfficerAndExplodes) {

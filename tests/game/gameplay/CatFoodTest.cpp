@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameplayEvents.h"
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -17,12 +18,9 @@ using Vantrel::EventKey;
 
 namespace {
 
-class CatFoodTest : public ::testing::Test {
+class CatFoodTest : public GameplaySceneTest<GameplayEvents> {
  protected:
-  engine::LogCapture log;
-  GameplayEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
+  CatFoodTest() : GameplaySceneTest(0) {}
 
   void Corridor() {
     level.AddFloor(-6, -1, 6, 1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameplayEvents.h"
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -21,12 +22,9 @@ using engine::Vec3;
 
 namespace {
 
-class CoinBonusTest : public ::testing::Test {
+class CoinBonusTest : public GameplaySceneTest<GameplayEvents> {
  protected:
-  engine::LogCapture log;
-  GameplayEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
+  CoinBonusTest() : GameplaySceneTest(0) {}
 
   void Corridor() {
     level.AddFloor(-6, -1, 6, 1);

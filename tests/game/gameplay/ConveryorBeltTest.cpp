@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "HazardTestScene.h"
 #include "engine/core/Log.h"
@@ -19,16 +20,7 @@ using engine::Vec3;
 
 namespace {
 
-struct Level {
-  engine::LogCapture log;
-  HazardEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
-
-  Level() {
-    HazardTestScene::RegisterTypes();
-    HazardTestScene::Room(level, 6);
-  }
+struct Level : GameplayLevel<HazardEvents> {
   // A belt of `length` cells along z pushing `direction`.
   ConveryorBelt& Belt(const Vec3& at, const char* direction, float length = 1.0f) {
     const std::string path = std::string("Tests/Belt") + direction + std::to_string(static_cast<int>(length));

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "HazardTestScene.h"
 #include "engine/audio/AudioSource.h"
@@ -33,15 +34,8 @@ constexpr const char* kButton = "Prefabs/Hazards/ElectrictControl";
 constexpr const char* kButtonOff = "Tests/ElectricButtonOff";
 
 // One level: the records first, then the runtime, so the hooks of its teardown find them alive.
-struct Level {
-  engine::LogCapture log;
-  HazardEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
-
+struct Level : GameplayLevel<HazardEvents> {
   Level() {
-    HazardTestScene::RegisterTypes();
-    HazardTestScene::Room(level);
     // A button whose light starts off, as a level with "electric: off" writes it.
     level.RegisterVariant(kButton, kButtonOff, [](nlohmann::json& root) {
       for (auto& c : root["components"])

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GameplayEvents.h"
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -35,12 +36,9 @@ struct Patrol {
   Player* cat = nullptr;
 };
 
-class EnemyTest : public ::testing::Test {
+class EnemyTest : public GameplaySceneTest<GameplayEvents> {
  protected:
-  engine::LogCapture log;
-  GameplayEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
+  EnemyTest() : GameplaySceneTest(0) {}
 
   void Room(bool splitByWall) {
     level.AddFloor(-6, -6, 6, 6);
@@ -92,6 +90,19 @@ TEST_F(EnemyTest, OfficerWalksItsWayPointsAndWaitsAtEach) {
   ASSERT_TRUE(level.StepUntil([&] { return officer.GetTransform().Position().x < -3.7f; }, 6 * 60));
   EXPECT_NEAR(officer.GetTransform().Position().z, 3.0f, 0.2f);
   EXPECT_TRUE(events.endGames.empty());
+}
+
+// A win or a loss elsewhere stops every officer; the walk cycle must stop with it, or the officer
+// walks on the spot behind the result screen.
+TEST_F(EnemyTest, TheEndOfTheLevelBringsAWalkingOfficerToRest) {
+  Room(false);
+  EnemyBase& officer = WalkingOfficer();
+  Cat({5, 0, -5});
+  ASSERT_TRUE(level.StepUntil([&] { return officer.Anim()->GetFloat("MoveSpeed") > 0.5f; }, 6 * 60));
+  Vantrel::EventDispatcher::Instance().Dispatch(Vantrel::EventKey::EndGame(true, false));
+  rt.StepFrames(10);
+  EXPECT_TRUE(officer.Agent()->IsStopped());
+  EXPECT_EQ(officer.Anim()->GetFloat("MoveSpeed"), 0.0f);
 }
 
 struct SightCase {

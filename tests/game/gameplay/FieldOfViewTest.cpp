@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameplayEvents.h"
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -75,12 +76,9 @@ TEST(FieldOfViewOutline, RefinementWithoutIterationsAddsNothingAndNoRaysGiveAnEm
   EXPECT_TRUE(out.empty());
 }
 
-class FieldOfViewTest : public ::testing::Test {
+class FieldOfViewTest : public GameplaySceneTest<GameplayEvents> {
  protected:
-  engine::LogCapture log;
-  GameplayEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
+  FieldOfViewTest() : GameplaySceneTest(0) {}
 
   void Room() {
     level.AddFloor(-6, -6, 6, 6);

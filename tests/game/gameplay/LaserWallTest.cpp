@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "HazardTestScene.h"
 #include "engine/core/Log.h"
@@ -25,16 +26,7 @@ namespace {
 constexpr const char* kWall = "Prefabs/Hazards/LaserWall";
 constexpr const char* kButton = "Prefabs/Hazards/LaserControl";
 
-struct Level {
-  engine::LogCapture log;
-  HazardEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
-
-  Level() {
-    HazardTestScene::RegisterTypes();
-    HazardTestScene::Room(level);
-  }
+struct Level : GameplayLevel<HazardEvents> {
   // A variant of a template whose component of `type` gets `fields`.
   std::string Variant(const std::string& path, const std::string& type, const nlohmann::json& fields) {
     std::string name = "Tests/" + type + std::to_string(++variants_);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameplayEvents.h"
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegistryBuilder.h"
@@ -40,12 +41,9 @@ void OpenRoom(GameplayTestScene& level) {
 
 float Yaw(const engine::SceneObject& o) { return o.GetTransform().EulerAngles().y; }
 
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public GameplaySceneTest<GameplayEvents> {
  protected:
-  engine::LogCapture log;
-  GameplayEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
+  PlayerTest() : GameplaySceneTest(0) {}
 
   Player& SpawnCat(const Vec3& at = {0, 0, 0}) {
     engine::SceneObject& cat = level.Spawn("Prefabs/Cat/Cat", at);
@@ -206,6 +204,34 @@ TEST_F(PlayerTest, SafeAreaHidesTheMarkerAndLeavingAnyLayer31VolumeShowsIt) {
   EXPECT_GT(cat.GetTransform().Position().x, 0.5f);
   ASSERT_TRUE(level.StepUntil([&] { return cat.Target()->ActiveSelf(); }, 120));
   EXPECT_GT(cat.GetTransform().Position().x, 2.5f);
+}
+
+// The disguise ends when the cat moves, but inside a safe area the safe area still hides it: the
+// marker stays off while the cat moves about in there and comes back only on leaving.
+TEST_F(PlayerTest, MovingOutOfTheDisguiseInsideASafeAreaKeepsTheCatHidden) {
+  OpenRoom(level);
+  engine::SceneObject& safe = level.Spawn("Prefabs/Pickups/SafeArea", {2, 0, 0});
+  safe.GetTransform().SetLocalScale({3.0f, 1, 3.0f});
+  Player& cat = SpawnCat({-1.5f, 0, 0});
+  EventDispatcher::Instance().Dispatch(EventKey::EatHidding{});
+  level.SetStick(1, 0);
+  ASSERT_TRUE(level.StepUntil([&] { return cat.GetTransform().Position().x > 1.5f; }, 120));
+  struct Step {
+    float h;
+    int frames;
+  };
+  // Stop (plant), then move and stop again, all inside the area.
+  for (const Step s : {Step{0, 6}, Step{0.5f, 4}, Step{0, 6}, Step{-0.5f, 4}}) {
+    level.SetStick(s.h, 0);
+    for (int i = 0; i < s.frames; ++i) {
+      rt.Step();
+      ASSERT_FALSE(cat.Target()->ActiveSelf()) << "stick " << s.h << ", frame " << i;
+    }
+  }
+  EXPECT_TRUE(cat.IsDog());
+  level.SetStick(1, 0);
+  ASSERT_TRUE(level.StepUntil([&] { return cat.Target()->ActiveSelf(); }, 120));
+  EXPECT_GT(cat.GetTransform().Position().x, 3.0f);
 }
 
 TEST_F(PlayerTest, EndOfLevelStopsTheCatAndALossPlaysTheCaughtPose) {

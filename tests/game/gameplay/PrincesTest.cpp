@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameplayEvents.h"
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -23,12 +24,9 @@ using Vantrel::EventKey;
 
 namespace {
 
-class PrincesTest : public ::testing::Test {
+class PrincesTest : public GameplaySceneTest<GameplayEvents> {
  protected:
-  engine::LogCapture log;
-  GameplayEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
+  PrincesTest() : GameplaySceneTest(0) {}
 
   void Room() {
     level.AddFloor(-6, -6, 6, 6);

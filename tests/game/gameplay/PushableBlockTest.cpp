@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "HazardTestScene.h"
 #include "engine/core/Log.h"
@@ -18,17 +19,8 @@ using engine::Vec3;
 
 namespace {
 
-class PushableBlockTest : public ::testing::Test {
+class PushableBlockTest : public GameplaySceneTest<HazardEvents> {
  protected:
-  engine::LogCapture log;
-  HazardEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
-
-  void SetUp() override {
-    HazardTestScene::RegisterTypes();
-    HazardTestScene::Room(level, 6);
-  }
   // A rail along x at z = 0 from `fromX` to `toX` (its markers one cell beyond), with a block under
   // it at `blockX`, written as a level would write it.
   PushableBlock& RailWithBlock(float fromX, float toX, float blockX) {

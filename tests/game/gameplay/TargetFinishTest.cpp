@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameplayEvents.h"
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -31,12 +32,9 @@ struct RescueCase {
   int giftId;
 };
 
-class TargetFinishTest : public ::testing::Test {
+class TargetFinishTest : public GameplaySceneTest<GameplayEvents> {
  protected:
-  engine::LogCapture log;
-  GameplayEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
+  TargetFinishTest() : GameplaySceneTest(0) {}
 };
 
 class RescueFinishTest : public TargetFinishTest, public ::testing::WithParamInterface<RescueCase> {};

@@ -2,6 +2,7 @@
 // exit dress themselves at level start, the exit opens, and a pad without an exit.
 #include <gtest/gtest.h>
 
+#include "GameplaySceneTest.h"
 #include "GameplayTestScene.h"
 #include "HazardTestScene.h"
 #include "engine/core/Log.h"
@@ -20,17 +21,8 @@ using engine::Vec3;
 
 namespace {
 
-class TeleportTest : public ::testing::Test {
+class TeleportTest : public GameplaySceneTest<HazardEvents> {
  protected:
-  engine::LogCapture log;
-  HazardEvents events;
-  engine::Runtime rt{GameplayTestScene::Options()};
-  GameplayTestScene level{rt};
-
-  void SetUp() override {
-    HazardTestScene::RegisterTypes();
-    HazardTestScene::Room(level, 6);
-  }
   Teleport& Pad(const Vec3& at, engine::SceneObject* exit) {
     Teleport& pad = *level.Spawn("Prefabs/Props/Teleport", at).GetComponent<Teleport>();
     pad.TeleportExit = exit;
