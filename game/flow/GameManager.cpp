@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/data/PetData.h"
 #include "game/data/PlayerData.h"
 #include "game/data/ResourcesData.h"
@@ -15,6 +16,7 @@
 #include "game/flow/LevelFlowRules.h"
 #include "game/flow/SoundManager.h"
 #include "game/framework/EventDispatcher.h"
+#include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/LossCause.h"
 #include "game/platform/DeviceTime.h"
 #include "game/platform/Vibration.h"
@@ -91,6 +93,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnAwake() {
+  // The level flow lives for the whole game: the layer matrix is set here, once.
+  ApplyGameplayLayerMatrix(engine::PhysicsWorld::Of(GetRuntime()));
   if (levelRescueConfig < 1) {
     engine::Log::Warning("GameManager: rescue cadence " + std::to_string(levelRescueConfig) +
                          " is not valid; using 5");

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/tween/Tweens.h"
 #include "game/gameplay/GameplayQueries.h"
 #include "game/gameplay/GameplayTags.h"
 #include "game/gameplay/Player.h"
@@ -19,7 +20,12 @@ void BlockDoor::OnCollisionEnter(engine::Collider& other) {
     return;
   }
   if (player->GetCountRescue() == 3) {
-    if (engine::BoxCollider* box = GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+    engine::BoxCollider* box = GetComponent<engine::BoxCollider>();
+    if (box && box->Enabled()) {
+      box->SetEnabled(false);
+      if (engine::Transform* t = leaf.Get())
+        engine::Tweens::LocalRotate(*t, {0.0f, kOpenAngle, 0.0f}, kOpenSeconds).SetEase(engine::Ease::OutCubic);
+    }
   } else {
     GameplayQueries::SetActive(text, true);
   }

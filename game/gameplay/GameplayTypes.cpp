@@ -7,6 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Animator.h"
@@ -39,6 +40,15 @@ void NameGameplayLayers() {
   engine::LayerMask::SetLayerName(kSafeArea, std::string(kSafeAreaName));
 }
 }  // namespace
+
+void ApplyGameplayLayerMatrix(engine::PhysicsWorld& world) {
+  using namespace GameplayLayers;
+  for (int layer = 0; layer < 32; ++layer) {
+    world.SetLayerCollision(kSightTarget, layer, false);
+    // Coins and the cat's coin reach share the layer; the cat's body still picks a coin up.
+    world.SetLayerCollision(kCoinCollect, layer, layer == kCoinCollect || layer == kCat);
+  }
+}
 
 void RegisterGameplayComponents() {
   NameGameplayLayers();
@@ -98,7 +108,7 @@ void RegisterGameplayComponents() {
   engine::RegisterComponent<TreasureBonus>("TreasureBonus")
       .Field("anim", &TreasureBonus::anim)
       .Field("isOpened", &TreasureBonus::isOpened);
-  engine::RegisterComponent<BlockDoor>("BlockDoor").Field("text", &BlockDoor::text);
+  engine::RegisterComponent<BlockDoor>("BlockDoor").Field("text", &BlockDoor::text).Field("leaf", &BlockDoor::leaf);
   engine::RegisterComponent<TargetFinish>("TargetFinish");
 
   engine::RegisterComponent<FollowCamera>("FollowCamera")

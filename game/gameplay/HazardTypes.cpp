@@ -97,7 +97,11 @@ void RegisterGameplayHazardComponents() {
       .Field("render", &ConveryorBelt::render)
       .Field("direction", &ConveryorBelt::direction);
   engine::RegisterComponent<Teleport>("Teleport").Field("TeleportExit", &Teleport::TeleportExit);
-  engine::RegisterComponent<Door>("Door");
+  engine::RegisterComponent<Door>("Door")
+      .Field("hinge", &Door::hinge)
+      .Field("openAngle", &Door::openAngle)
+      .Field("swingSpeed", &Door::swingSpeed)
+      .Field("closeDelay", &Door::closeDelay);
   engine::RegisterComponent<CabinetTrigger>("CabinetTrigger").Field("anim", &CabinetTrigger::anim);
   engine::RegisterComponent<HiddenRoom>("HiddenRoom").Field("top", &HiddenRoom::top);
   engine::RegisterComponent<PushableBlock>("PushableBlock").Field("check", &PushableBlock::check);

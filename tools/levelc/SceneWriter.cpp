@@ -122,7 +122,7 @@ class Writer {
       case '<': Belt(cell, "Left", 270); break;
       case '^': Belt(cell, "Up", 0); break;
       case 'v': Belt(cell, "Down", 180); break;
-      case 'd': Place(t_.door, cell, "Door"); break;
+      case 'd': Place(t_.door, cell, "Door", json::array(), DoorHeading(cell)); break;
       case 'c': Place(t_.cabinet, cell, "Cabinet"); break;
       case 'r': Place(t_.hiddenRoom, cell, "HiddenRoom"); break;
       case 'm': WriteBlockOnRail(cell); break;
@@ -131,6 +131,21 @@ class Writer {
         else if (src_.patrols.count(ch) || (ch >= 'A' && ch <= 'H')) WriteOfficer(ch, cell);
         break;
     }
+  }
+
+  char At(int col, int row) const {
+    if (row < 0 || row >= src_.Height() || col < 0 || col >= static_cast<int>(src_.rows[row].size())) return ' ';
+    return src_.rows[row][col];
+  }
+
+  // A door's leaf spans its doorway with the hinge against the wall; the second door of a pair is
+  // the first one's mirror, hinged on the far side.
+  float DoorHeading(Cell cell) const {
+    auto closes = [](char ch) { return ch == '#' || ch == 'd'; };
+    const char left = At(cell.col - 1, cell.row), right = At(cell.col + 1, cell.row);
+    const char up = At(cell.col, cell.row - 1), down = At(cell.col, cell.row + 1);
+    if (!(closes(left) && closes(right)) && closes(up) && closes(down)) return up == 'd' && down != 'd' ? 270.0f : 90.0f;
+    return left == 'd' && right != 'd' ? 180.0f : 0.0f;
   }
 
   void Belt(Cell cell, const char* direction, float heading) {

@@ -323,20 +323,27 @@ def teleport_exit():
 
 
 def door():
-    """A doorway with two saloon leaves swung open; the creak comes from the trigger volume."""
-    leaves = []
-    for side, sx in (("L", -1), ("R", 1)):
-        hinge = obj("Hinge" + side, position=[sx * 0.46, 0, 0], rotation=[0, sx * -70, 0], children=[
-            part("Leaf", "Box", "#a1887f", [-sx * 0.22, 0.55, 0], [0.42, 0.5, 0.04]),
-        ])
-        leaves.append(hinge)
-    root = obj("Door", layer=L_DEFAULT, components=[
-        box_collider([0, 0.5, 0], [1.0, 1.0, 0.6], trigger=True), {"type": "Door"}], children=[
+    """A doorway with one leaf on a hinge at its left post. The leaf is solid and on the wall layer, so
+    a closed door stops the cat and pets and an officer's view; the trigger volume, reaching most of
+    a cell to each side, is where the cat, an officer or a pet pushes the leaf open (away from them)
+    and where the creak comes from. A pair of doors is one door and its mirror (turned 180)."""
+    ids = Ids()
+    leaf = obj("Leaf", layer=L_WALL, position=[0.45, 0, 0], components=[
+        box_collider([0, 0.5, 0], [0.9, 1.0, 0.08])], children=[
+        part("Panel", "Box", "#a1887f", [0, 0.5, 0], [0.88, 0.98, 0.06]),
+        part("Rail", "Box", "#6d4c41", [0, 0.96, 0], [0.88, 0.06, 0.08]),
+        part("KnobF", "Sphere", "#ffd54f", [0.34, 0.5, 0.05], [0.08, 0.08, 0.05]),
+        part("KnobB", "Sphere", "#ffd54f", [0.34, 0.5, -0.05], [0.08, 0.08, 0.05]),
+    ])
+    hinge = obj("Hinge", ids, position=[-0.45, 0, 0], components=[
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "freezeRotation": True}], children=[leaf])
+    root = obj("Door", ids, layer=L_DEFAULT, components=[
+        box_collider([0, 0.5, 0], [1.0, 1.0, 1.6], trigger=True), {"type": "Door", "hinge": ref(hinge)}], children=[
         part("PostL", "Box", "#6d4c41", [-0.47, 0.6, 0], [0.06, 1.2, 0.14]),
         part("PostR", "Box", "#6d4c41", [0.47, 0.6, 0], [0.06, 1.2, 0.14]),
         part("Lintel", "Box", "#6d4c41", [0, 1.17, 0], [1.0, 0.06, 0.14]),
-        part("Mat", "Box", "#b0413e", [0, 0.006, 0], [0.8, 0.01, 0.5]),
-    ] + leaves)
+        hinge,
+    ])
     write("Prefabs/Props/Door", root)
 
 

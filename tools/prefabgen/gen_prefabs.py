@@ -75,7 +75,8 @@ def cat():
     root = obj("Pet", ids, tag="Player", layer=L_CAT)
     target = obj("Target", ids, tag="Player", layer=L_SIGHT, position=[0, 0.15, 0],
                  components=[{"type": "SphereCollider", "radius": 0.12, "isTrigger": True}])
-    coin = obj("CoinCollect", ids, tag="Player", layer=L_CAT, position=[0, 0.3, 0],
+    # On the coins' own layer: the reach meets coins and nothing else (the game's layer matrix).
+    coin = obj("CoinCollect", ids, tag="Player", layer=L_COIN, position=[0, 0.3, 0],
                components=[{"type": "SphereCollider", "radius": 0.45, "isTrigger": True}])
     skins = skin_objects(ids, "Skin", 1.0, True)
     models = obj("Models", ids, tag="Player", children=skins)
@@ -241,13 +242,20 @@ def block_door():
         part("Paw1", "Sphere", "#e8893a", [0, 0, -0.03], [0.16, 0.16, 0.02], unlit=True),
         part("Paw2", "Sphere", "#e8893a", [0.26, 0, -0.03], [0.16, 0.16, 0.02], unlit=True),
     ])
+    # The panel hangs on a hinge at the left post: three followers swing it open (BlockDoor.leaf).
+    leaf = obj("Leaf", ids, position=[-0.45, 0, 0], children=[
+        part("Panel", "Box", "#a8713f", [0.45, 0.48, 0], [0.88, 0.9, 0.2]),
+        part("PawSign", "Sphere", "#e8893a", [0.45, 0.62, 0.11], [0.22, 0.22, 0.03]),
+        part("Lock", "Sphere", "#ffd84a", [0.72, 0.45, 0.11], [0.1, 0.1, 0.05]),
+    ])
     root = obj("RescueDoor", ids, layer=L_WALL, components=[
         {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1, 1, 1]},
-        {"type": "BlockDoor", "text": None},
+        {"type": "BlockDoor", "text": None, "leaf": ref(leaf)},
     ], children=[
-        part("Frame", "Box", "#7a4e2d", [0, 0.5, 0], [1, 1, 0.3]),
-        part("Panel", "Box", "#a8713f", [0, 0.48, 0], [0.8, 0.9, 0.34]),
-        part("Lock", "Sphere", "#ffd84a", [0.25, 0.5, 0.18], [0.1, 0.1, 0.05]),
+        part("PostL", "Box", "#7a4e2d", [-0.47, 0.55, 0], [0.06, 1.1, 0.3]),
+        part("PostR", "Box", "#7a4e2d", [0.47, 0.55, 0], [0.06, 1.1, 0.3]),
+        part("Lintel", "Box", "#7a4e2d", [0, 1.07, 0], [1.0, 0.06, 0.3]),
+        leaf,
         hint,
     ])
     root["components"][1]["text"] = ref(hint)

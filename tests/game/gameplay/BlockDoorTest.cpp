@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -38,6 +39,9 @@ TEST_F(BlockDoorTest, OpensForGoodOnlyWithThreeFollowersAndShowsItsHintOtherwise
     door.OnCollisionEnter(*cat.GetComponent<engine::Collider>());
     EXPECT_EQ(door.GetComponent<engine::BoxCollider>()->Enabled(), !c.opens) << c.followers;
     EXPECT_EQ(door.text->ActiveSelf(), !c.opens) << c.followers;
+    // The opened door is seen to open: its leaf swings about the hinge; a shut one stays square.
+    rt.StepFrames(40);
+    EXPECT_NEAR(door.leaf->LocalEulerAngles().y, c.opens ? BlockDoor::kOpenAngle : 0.0f, 0.5f) << c.followers;
     rt.DestroyImmediate(cat.Owner());
     rt.DestroyImmediate(door.Owner());
   }

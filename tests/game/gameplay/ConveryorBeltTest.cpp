@@ -1,5 +1,5 @@
-// Conveyor belts: the push along each world axis, which colliders the belt takes from the cat, a
-// pet and an officer, leaving, and the scrolling, tiled surface.
+// Conveyor belts: the push along each world axis, which colliders the belt takes from the cat (its
+// body alone), a pet and an officer, leaving, and the scrolling, tiled surface.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -54,20 +54,22 @@ TEST(ConveryorBeltTest, BeltCarriesTheStandingCatAlongItsWorldAxis) {
   }
 }
 
-TEST(ConveryorBeltTest, CatIsTakenThroughItsTwoLayerTwelveCollidersAndPushedOncePerCollider) {
+TEST(ConveryorBeltTest, CatIsTakenThroughItsBodyAloneAndPushedAsHardAsAnyBody) {
   Level l;
   ConveryorBelt& belt = l.Belt({0, 0, 0}, "Up", 5.0f);
   Player& cat = *l.level.Spawn("Prefabs/Cat/Cat", {0, 0, -1.5f}).GetComponent<Player>();
-  ASSERT_TRUE(l.level.StepUntil([&] { return belt.Targets().size() == 2; }, 10));
-  // Its sight marker is on layer 10: left out.
-  for (const auto& body : belt.Targets()) EXPECT_EQ(body.Get(), cat.rb.Get());
-  // Five fixed steps of 0.02 s, each 2 × 3 units per second (the cat's own velocity is reset to 0
-  // by the released stick every frame).
+  ASSERT_TRUE(l.level.StepUntil([&] { return !belt.Targets().empty(); }, 10));
+  l.rt.StepFrames(2);
+  // Its coin reach and its sight marker touch no belt: one entry, the body's.
+  ASSERT_EQ(belt.Targets().size(), 1u);
+  EXPECT_EQ(belt.Targets().front().Get(), cat.rb.Get());
+  // Five fixed steps of 0.02 s at 3 units per second (the cat's own velocity is reset to 0 by the
+  // released stick every frame).
   const float z0 = cat.GetTransform().Position().z;
   l.rt.StepFrames(6);
-  EXPECT_NEAR(cat.GetTransform().Position().z - z0, 5 * 2 * 3 * 0.02f, 0.03f);
+  EXPECT_NEAR(cat.GetTransform().Position().z - z0, 5 * 3 * 0.02f, 0.03f);
 
-  // Walking off: each collider that leaves takes its own entry away.
+  // Walking off takes the entry away.
   l.level.SetStick(1, 0);
   ASSERT_TRUE(l.level.StepUntil([&] { return cat.GetTransform().Position().x > 1.5f; }, 60));
   EXPECT_TRUE(belt.Targets().empty());
