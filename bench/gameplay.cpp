@@ -3,6 +3,7 @@
 // with the cone rebuild and the sight search measured on their own.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavModule.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameModule.h"
@@ -108,12 +112,66 @@ void BM_GameplayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond);
 
+// A frame that is drawn: the step, then every cone's mesh, as a windowed run builds them.
+void BM_GameplayFrameDrawnCones(benchmark::State& state) {
+  StressLevel level;
+  for (auto _ : state) {
+    level.rt->Step();
+    for (FieldOfView* cone : level.cones) cone->DrawFieldOfView();
+  }
+  state.SetLabel("8 officers, 91 rays each, meshes built");
+}
+BENCHMARK(BM_GameplayFrameDrawnCones)->Unit(benchmark::kMicrosecond);
+
+// The cones' meshes as a drawn frame builds them: one batch of rays per cone.
 void BM_EightConeMeshes(benchmark::State& state) {
   StressLevel level;
   for (auto _ : state)
     for (FieldOfView* cone : level.cones) cone->DrawFieldOfView();
 }
 BENCHMARK(BM_EightConeMeshes)->Unit(benchmark::kMicrosecond);
+
+// The reference: the same meshes with every ray cast on its own through the world's broadphase,
+// as the cones built them before they cast in batches.
+void BM_EightConeMeshesRayByRay(benchmark::State& state) {
+  StressLevel level;
+  auto& physics = engine::PhysicsWorld::Of(*level.rt);
+  std::vector<Vec3> outline, vertices;
+  std::vector<int> triangles;
+  engine::Mesh mesh("View Mesh");
+  int64_t rays = 0;
+  for (auto _ : state)
+    for (FieldOfView* cone : level.cones) {
+      const engine::Transform& t = cone->GetTransform();
+      const Vec3 origin = t.Position();
+      const FieldOfView::OutlineSettings s{t.EulerAngles().y, cone->viewAngle, cone->meshResolution,
+                                           cone->edgeResolveIterations, cone->edgeDstThreshold};
+      FieldOfView::BuildOutline(
+          s,
+          [&](float angle) -> FieldOfView::ViewCastInfo {
+            ++rays;
+            const float r = angle * engine::Math::kDeg2Rad;
+            const Vec3 dir(std::sin(r), 0, std::cos(r));
+            engine::RaycastHit hit;
+            if (physics.Raycast(origin, dir, hit, cone->viewRadius, cone->obstacleMask))
+              return {true, hit.point, hit.distance, angle};
+            return {false, origin + dir * cone->viewRadius, cone->viewRadius, angle};
+          },
+          outline);
+      const engine::Mat4 toLocal = t.WorldToLocal();
+      vertices.assign(1, Vec3(0.0f));
+      for (const Vec3& p : outline) vertices.push_back(Vec3(toLocal * engine::Vec4(p, 1.0f)));
+      triangles.clear();
+      for (int i = 0; i + 2 < static_cast<int>(vertices.size()); ++i)
+        triangles.insert(triangles.end(), {0, i + 1, i + 2});
+      mesh.Clear();
+      mesh.SetVertices(vertices);
+      mesh.SetTriangles(triangles);
+      mesh.RecalculateNormals();
+    }
+  state.counters["rays"] = benchmark::Counter(static_cast<double>(rays), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_EightConeMeshesRayByRay)->Unit(benchmark::kMicrosecond);
 
 void BM_EightSightSearches(benchmark::State& state) {
   StressLevel level;

@@ -35,15 +35,16 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                            LayerMask mask, QueryTriggers triggers) {
-  auto hits = impl_->Raycast(origin, direction, maxDistance, mask, triggers, false);
-  if (hits.empty()) return false;
-  hit = hits.front();
+  RaycastHit found;
+  if (!impl_->RaycastNearest(origin, direction, maxDistance, mask, triggers, found)) return false;
+  hit = found;
   return true;
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
                            QueryTriggers triggers) {
-  return !impl_->Raycast(origin, direction, maxDistance, mask, triggers, false).empty();
+  RaycastHit found;
+  return impl_->RaycastNearest(origin, direction, maxDistance, mask, triggers, found);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,

@@ -82,6 +82,7 @@ class PhysicsWorld final : public Service {
  private:
   friend class Collider;
   friend class Rigidbody;
+  friend class RayBatch;
   detail::WorldImpl& Impl() { return *impl_; }
 
   Runtime& runtime_;

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "game/gameplay/EnemyBase.h"
 #include "game/gameplay/Princes.h"
 
@@ -85,6 +86,11 @@ void FieldOfView::FindVisibleTargets() {
 
 // --- The cone mesh ---
 
+bool FieldOfView::FrameIsDrawn() {
+  const engine::Renderer* renderer = GetRuntime().FindService<engine::Renderer>();
+  return renderer && renderer->HasWindow();
+}
+
 engine::Vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
   if (!angleIsGlobal) angleInDegrees += GetTransform().EulerAngles().y;
   return DirFromGlobalAngle(angleInDegrees);
@@ -137,7 +143,8 @@ void FieldOfView::BuildOutline(const OutlineSettings& s, const ViewCaster& cast,
 }
 
 void FieldOfView::LateUpdate() {
-  DrawFieldOfView();
+  // The mesh is only looked at when the frame is drawn: a run without a window builds none.
+  if (FrameIsDrawn()) DrawFieldOfView();
   // An alerted cone also pulses (1.5 times a second), so it reads without telling colours apart.
   if (alerted_ && lightMat) {
     const float pulse =
@@ -158,18 +165,17 @@ void FieldOfView::DrawFieldOfView() {
                          " at resolution " + engine::Math::FormatFloat(meshResolution) +
                          " gives no rays; the cone is drawn empty");
   }
-  // The rays all start at the cone; read its pose and the physics world once per rebuild.
-  auto& physics = engine::PhysicsWorld::Of(GetRuntime());
-  const engine::Vec3 origin = self.Position();
-  const float radius = viewRadius;
-  const engine::LayerMask mask = obstacleMask;
+  // Every ray starts at the cone and reaches as far: one batch finds the walls within reach once,
+  // and each ray is tested against those alone.
+  rays_.Begin(engine::PhysicsWorld::Of(GetRuntime()), self.Position(), viewRadius, obstacleMask);
+  const engine::RayBatch& rays = rays_;
   BuildOutline(
       settings,
-      [&](float angle) -> ViewCastInfo {
+      [&rays](float angle) -> ViewCastInfo {
         const engine::Vec3 dir = DirFromGlobalAngle(angle);
         engine::RaycastHit hit;
-        if (physics.Raycast(origin, dir, hit, radius, mask)) return {true, hit.point, hit.distance, angle};
-        return {false, origin + dir * radius, radius, angle};
+        if (rays.Cast(dir, hit)) return {true, hit.point, hit.distance, angle};
+        return {false, rays.Origin() + dir * rays.Reach(), rays.Reach(), angle};
       },
       outline_);
 

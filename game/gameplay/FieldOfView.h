@@ -1,4 +1,4 @@
-// FieldOfView: an officer's view cone: the fan mesh clipped by walls, rebuilt every frame, and the
+// FieldOfView: an officer's view cone: the fan mesh clipped by walls, rebuilt for every drawn frame, and the
 // five-a-second sight search that catches the cat or a following pet.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/RayBatch.h"
 #include "game/gameplay/GameplayTags.h"
 
 namespace engine {
@@ -57,7 +58,8 @@ class FieldOfView : public engine::Component {
 
   // One sight search (the routine runs it every 0.2 s).
   void FindVisibleTargets();
-  // Rebuilds the cone mesh from the present pose (the after-frame step runs it).
+  // Rebuilds the cone mesh from the present pose (the after-frame step runs it on frames that are
+  // drawn).
   void DrawFieldOfView();
 
   const std::vector<engine::Ref<engine::Transform>>& VisibleTargets() const { return visibleTargets; }
@@ -80,6 +82,8 @@ class FieldOfView : public engine::Component {
  private:
   friend void RegisterGameplayComponents();
   engine::Routine FindTargetsWithDelay(float delay);
+  // Whether this frame ends with drawing (a window is open).
+  bool FrameIsDrawn();
 
   engine::Ref<engine::MeshRenderer> viewMeshFilter;
   std::vector<engine::Ref<engine::Transform>> visibleTargets;
@@ -91,6 +95,7 @@ class FieldOfView : public engine::Component {
   std::vector<engine::Vec3> outline_;
   std::vector<engine::Vec3> vertices_;
   std::vector<int> triangles_;
+  engine::RayBatch rays_;
   bool alerted_ = false;
   bool warnedSteps_ = false;
 };

@@ -116,39 +116,47 @@ bool OverlapsSphere(const ShapeGeometry& s, const Vec3& centre, float radius) {
   return glm::dot(d, d) <= reach * reach;
 }
 
-bool RayEntry(const ShapeGeometry& s, const Vec3& o, const Vec3& d, float maxDistance, float& distance,
-              Vec3& normal) {
-  if (ContainsPoint(s, o)) return false;
+namespace {
+
+// A ray against a box, in the box's own frame: `lo` is the origin there, `inv` turns world
+// directions into it.
+bool RayBoxLocal(const ShapeGeometry& s, const Quat& inv, const Vec3& lo, const Vec3& d, float maxDistance,
+                 float& distance, Vec3& normal) {
+  const Vec3 ld = inv * d;
+  float tEnter = -std::numeric_limits<float>::infinity();
+  float tExit = std::numeric_limits<float>::infinity();
+  int enterAxis = -1;
+  for (int i = 0; i < 3; ++i) {
+    const float h = s.halfExtents[i];
+    if (std::abs(ld[i]) < 1e-12f) {
+      if (lo[i] < -h || lo[i] > h) return false;
+      continue;
+    }
+    float t1 = (-h - lo[i]) / ld[i];
+    float t2 = (h - lo[i]) / ld[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tEnter) {
+      tEnter = t1;
+      enterAxis = i;
+    }
+    tExit = std::min(tExit, t2);
+  }
+  // A ray leaving from the surface outward (tEnter < 0) or missing the box enters nothing.
+  if (enterAxis < 0 || tEnter > tExit || tEnter < 0.0f || tEnter > maxDistance) return false;
+  Vec3 n(0.0f);
+  n[enterAxis] = ld[enterAxis] > 0 ? -1.0f : 1.0f;
+  distance = tEnter;
+  normal = s.rotation * n;
+  return true;
+}
+
+// Where a ray from outside the shape enters it.
+bool RayEntryOutside(const ShapeGeometry& s, const Vec3& o, const Vec3& d, float maxDistance, float& distance,
+                     Vec3& normal) {
   switch (s.kind) {
     case ShapeKind::Box: {
-      Quat inv = glm::inverse(s.rotation);
-      Vec3 lo = inv * (o - s.position);
-      Vec3 ld = inv * d;
-      float tEnter = -std::numeric_limits<float>::infinity();
-      float tExit = std::numeric_limits<float>::infinity();
-      int enterAxis = -1;
-      for (int i = 0; i < 3; ++i) {
-        const float h = s.halfExtents[i];
-        if (std::abs(ld[i]) < 1e-12f) {
-          if (lo[i] < -h || lo[i] > h) return false;
-          continue;
-        }
-        float t1 = (-h - lo[i]) / ld[i];
-        float t2 = (h - lo[i]) / ld[i];
-        if (t1 > t2) std::swap(t1, t2);
-        if (t1 > tEnter) {
-          tEnter = t1;
-          enterAxis = i;
-        }
-        tExit = std::min(tExit, t2);
-      }
-      // A ray leaving from the surface outward (tEnter < 0) or missing the box enters nothing.
-      if (enterAxis < 0 || tEnter > tExit || tEnter < 0.0f || tEnter > maxDistance) return false;
-      Vec3 n(0.0f);
-      n[enterAxis] = ld[enterAxis] > 0 ? -1.0f : 1.0f;
-      distance = tEnter;
-      normal = s.rotation * n;
-      return true;
+      const Quat inv = glm::inverse(s.rotation);
+      return RayBoxLocal(s, inv, inv * (o - s.position), d, maxDistance, distance, normal);
     }
     case ShapeKind::Sphere: {
       float t;
@@ -208,6 +216,80 @@ bool RayEntry(const ShapeGeometry& s, const Vec3& o, const Vec3& d, float maxDis
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool RayEntry(const ShapeGeometry& s, const Vec3& o, const Vec3& d, float maxDistance, float& distance,
+              Vec3& normal) {
+  if (ContainsPoint(s, o)) return false;
+  return RayEntryOutside(s, o, d, maxDistance, distance, normal);
+}
+
+bool PrepareRayTarget(const ShapeGeometry& shape, const Vec3& origin, float reach, RayTarget& out) {
+  if (ContainsPoint(shape, origin)) return false;
+  const Bounds b = BoundsOf(shape);
+  // A little wider than the box around the shape, so the quick test never turns away a real hit.
+  const float r = glm::length(b.extents) * 1.0001f + 1e-4f;
+  const Vec3 toCentre = b.center - origin;
+  if (glm::dot(toCentre, toCentre) > (reach + r) * (reach + r)) return false;
+  out.shape = shape;
+  out.inverse = glm::inverse(shape.rotation);
+  out.localOrigin = out.inverse * (origin - shape.position);
+  out.toCentre = toCentre;
+  out.boundRadius = r;
+  out.nearest = std::max(0.0f, glm::length(toCentre) - r);
+  return true;
+}
+
+namespace {
+
+inline bool RayEntryPrepared(const RayTarget& target, const Vec3& o, const Vec3& d, float maxDistance,
+                             float& distance, Vec3& normal) {
+  // The ray against the shape's bounding sphere first: most rays of a fan pass most shapes by.
+  const float along = glm::dot(target.toCentre, d);
+  const float r = target.boundRadius;
+  if (along < -r || along > maxDistance + r) return false;
+  const Vec3 off = target.toCentre - d * along;
+  if (glm::dot(off, off) > r * r) return false;
+  if (target.shape.kind == ShapeKind::Box)
+    return RayBoxLocal(target.shape, target.inverse, target.localOrigin, d, maxDistance, distance, normal);
+  return RayEntryOutside(target.shape, o, d, maxDistance, distance, normal);
+}
+
+}  // namespace
+
+bool RayEntry(const RayTarget& target, const Vec3& o, const Vec3& d, float maxDistance, float& distance,
+              Vec3& normal) {
+  return RayEntryPrepared(target, o, d, maxDistance, distance, normal);
+}
+
+void SortRayTargets(RayTarget* targets, size_t count) {
+  std::sort(targets, targets + count, [](const RayTarget& a, const RayTarget& b) {
+    if (a.nearest != b.nearest) return a.nearest < b.nearest;
+    return a.id < b.id;
+  });
+}
+
+int NearestRayEntry(const RayTarget* targets, size_t count, const Vec3& o, const Vec3& d, float maxDistance,
+                    float& distance, Vec3& normal) {
+  int best = -1;
+  float bestT = maxDistance;
+  for (size_t i = 0; i < count; ++i) {
+    const RayTarget& target = targets[i];
+    // Nearest first: once a hit is nearer than anything the rest could give, they are done.
+    if (best >= 0 && target.nearest > bestT) break;
+    float t;
+    Vec3 n;
+    if (!RayEntryPrepared(target, o, d, maxDistance, t, n)) continue;
+    if (best < 0 || t < bestT || (t == bestT && target.id < targets[best].id)) {
+      best = static_cast<int>(i);
+      bestT = t;
+      normal = n;
+    }
+  }
+  if (best >= 0) distance = bestT;
+  return best;
 }
 
 }  // namespace engine::detail

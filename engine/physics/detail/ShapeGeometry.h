@@ -39,4 +39,29 @@ bool OverlapsSphere(const ShapeGeometry& shape, const Vec3& centre, float radius
 bool RayEntry(const ShapeGeometry& shape, const Vec3& origin, const Vec3& direction, float maxDistance,
               float& distance, Vec3& normal);
 
+// A shape made ready for many rays from one origin (a fan): what every ray would work out again
+// is worked out once. The answers are those of RayEntry above, to the bit.
+struct RayTarget {
+  ShapeGeometry shape;
+  Quat inverse{1, 0, 0, 0};  // world to the shape's own frame
+  Vec3 localOrigin{0.0f};    // the origin in the shape's own frame
+  Vec3 toCentre{0.0f};       // from the origin to the centre of the shape's bounds
+  float boundRadius = 0.0f;  // a sphere there that holds the whole shape
+  float nearest = 0.0f;      // no ray enters the shape nearer than this
+  uint64_t id = 0;           // the collider's id: ties go to the lower
+  void* user = nullptr;      // what the caller ties to the shape (its collider)
+};
+// False when no ray from the origin within `reach` can enter the shape (the origin is inside it,
+// or it lies out of reach); the target is then left as it was.
+bool PrepareRayTarget(const ShapeGeometry& shape, const Vec3& origin, float reach, RayTarget& out);
+// As RayEntry, for a ray from the origin the target was prepared for.
+bool RayEntry(const RayTarget& target, const Vec3& origin, const Vec3& direction, float maxDistance,
+              float& distance, Vec3& normal);
+// Orders targets nearest first, for NearestRayEntry.
+void SortRayTargets(RayTarget* targets, size_t count);
+// The index of the target a ray (unit direction) from their origin enters first (ties to the
+// lower id), or -1; the targets sorted by SortRayTargets.
+int NearestRayEntry(const RayTarget* targets, size_t count, const Vec3& origin, const Vec3& direction,
+                    float maxDistance, float& distance, Vec3& normal);
+
 }  // namespace engine::detail

@@ -21,6 +21,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayBatch.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/ColliderGeometry.h"
@@ -190,6 +191,13 @@ class WorldImpl {
   std::vector<Collider*> OverlapSphere(const Vec3& c, float r, LayerMask mask, QueryTriggers triggers);
   std::vector<RaycastHit> Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, LayerMask mask,
                                   QueryTriggers triggers, bool all);
+  // The nearest hit only, without allocating once warm.
+  bool RaycastNearest(const Vec3& origin, const Vec3& dir, float maxDistance, LayerMask mask,
+                      QueryTriggers triggers, RaycastHit& hit);
+  // Every wanted collider a ray from the origin within `reach` could enter, made ready for rays
+  // from there, nearest first (one broadphase query of the reach).
+  void GatherRayCandidates(const Vec3& origin, float reach, LayerMask mask, QueryTriggers triggers,
+                           RayBatch& out);
 
   int BodyCount() const { return static_cast<int>(bodies_.size()); }
   int ColliderCount() const { return static_cast<int>(colliders_.size()); }
@@ -253,6 +261,7 @@ class WorldImpl {
   uint32_t layerRows_[32];
   std::unordered_set<std::pair<uint64_t, uint64_t>, IdPairHash> ignored_;
   std::vector<ContactPair> touching_;  // sorted
+  std::vector<const btCollisionObject*> queryScratch_;  // broadphase candidates of the current query
 };
 
 }  // namespace engine::detail

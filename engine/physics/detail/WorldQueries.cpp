@@ -62,17 +62,92 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vec3& c, float r, LayerMas
   return found;
 }
 
-std::vector<RaycastHit> WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                           LayerMask mask, QueryTriggers triggers, bool all) {
-  std::vector<RaycastHit> hits;
+namespace {
+
+struct RayWalk {
+  Vec3 d{0.0f};
+  float reach = 0.0f;
+  btVector3 from, to;
+};
+
+bool PrepareRay(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, RayWalk& w) {
   const float length = glm::length(direction);
   if (!IsFinite(origin) || !IsFinite(direction) || !(length > 1e-12f) || !(maxDistance >= 0.0f) ||
       mask.Empty())
-    return hits;
+    return false;
+  w.d = direction / length;
+  w.reach = std::min(maxDistance, kFarthestRay);
+  w.from = ToBt(origin);
+  w.to = ToBt(origin + w.d * w.reach);
+  return true;
+}
+
+}  // namespace
+
+void WorldImpl::GatherRayCandidates(const Vec3& origin, float reach, LayerMask mask, QueryTriggers triggers,
+                                    RayBatch& out) {
   SyncForQuery();
-  const Vec3 d = direction / length;
-  const float reach = std::min(maxDistance, kFarthestRay);
-  const btVector3 from = ToBt(origin), to = ToBt(origin + d * reach);
+  const float r = std::min(reach, kFarthestRay);
+  queryScratch_.clear();
+  ObjectCollector collect;
+  collect.out = &queryScratch_;
+  broadphase_->aabbTest(ToBt(origin - Vec3(r)), ToBt(origin + Vec3(r)), collect);
+  for (const btCollisionObject* o : queryScratch_)
+    ForEachSlot(o, [&](const ColliderSlot& s) {
+      if (!Wanted(s, mask, triggers)) return;
+      RayTarget target;
+      if (!PrepareRayTarget(s.Geometry(), origin, r, target)) return;
+      target.id = s.collider->PhysicsId();
+      target.user = s.collider;
+      out.targets_.push_back(target);
+    });
+  SortRayTargets(out.targets_.data(), out.targets_.size());
+}
+
+bool WorldImpl::RaycastNearest(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                               QueryTriggers triggers, RaycastHit& hit) {
+  RayWalk w;
+  if (!PrepareRay(origin, direction, maxDistance, mask, w)) return false;
+  SyncForQuery();
+  queryScratch_.clear();
+  ObjectCollector collect;
+  collect.out = &queryScratch_;
+  for (int i = 0; i < 3; ++i) collect.m_rayDirectionInverse[i] = w.d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / w.d[i];
+  for (int i = 0; i < 3; ++i) collect.m_signs[i] = collect.m_rayDirectionInverse[i] < 0.0f;
+  collect.m_lambda_max = w.reach;
+  broadphase_->rayTest(w.from, w.to, collect);
+
+  bool any = false;
+  for (const btCollisionObject* o : queryScratch_)
+    ForEachSlot(o, [&](const ColliderSlot& s) {
+      if (!Wanted(s, mask, triggers)) return;
+      float t;
+      Vec3 n;
+      if (!RayEntry(s.Geometry(), origin, w.d, w.reach, t, n)) return;
+      if (!any || t < hit.distance || (t == hit.distance && s.collider->PhysicsId() < hit.collider->PhysicsId())) {
+        hit.point = origin + w.d * t;
+        hit.normal = n;
+        hit.distance = t;
+        hit.collider = s.collider;
+        any = true;
+      }
+    });
+  return any;
+}
+
+std::vector<RaycastHit> WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                           LayerMask mask, QueryTriggers triggers, bool all) {
+  std::vector<RaycastHit> hits;
+  if (!all) {
+    RaycastHit h;
+    if (RaycastNearest(origin, direction, maxDistance, mask, triggers, h)) hits.push_back(h);
+    return hits;
+  }
+  RayWalk w;
+  if (!PrepareRay(origin, direction, maxDistance, mask, w)) return hits;
+  SyncForQuery();
+  const Vec3 d = w.d;
+  const float reach = w.reach;
 
   std::vector<const btCollisionObject*> candidates;
   ObjectCollector collect;
@@ -80,10 +155,8 @@ std::vector<RaycastHit> WorldImpl::Raycast(const Vec3& origin, const Vec3& direc
   for (int i = 0; i < 3; ++i) collect.m_rayDirectionInverse[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
   for (int i = 0; i < 3; ++i) collect.m_signs[i] = collect.m_rayDirectionInverse[i] < 0.0f;
   collect.m_lambda_max = reach;
-  broadphase_->rayTest(from, to, collect);
+  broadphase_->rayTest(w.from, w.to, collect);
 
-  RaycastHit best;
-  bool any = false;
   for (const btCollisionObject* o : candidates)
     ForEachSlot(o, [&](const ColliderSlot& s) {
       if (!Wanted(s, mask, triggers)) return;
@@ -95,18 +168,8 @@ std::vector<RaycastHit> WorldImpl::Raycast(const Vec3& origin, const Vec3& direc
       h.normal = n;
       h.distance = t;
       h.collider = s.collider;
-      if (all) {
-        hits.push_back(h);
-      } else if (!any || t < best.distance ||
-                 (t == best.distance && s.collider->PhysicsId() < best.collider->PhysicsId())) {
-        best = h;
-        any = true;
-      }
+      hits.push_back(h);
     });
-  if (!all) {
-    if (any) hits.push_back(best);
-    return hits;
-  }
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.collider->PhysicsId() < b.collider->PhysicsId();

@@ -1,5 +1,5 @@
-// The view cone: the fan outline and its wall edges, the mesh rebuilt every frame in the cone's own
-// space, and the sight test's angle, walls and faults.
+// The view cone: the fan outline and its wall edges, the mesh built for drawn frames in the cone's
+// own space, and the sight test's angle, walls and faults.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -106,10 +106,13 @@ class FieldOfViewTest : public GameplaySceneTest<GameplayEvents> {
   }
 };
 
-TEST_F(FieldOfViewTest, MeshIsAFanInTheConesOwnSpaceRebuiltEveryFrameAndClippedByWalls) {
+TEST_F(FieldOfViewTest, MeshIsAFanInTheConesOwnSpaceClippedByWalls) {
   Room();
   FieldOfView& cone = Cone(90);
   rt.Step();
+  // A run without a window draws nothing, so the cone builds no mesh of its own accord.
+  EXPECT_EQ(cone.ViewMesh()->VertexCount(), 0);
+  cone.DrawFieldOfView();
   const engine::Mesh& mesh = *cone.ViewMesh();
   EXPECT_EQ(mesh.Name(), "View Mesh");
   ASSERT_EQ(mesh.VertexCount(), 92);  // origin + 91 rays
@@ -127,6 +130,7 @@ TEST_F(FieldOfViewTest, MeshIsAFanInTheConesOwnSpaceRebuiltEveryFrameAndClippedB
   // A wall block two units ahead clips the middle of the fan.
   level.AddWall(2, 0, 2, 0);
   rt.Step();
+  cone.DrawFieldOfView();
   float nearest = 100;
   for (int i = 1; i < cone.ViewMesh()->VertexCount(); ++i)
     nearest = std::min(nearest, glm::length(cone.ViewMesh()->Vertices()[i]));
@@ -179,7 +183,7 @@ TEST_F(FieldOfViewTest, AConeWithNoRaysDrawsNothingAndSaysSoOnce) {
   Room();
   FieldOfView& cone = Cone();
   cone.viewAngle = 0;
-  rt.StepFrames(3);
+  for (int i = 0; i < 3; ++i) cone.DrawFieldOfView();
   EXPECT_EQ(cone.ViewMesh()->VertexCount(), 1);
   EXPECT_EQ(cone.ViewMesh()->TriangleCount(), 0);
   int warnings = 0;
