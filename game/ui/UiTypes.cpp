@@ -20,6 +20,7 @@
 #include "game/ui/HandTut.h"
 #include "game/ui/HomePanel.h"
 #include "game/ui/IngamePanel.h"
+#include "game/ui/ItemReward.h"
 #include "game/ui/NewPetPopup.h"
 #include "game/ui/NotEligible.h"
 #include "game/ui/NotEligibleMode.h"
@@ -28,7 +29,7 @@
 #include "game/ui/RippleButton.h"
 #include "game/ui/UiActions.h"
 #include "game/ui/standin/AreaPanel.h"
-#include "game/ui/standin/BoxRewardPanel.h"
+#include "game/ui/BoxRewardPanel.h"
 #include "game/ui/standin/DailyLoginPanel.h"
 #include "game/ui/standin/ShopPanel.h"
 #include "game/ui/standin/UIDogConnect.h"
@@ -166,7 +167,24 @@ void RegisterUiComponents() {
       .Field("handTut", &RateUI::handTut)
       .Field("starCount", &RateUI::starCount);
 
-  RegisterStandIn<BoxRewardPanel>("BoxRewardPanel");
+  RegisterPanel<BoxRewardPanel>("BoxRewardPanel")
+      .Field("rewards", &BoxRewardPanel::rewards)
+      .Field("chestTemplate", &BoxRewardPanel::chestTemplate)
+      .Field("listKeys", &BoxRewardPanel::listKeys)
+      .Field("buttonGet", &BoxRewardPanel::buttonGet)
+      .Field("buttonLoseIt", &BoxRewardPanel::buttonLoseIt)
+      .Field("content", &BoxRewardPanel::content)
+      .Field("coinsTrans", &BoxRewardPanel::coinsTrans)
+      .Field("moneyTarget", &BoxRewardPanel::moneyTarget)
+      .Field("columns", &BoxRewardPanel::columns)
+      .Field("spacing", &BoxRewardPanel::spacing);
+  engine::RegisterComponent<ItemReward>("ItemReward")
+      .Field("btn", &ItemReward::btn)
+      .Field("skin", &ItemReward::skin)
+      .Field("coin", &ItemReward::coin)
+      .Field("coinValue", &ItemReward::coinValue)
+      .Field("chest", &ItemReward::chest)
+      .Field("effect", &ItemReward::effect);
   RegisterStandIn<ShopPanel>("ShopPanel");
   RegisterStandIn<DailyLoginPanel>("DailyLoginPanel");
   RegisterStandIn<AreaPanel>("AreaPanel");

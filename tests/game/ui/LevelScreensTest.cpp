@@ -10,7 +10,7 @@
 #include "game/ui/GiftPetReward.h"
 #include "game/ui/IngamePanel.h"
 #include "game/ui/ResultPanel.h"
-#include "game/ui/standin/BoxRewardPanel.h"
+#include "game/ui/BoxRewardPanel.h"
 #include "game/ui/standin/ShopPanel.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "game/ui/RateUI.h"
 #include "game/ui/ResultPanel.h"
 #include "game/ui/standin/AreaPanel.h"
-#include "game/ui/standin/BoxRewardPanel.h"
+#include "game/ui/BoxRewardPanel.h"
 #include "game/ui/standin/DailyLoginPanel.h"
 #include "game/ui/standin/ShopPanel.h"
 #include "game/ui/standin/UIDogConnect.h"
