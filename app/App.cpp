@@ -2,6 +2,7 @@
 #include "app/App.h"
 
 #include "app/Autoplay.h"
+#include "app/LocalServices.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -63,8 +64,16 @@ int Run(const Options& o) {
   runtime.GetService<engine::Input>();
   runtime.GetService<engine::AudioMixer>();
   game::RegisterAllComponents();
-  std::unique_ptr<engine::KeyValueStore> store = engine::OpenStore(SavePath(o));
+  const std::string savePath = SavePath(o);
+  std::unique_ptr<engine::KeyValueStore> store = engine::OpenStore(savePath);
   game::Configure(runtime, *store);
+  // The local ad, attribution, remote configuration and analytics services, beside the save.
+  LocalServicesOptions serviceOptions;
+  serviceOptions.dataDir = savePath.empty() ? "" : std::filesystem::path(savePath).parent_path().string();
+  serviceOptions.remoteConfigPath = o.remoteConfig;
+  serviceOptions.headless = o.headless;
+  serviceOptions.seed = o.seed;
+  LocalServices services(serviceOptions);
 
   if (!runtime.LoadBuildList(ro.assetsDir + "/Scenes/BuildList.json")) return 2;
   // "--scene Demo" shows what the engine draws: lit primitives, a blended cone, a line, particles

@@ -34,6 +34,7 @@ std::string Usage() {
          "  --screenshot FILE   save the last frame as PNG when the run ends\n"
          "  --autoplay N        play the next N levels with their winning tracks\n"
          "  --seed N            seed of the game's random numbers\n"
+         "  --remote-config FILE  remote configuration values (JSON) instead of the data folder's\n"
          "  --help              show this text\n";
 }
 
@@ -82,6 +83,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.scene)) return r;
     } else if (a == "--assets") {
       if (!value(o.assetsDir)) return r;
+    } else if (a == "--remote-config") {
+      if (!value(o.remoteConfig)) return r;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
     } else {

@@ -17,6 +17,7 @@ struct Options {
   int windowWidth = 0, windowHeight = 0;  // 0: a portrait window that fits the screen
   std::string screenshot;          // PNG written from the last frame when the run ends
   std::optional<int> autoplay;     // play the next N levels of the save with their winning tracks
+  std::string remoteConfig;        // remote configuration file; default: remote_config.json in the data folder
   unsigned long long seed = 12345;
   bool help = false;
 };

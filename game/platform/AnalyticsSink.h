@@ -4,7 +4,8 @@
 #include <string_view>
 
 // The service itself is outside the game; the analytics manager reports through the installed
-// sink (a JSON-lines file on desktop, a recorder in tests). Without one, events are dropped.
+// sink: AnalyticsFile (JSON lines in the data folder) in desktop and headless runs, a recorder in
+// tests. Without one, events are dropped.
 class AnalyticsSink {
  public:
   virtual ~AnalyticsSink() = default;

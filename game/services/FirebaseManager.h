@@ -1,16 +1,16 @@
-// FirebaseManager: analytics reports of the game (level starts, wins, losses, unlocks), gated by readiness
-// and network.
+// FirebaseManager: remote configuration (dependency check, one fetch, the copy pass into AdManager and
+// GameManager) and the analytics reports of the game, with a bounded log of its own messages.
 //
-// This is where the full remote configuration and analytics manager lands (dependency check, fetch,
-// the copy pass into AdManager and GameManager, the bounded log). What is here is the reporting side
-// the level flow and the player records call.
+// Sections of the source: single instance and start-up · fetch · copy pass · log · analytics.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "game/platform/RemoteConfig.h"
 
 class FirebaseManager : public engine::Component {
  public:
@@ -22,9 +22,14 @@ class FirebaseManager : public engine::Component {
     Watch_Shop_Pet = 3
   };
 
+  // The largest length of the in-memory log, in characters.
+  static constexpr size_t kMaxLogSize = 16382;
+
   // The live manager, or nullptr when none exists (reports are dropped then).
   static FirebaseManager* Instance() { return instance; }
 
+  // Claims the instance slot when it is empty, survives scene changes and starts the dependency
+  // check of the installed remote configuration service.
   void Awake() override;
   void OnDestroy() override;
 
@@ -43,10 +48,24 @@ class FirebaseManager : public engine::Component {
   // The event name of a level report ("Win_", "LevelRescue 2" -> "Win_LevelRescue_2").
   static std::string LevelEventName(std::string_view prefix, std::string_view scene);
 
+  // Asks for a fresh fetch of the remote values; FetchComplete follows on the main thread.
+  void FetchDataAsync();
+  void FetchComplete(TaskStatus status);
+  // Copies the active remote values, key by key, into AdManager and GameManager; the first value
+  // that cannot be read as its type ends the pass (values already copied stay).
+  void ActiveConfig();
+
+  // Writes `s` to the engine's log and to the in-memory log, which drops whole oldest lines to
+  // stay within kMaxLogSize.
+  void DebugLog(std::string_view s);
+  const std::string& LogText() const { return logText; }
+
  private:
+  void OnDependencyStatus(DependencyStatus status);
   // Reports one event whose single parameter is named like the event, value 1.
   void Report(const std::string& name, bool logName);
 
   static inline FirebaseManager* instance = nullptr;
   bool initialized = false;
+  std::string logText;
 };

@@ -17,8 +17,6 @@
 #include "game/flow/SoundManager.h"
 #include "game/framework/EventDispatcher.h"
 #include "game/gameplay/LossCause.h"
-#include "game/platform/AnalyticsSink.h"
-#include "game/platform/Reachability.h"
 #include "game/services/AdManager.h"
 #include "game/services/FirebaseManager.h"
 #include "game/ui/HUDSystem.h"
@@ -39,13 +37,8 @@ void SetShown(const engine::Ref<engine::SceneObject>& ref, bool shown) {
   if (engine::SceneObject* o = ref.Get()) o->SetActive(shown);
 }
 
-// The reward-video report of the analytics manager ("Watch_Win", "Watch_SkipLevel": the event and
-// its one parameter named after the reward, value 1), under the same readiness and network gate.
-void ReportRewardWatch(const char* name) {
-  FirebaseManager* analytics = FirebaseManager::Instance();
-  if (!analytics || !analytics->Initialized() || Reachability::Current() == NetworkReachability::NotReachable)
-    return;
-  if (AnalyticsSink* sink = AnalyticsSink::Installed()) sink->LogEvent(name, name, 1);
+void ReportRewardWatch(FirebaseManager::RewardEvent rewardEvent) {
+  if (FirebaseManager* analytics = FirebaseManager::Instance()) analytics->WatchRewardEvent(rewardEvent);
 }
 
 void ShowRewardVideo() {
@@ -194,7 +187,7 @@ void ResultPanel::X5Reward() {
   if (hasDoneAction) return;
   ShowRewardVideo();
   hasDoneAction = true;
-  ReportRewardWatch("Watch_Win");
+  ReportRewardWatch(FirebaseManager::RewardEvent::Watch_Win);
   SetShown(buttonNextLV, false);
   SetShown(buttonX5, false);
   // The reward does not wait for the video's outcome.
@@ -220,7 +213,7 @@ void ResultPanel::ClaimRewardFail() {
   if (hasDoneAction) return;
   ShowRewardVideo();
   hasDoneAction = true;
-  ReportRewardWatch("Watch_SkipLevel");
+  ReportRewardWatch(FirebaseManager::RewardEvent::Watch_SkipLevel);
   SetShown(buttonReplay, false);
   SetShown(buttonRewardFail, false);
   UiDelay(*this, kSkipDelay, [this] {

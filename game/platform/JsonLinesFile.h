@@ -1,0 +1,23 @@
+// JsonLinesFile: an append-only file of JSON lines, one record a line, for the local service sinks.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// Opened on the first record, in append mode, and flushed after each line so that a killed run
+// keeps every line written before it. A file that cannot be written is said once, naming the file,
+// and its records are dropped. An empty path keeps no file.
+class JsonLinesFile {
+ public:
+  JsonLinesFile(std::string path, std::string what);
+  void Append(const nlohmann::ordered_json& record);
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string what_;
+  std::ofstream out_;
+  bool failed_ = false;
+};
