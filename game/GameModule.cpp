@@ -14,6 +14,7 @@
 #include "game/flow/FlowTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/HazardTypes.h"
+#include "game/islands/IslandsTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/ui/UiTypes.h"
 
@@ -32,6 +33,7 @@ void RegisterAllComponents() {
   RegisterGameplayComponents();
   RegisterGameplayHazardComponents();
   RegisterUiComponents();
+  RegisterIslandsComponents();
 }
 
 void Configure(engine::Runtime& runtime, engine::KeyValueStore& store) {

@@ -88,7 +88,10 @@ Progress ApplyWin(Progress p, ConditionLevel condition, int rescueConfig, int bo
 }
 
 RatePrompt RatePromptAt(int countNext, int dayOfYear, int lastDailyReward, bool hasRateUs) {
-  if (countNext == 2 && dayOfYear > lastDailyReward) return RatePrompt::DailyLogin;
+  // Only the day of the year of the last claim is kept, so "a later day" cannot be told across a
+  // new year (a claim on day 360 would shut the gift until day 361 of the next year) nor after the
+  // clock was set back. Any day other than the day of the claim is a new day.
+  if (countNext == 2 && dayOfYear != lastDailyReward) return RatePrompt::DailyLogin;
   if ((countNext == 4 || countNext == 8 || countNext == 13) && !hasRateUs) return RatePrompt::RateUs;
   return RatePrompt::None;
 }

@@ -72,7 +72,9 @@ Progress ApplyWin(Progress progress, ConditionLevel condition, int rescueConfig,
 
 enum class RatePrompt { None, DailyLogin, RateUs };
 
-// Which prompt the n-th rate check of a run opens.
+// Which prompt the n-th rate check of a run opens: the daily login on the second when today is
+// not the day of the last claim, the rating prompt on the fourth, eighth and thirteenth until it
+// was answered.
 RatePrompt RatePromptAt(int countNext, int dayOfYear, int lastDailyReward, bool hasRateUs);
 
 // Whether a replay of this level counts toward the replay interstitial.

@@ -10,14 +10,18 @@ int64_t DeviceTime::UnixNow() {
 
 int DeviceTime::DayOfYear() {
   if (fixedDay_) return *fixedDay_;
-  std::time_t now = std::time(nullptr);
+  const std::time_t now = static_cast<std::time_t>(UnixNow());
   std::tm local{};
-  localtime_r(&now, &local);
+  if (!localtime_r(&now, &local)) return 1;
   return local.tm_yday + 1;
 }
 
 void DeviceTime::SetFixedUnixTime(int64_t unixSeconds) { fixedUnix_ = unixSeconds; }
+
+void DeviceTime::AdvanceFixed(int64_t seconds) { fixedUnix_ = UnixNow() + seconds; }
+
 void DeviceTime::SetFixedDayOfYear(int dayOfYear) { fixedDay_ = dayOfYear; }
+
 void DeviceTime::ClearFixed() {
   fixedUnix_.reset();
   fixedDay_.reset();

@@ -94,10 +94,12 @@ void IngamePanel::StartNewLevel(int level, bool isBonus, bool isRescue) {
     SetShown(petProcessParent, false);
   }
 
-  if (level == kIslandHintLevel && PlayerData::GetLastTimeEarning(0) == 0) {
-    SetShown(hand, true);
-    Animate(buttonArea, true);
-  }
+  // The islands lesson belongs to its level: a new level takes the hand away unless it is that
+  // level again. The hand waits for the move hint to go (the cat's first move), so the two
+  // pointing hands never stand on screen together.
+  SetShown(hand, false);
+  islandHintDue_ = level == kIslandHintLevel && PlayerData::GetLastTimeEarning(0) == 0;
+  Animate(buttonArea, islandHintDue_);
   if (PlayerData::LevelUnlock() == kModeHintLevel && PlayerData::LevelDCUnlock() == 0) {
     SetShown(handMode, true);
     Animate(buttonMode, true);
@@ -109,7 +111,10 @@ void IngamePanel::UpdatePetRescue(const EventKey::PetRescueCountParam& record) {
   image.SetSprite(petProcessSprite.at(1));
 }
 
-void IngamePanel::HasMove() { SetShown(transUI, false); }
+void IngamePanel::HasMove() {
+  SetShown(transUI, false);
+  if (islandHintDue_) SetShown(hand, true);
+}
 
 void IngamePanel::OnClickSetting() {
   const bool wasOpen = isOpenSetting;
@@ -155,10 +160,10 @@ void IngamePanel::OpenShop() { HUDSystem::Instance()->ShowShop(); }
 void IngamePanel::OpenArea() {
   HideSelf();
   HUDSystem::Instance()->ShowArea();
-  if (PlayerData::LevelUnlock() == kIslandHintLevel) {
-    SetShown(hand, false);
-    Animate(buttonArea, false);
-  }
+  // The lesson is taken: the hand goes whatever the level.
+  islandHintDue_ = false;
+  SetShown(hand, false);
+  Animate(buttonArea, false);
 }
 
 void IngamePanel::OpenMode() {

@@ -78,4 +78,6 @@ class IngamePanel : public Panel {
 
  private:
   bool listening_ = false;
+  // The islands hand is due on this level and shows once the cat has moved.
+  bool islandHintDue_ = false;
 };

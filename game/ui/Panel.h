@@ -20,6 +20,9 @@ class Panel : public engine::Component {
   // Hides the panel without data: how screens close themselves.
   void HideSelf() { Hide(std::any()); }
   bool IsShown() const;
+  // No panel shown after this one under the same manager is drawn over it: the device's back key
+  // belongs to the front panel.
+  bool IsFrontPanel() const;
 
   // Read by no part of the game; kept because layouts set it.
   bool tapToHide = true;

@@ -11,6 +11,7 @@
 #include "game/ui/ButtonBase.h"
 #include "game/ui/ComingSoon.h"
 #include "game/ui/CurencyInfo.h"
+#include "game/ui/DailyLoginPanel.h"
 #include "game/ui/DevLevelPanel.h"
 #include "game/ui/EnoughGoldPopup.h"
 #include "game/ui/GiftPetReward.h"
@@ -20,6 +21,7 @@
 #include "game/ui/HandTut.h"
 #include "game/ui/HomePanel.h"
 #include "game/ui/IngamePanel.h"
+#include "game/ui/ItemDailyLogin.h"
 #include "game/ui/ItemReward.h"
 #include "game/ui/NewPetPopup.h"
 #include "game/ui/NotEligible.h"
@@ -28,9 +30,7 @@
 #include "game/ui/ResultPanel.h"
 #include "game/ui/RippleButton.h"
 #include "game/ui/UiActions.h"
-#include "game/ui/standin/AreaPanel.h"
 #include "game/ui/BoxRewardPanel.h"
-#include "game/ui/standin/DailyLoginPanel.h"
 #include "game/ui/standin/ShopPanel.h"
 #include "game/ui/standin/UIDogConnect.h"
 
@@ -186,8 +186,17 @@ void RegisterUiComponents() {
       .Field("chest", &ItemReward::chest)
       .Field("effect", &ItemReward::effect);
   RegisterStandIn<ShopPanel>("ShopPanel");
-  RegisterStandIn<DailyLoginPanel>("DailyLoginPanel");
-  RegisterStandIn<AreaPanel>("AreaPanel");
+  RegisterPanel<DailyLoginPanel>("DailyLoginPanel")
+      .Field("listItems", &DailyLoginPanel::listItems)
+      .Field("btnClaim", &DailyLoginPanel::btnClaim)
+      .Field("btnClaimX2", &DailyLoginPanel::btnClaimX2);
+  engine::RegisterComponent<ItemDailyLogin>("ItemDailyLogin")
+      .Field("highlight", &ItemDailyLogin::highlight)
+      .Field("value", &ItemDailyLogin::value)
+      .Field("valueText", &ItemDailyLogin::valueText)
+      .Field("colors", &ItemDailyLogin::colors)
+      .Field("effect", &ItemDailyLogin::effect)
+      .Field("content", &ItemDailyLogin::content);
   RegisterStandIn<UIDogConnect>("UIDogConnect");
 
   engine::RegisterComponent<HandTut>("HandTut").Field("flip", &HandTut::flip);

@@ -230,7 +230,10 @@ TEST(LevelFlowRulesTest, RatePromptsComeAtTheSecondFourthEighthAndThirteenthChec
   const std::vector<Case> cases = {
       {1, 100, 0, false, RatePrompt::None},       {2, 100, 0, false, RatePrompt::DailyLogin},
       {2, 100, 99, true, RatePrompt::DailyLogin}, {2, 100, 100, false, RatePrompt::None},
-      {2, 1, 366, false, RatePrompt::None},       {3, 100, 0, false, RatePrompt::None},
+      // A new year (claimed on day 366, today day 1) or a clock set back (claimed on day 120) is a
+      // new day too.
+      {2, 1, 366, false, RatePrompt::DailyLogin}, {2, 100, 120, false, RatePrompt::DailyLogin},
+      {3, 100, 0, false, RatePrompt::None},
       {4, 100, 0, false, RatePrompt::RateUs},     {4, 100, 0, true, RatePrompt::None},
       {8, 100, 0, false, RatePrompt::RateUs},     {13, 100, 0, false, RatePrompt::RateUs},
       {14, 100, 0, false, RatePrompt::None},      {26, 100, 0, false, RatePrompt::None},

@@ -4,7 +4,7 @@
 #include "game/ui/CurencyInfo.h"
 #include "game/ui/IngamePanel.h"
 #include "game/ui/RateUI.h"
-#include "game/ui/standin/DailyLoginPanel.h"
+#include "game/ui/DailyLoginPanel.h"
 
 namespace {
 

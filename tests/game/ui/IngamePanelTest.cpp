@@ -7,7 +7,7 @@
 #include "game/ui/HomePanel.h"
 #include "game/ui/IngamePanel.h"
 #include "game/ui/NotEligibleMode.h"
-#include "game/ui/standin/AreaPanel.h"
+#include "game/islands/AreaPanel.h"
 #include "game/ui/standin/ShopPanel.h"
 #include "game/ui/standin/UIDogConnect.h"
 
@@ -180,8 +180,10 @@ TEST_F(IngamePanelTest, TheIslandHandShowsOnLevelTenUntilTheIslandsAreOpened) {
   PlayerData::SetLevelUnlock(10);
   Boot();
   IngamePanel& p = Ingame();
-  EXPECT_TRUE(Visible(p.hand));
   EXPECT_TRUE(Pulsing(p.buttonArea));
+  EXPECT_FALSE(Visible(p.hand)) << "the move hint's hand is the only hand until the cat moves";
+  Raise(EventKey::HasMove{});
+  EXPECT_TRUE(Visible(p.hand));
   // Over a whole cycle (0.3 s each way) the flipped hand sweeps 50 units up and to the left, and back.
   engine::Vec3 lo(1e9f), hi(-1e9f);
   engine::Vec3 previous = p.hand->GetTransform().LocalPosition();
@@ -200,6 +202,30 @@ TEST_F(IngamePanelTest, TheIslandHandShowsOnLevelTenUntilTheIslandsAreOpened) {
   Tap(p.buttonArea);
   EXPECT_FALSE(Visible(p.hand));
   EXPECT_FALSE(Pulsing(p.buttonArea));
+}
+
+// The lesson ends when it is taken or with its level, and never comes back on later levels.
+TEST_F(IngamePanelTest, TheIslandHandEndsWithItsLevel) {
+  PlayerData::SetLevelUnlock(10);
+  Boot();
+  IngamePanel& p = Ingame();
+  Raise(EventKey::HasMove{});
+  ASSERT_TRUE(Visible(p.hand));
+  struct Case {
+    int level;
+    bool hand;
+  };
+  for (const Case& c : {Case{11, false}, Case{12, false}, Case{10, true}, Case{30, false}}) {
+    Raise(EventKey::StartNewLevel(c.level, false, false));
+    EXPECT_FALSE(Visible(p.hand)) << "level " << c.level << " starts without it";
+    Raise(EventKey::HasMove{});
+    EXPECT_EQ(Visible(p.hand), c.hand) << "level " << c.level;
+    EXPECT_EQ(Pulsing(p.buttonArea), c.hand) << "level " << c.level;
+  }
+  PlayerData::ClaimEarning(0);
+  Raise(EventKey::StartNewLevel(10, false, false));
+  Raise(EventKey::HasMove{});
+  EXPECT_FALSE(Visible(p.hand)) << "once the first island has paid out";
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 #include "game/ui/NotEligibleMode.h"
 #include "game/ui/RateUI.h"
 #include "game/ui/ResultPanel.h"
-#include "game/ui/standin/AreaPanel.h"
+#include "game/islands/AreaPanel.h"
 #include "game/ui/BoxRewardPanel.h"
-#include "game/ui/standin/DailyLoginPanel.h"
+#include "game/ui/DailyLoginPanel.h"
 #include "game/ui/standin/ShopPanel.h"
 #include "game/ui/standin/UIDogConnect.h"
 

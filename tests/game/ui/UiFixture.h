@@ -33,6 +33,7 @@
 #include "game/flow/SoundManager.h"
 #include "game/framework/EventDispatcher.h"
 #include "game/framework/EventKey.h"
+#include "game/islands/IslandsTypes.h"
 #include "game/platform/AdMediation.h"
 #include "game/platform/AnalyticsSink.h"
 #include "game/platform/DeviceTime.h"
@@ -57,6 +58,7 @@ inline void RegisterEverything() {
   engine::RegisterAudioComponents();
   RegisterFlowComponents();
   RegisterUiComponents();
+  RegisterIslandsComponents();
 }
 
 // Members that record hooks come before the runtime: its teardown still runs destruction hooks.
