@@ -84,7 +84,21 @@ int Run(const Options& o) {
   });
   if (!o.scene.empty()) runtime.LoadSceneAsync(o.scene);
   else runtime.LoadScene(0);
-  if (o.autoplay) return RunAutoplay(runtime, *o.autoplay, DefaultTracksDir(ro.assetsDir));
+  if (o.autoplay) {
+    // With --seconds the run stops in the middle of play, and --screenshot keeps that frame.
+    AutoplayStop stop;
+    if (o.seconds) {
+      stop.seconds = *o.seconds;
+      stop.atStop = [&] {
+        return o.screenshot.empty() || runtime.GetService<engine::Renderer>().SaveScreenshot(o.screenshot);
+      };
+    }
+    const int status = RunAutoplay(runtime, *o.autoplay, DefaultTracksDir(ro.assetsDir), stdout, stop);
+    if (status == 0 && !stop.atStop && !o.screenshot.empty() &&
+        !runtime.GetService<engine::Renderer>().SaveScreenshot(o.screenshot))
+      return 1;
+    return status;
+  }
 
   const double endTime = o.seconds ? *o.seconds : -1;
   while (!runtime.QuitRequested()) {

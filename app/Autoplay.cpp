@@ -75,7 +75,8 @@ std::string DefaultTracksDir(const std::string& assetsDir) {
   return (std::filesystem::path(assetsDir).parent_path() / "content" / "levels").string();
 }
 
-int RunAutoplay(engine::Runtime& rt, int levels, const std::string& tracksDir, std::FILE* out) {
+int RunAutoplay(engine::Runtime& rt, int levels, const std::string& tracksDir, std::FILE* out,
+                const AutoplayStop& stop) {
   EndingWatch ending;
   // The boot scene, the main scene and the level flow's first level.
   constexpr int kBootFrames = 60 * 60;
@@ -95,6 +96,15 @@ int RunAutoplay(engine::Runtime& rt, int levels, const std::string& tracksDir, s
     return 2;
   }
 
+  double startTime = -1.0;
+  bool stopped = false;
+  // One frame of play; true once the stop time has come.
+  auto step = [&] {
+    rt.Step();
+    stopped = stop.seconds > 0.0 && startTime >= 0.0 && rt.Time() - startTime + 1e-9 >= stop.seconds;
+    return stopped;
+  };
+
   for (int n = 0; n < levels; ++n) {
     // Every level starts on the frame cadence its track was recorded on; the first one, which the
     // level flow opened at start-up on a frame of its own choosing, is opened again.
@@ -108,6 +118,7 @@ int RunAutoplay(engine::Runtime& rt, int levels, const std::string& tracksDir, s
       flow->NextLevel();
     }
     rt.Step();
+    if (startTime < 0.0) startTime = rt.Time();
     const std::string scene = flow->CacheScene();
     if (!LevelAlive(rt, *flow)) {
       std::fprintf(out, "%-16s did not load\n", scene.c_str());
@@ -123,15 +134,21 @@ int RunAutoplay(engine::Runtime& rt, int levels, const std::string& tracksDir, s
     const int coinsBefore = PlayerData::Coin();
     int frames = 0;
     for (const LevelTrackSegment& seg : track->segments) {
-      for (int i = 0; i < seg.frames && !ending.ended; ++i, ++frames) {
+      for (int i = 0; i < seg.frames && !ending.ended && !stopped; ++i, ++frames) {
         HoldStick(rt, seg.horizontal, seg.vertical);
-        rt.Step();
+        step();
       }
-      if (ending.ended) break;
+      if (ending.ended || stopped) break;
     }
     // A little time for an ending that comes just after the last input.
     HoldStick(rt, 0, 0);
-    for (int i = 0; i < 120 && !ending.ended; ++i, ++frames) rt.Step();
+    for (int i = 0; i < 120 && !ending.ended && !stopped; ++i, ++frames) step();
+    if (stopped) {
+      std::fprintf(out, "%-16s %-6s stopped at %.2f s of play, %.2f s into the level\n", scene.c_str(),
+                   KindName(flow->ConditionLevel()), rt.Time() - startTime, frames / 60.0);
+      std::fflush(out);
+      return !stop.atStop || stop.atStop() ? 0 : 1;
+    }
     const char* result = !ending.ended ? "no end" : ending.won ? "won" : "lost";
     std::fprintf(out, "%-16s %-6s %-6s %6.1f s  coins %+d\n", scene.c_str(), KindName(flow->ConditionLevel()), result,
                  frames / 60.0, PlayerData::Coin() - coinsBefore);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -20,6 +21,15 @@ std::string DefaultTracksDir(const std::string& assetsDir);
 // frame cadence its track was recorded on. Prints per level: scene, kind, result, play time in
 // game seconds and coins, to `out`. Returns 0 when every level was won, 1 when a level was lost
 // or had no track, 2 when the game never opened a level.
-int RunAutoplay(engine::Runtime& runtime, int levels, const std::string& tracksDir, std::FILE* out = stdout);
+//
+// With `stop.seconds` above 0, play ends early once that much game time has passed since the first
+// level started, in the middle of whatever level is then running: `stop.atStop` is called on that
+// frame (the app saves its screenshot there) and its answer is the result (true: 0, false: 1).
+struct AutoplayStop {
+  double seconds = 0.0;
+  std::function<bool()> atStop;
+};
+int RunAutoplay(engine::Runtime& runtime, int levels, const std::string& tracksDir, std::FILE* out = stdout,
+                const AutoplayStop& stop = {});
 
 }  // namespace app

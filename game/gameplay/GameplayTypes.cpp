@@ -117,5 +117,9 @@ void RegisterGameplayComponents() {
       .Field("fieldOfView", &FollowCamera::fieldOfView)
       .Field("distance", &FollowCamera::distance)
       .Field("smoothTime", &FollowCamera::smoothTime)
-      .Field("lookOffset", &FollowCamera::lookOffset);
+      .Field("lookOffset", &FollowCamera::lookOffset)
+      .Field("topInset", &FollowCamera::topInset)
+      .Field("bottomInset", &FollowCamera::bottomInset)
+      .Field("margin", &FollowCamera::margin)
+      .Field("fitDepthUpTo", &FollowCamera::fitDepthUpTo);
 }

@@ -38,9 +38,9 @@ class AutoplayTest : public ::testing::Test {
   }
 
   // Runs autoplay and returns what it printed.
-  std::string Play(int levels, int& status) {
+  std::string Play(int levels, int& status, const app::AutoplayStop& stop = {}) {
     std::FILE* out = std::tmpfile();
-    status = app::RunAutoplay(*runtime, levels, app::DefaultTracksDir(TIPTOE_ASSETS_DIR), out);
+    status = app::RunAutoplay(*runtime, levels, app::DefaultTracksDir(TIPTOE_ASSETS_DIR), out, stop);
     std::rewind(out);
     std::string text;
     char buf[256];
@@ -80,6 +80,28 @@ TEST_F(AutoplayTest, ARescueLevelDueInTheSaveIsPlayedAndWonWithItsPets) {
   EXPECT_NE(text.find("Level 6 "), std::string::npos) << text;
   EXPECT_FALSE(PlayerData::IsLevelRescue());
   EXPECT_EQ(PlayerData::LevelUnlock(), 6);
+}
+
+TEST_F(AutoplayTest, StopsInTheMiddleOfPlayAtTheGivenGameTime) {
+  // Level 1 takes a little over two seconds: one second in, it is still being played.
+  int calls = 0;
+  double at = -1;
+  app::AutoplayStop stop;
+  stop.seconds = 1.0;
+  stop.atStop = [&] {
+    ++calls;
+    at = runtime->Time();
+    return false;  // the frame could not be kept: the run reports it
+  };
+  const double before = runtime->Time();
+  int status = -1;
+  const std::string text = Play(3, status, stop);
+  EXPECT_EQ(status, 1) << text;
+  EXPECT_EQ(calls, 1);
+  EXPECT_NE(text.find("Level 1          Single stopped at 1.00 s of play"), std::string::npos) << text;
+  EXPECT_EQ(text.find("won"), std::string::npos) << text;
+  EXPECT_GT(at - before, 1.0);
+  EXPECT_EQ(PlayerData::LevelUnlock(), 0);
 }
 
 }  // namespace
