@@ -44,6 +44,8 @@ int Run(const Options& o) {
   // A run with a set length, and autoplay (its tracks are frame by frame), use the simulated clock
   // even in a window, so they reproduce.
   ro.realClock = !o.headless && !o.frames && !o.seconds && !o.autoplay;
+  // Only interactive play pauses when the player leaves the window; a timed run must end.
+  ro.pauseWhenAway = ro.realClock;
   ro.assetsDir = o.assetsDir.empty() ? TIPTOE_ASSETS_DIR : o.assetsDir;
   ro.seed = o.seed;
   if (!std::filesystem::exists(ro.assetsDir + "/Scenes/BuildList.json")) {

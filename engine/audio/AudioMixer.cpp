@@ -38,6 +38,8 @@ AudioMixer::AudioMixer(Runtime& runtime) : runtime_(runtime) {
       audioStarted_ = false;
     } else {
       SDL_PauseAudioDevice(device_, 0);
+      // The music and loops stop while the player is away and go on from where they were.
+      pauseHandler_ = runtime_.AddPauseHandler([this](bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); });
     }
   }
   if (device_ == 0) {
@@ -52,6 +54,7 @@ AudioMixer::AudioMixer(Runtime& runtime) : runtime_(runtime) {
 
 AudioMixer::~AudioMixer() {
   if (phaseHandler_) runtime_.RemovePhaseHandler(phaseHandler_);
+  if (pauseHandler_) runtime_.RemovePauseHandler(pauseHandler_);
   if (device_) SDL_CloseAudioDevice(device_);  // waits for the callback to finish
   if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

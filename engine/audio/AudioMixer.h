@@ -69,6 +69,7 @@ class AudioMixer : public Service {
   uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 for the silent device
   bool audioStarted_ = false;
   int phaseHandler_ = 0;
+  int pauseHandler_ = 0;
   double frameCarry_ = 0;
 
   mutable std::mutex mutex_;  // guards voices_ and master_ against the device callback

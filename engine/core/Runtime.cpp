@@ -13,6 +13,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -87,6 +88,10 @@ float Runtime::DeltaTime() const {
 double Runtime::Time() const { return inFixedStep_ ? fixedTime_ : time_; }
 
 void Runtime::Step() {
+  if (paused_) {
+    StepAway();
+    return;
+  }
   double raw = options_.frameLength;
   if (options_.realClock) {
     double now = WallSeconds();
@@ -129,13 +134,44 @@ void Runtime::Step() {
   RunPhase(Phase::EndOfFrame);
 }
 
+void Runtime::StepAway() {
+  RunPhase(Phase::FrameStart);  // input: the return to the window ends the pause
+  if (!paused_) return;         // back already: the next step is an ordinary frame
+  RunPhase(Phase::Draw);
+  if (options_.realClock) {
+    // Nobody is looking: keep the machine idle, and start the wall clock afresh so the time away
+    // is not one long frame on return.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    lastWallClock_ = -1;
+  }
+}
+
+void Runtime::SetAway(bool away) {
+  if (!options_.pauseWhenAway || away == paused_) return;
+  paused_ = away;
+  lastWallClock_ = -1;
+  Log::Info(away ? "paused: the game is in the background" : "resumed");
+  for (auto& [id, handler] : std::vector(pauseHandlers_)) handler(away);
+}
+
+int Runtime::AddPauseHandler(std::function<void(bool)> handler) {
+  const int id = nextHandlerId_++;
+  pauseHandlers_.emplace_back(id, std::move(handler));
+  return id;
+}
+
+void Runtime::RemovePauseHandler(int id) {
+  std::erase_if(pauseHandlers_, [id](const auto& h) { return h.first == id; });
+}
+
 void Runtime::StepFrames(int frames) {
   for (int i = 0; i < frames && !quitRequested_; ++i) Step();
 }
 
 void Runtime::StepSeconds(double seconds) {
   double end = unscaledTime_ + seconds - 1e-9;
-  while (unscaledTime_ < end && !quitRequested_) Step();
+  // No time passes while away, so waiting for it would never end.
+  while (unscaledTime_ < end && !quitRequested_ && !paused_) Step();
 }
 
 // ---------------------------------------------------------------- hooks

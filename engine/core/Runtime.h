@@ -29,6 +29,9 @@ struct RuntimeOptions {
   bool headless = true;
   std::string assetsDir;
   uint64_t seed = 12345;
+  // Whether leaving the window or the app (focus lost, minimised, sent to the background) pauses
+  // play. Interactive play wants it; runs with a set length and scripted runs keep going.
+  bool pauseWhenAway = true;
 };
 
 // The points in a frame where engine services (physics, navigation, tweens, drawing) do their work.
@@ -190,6 +193,15 @@ class Runtime {
   void StepFrames(int frames);
   // Steps whole frames until at least `seconds` of unscaled time have passed.
   void StepSeconds(double seconds);
+  // Away: the player left the window or the app. While away no clock moves and no hook, routine,
+  // tween or physics step runs; only input is read (to hear the return) and the last picture drawn,
+  // so play resumes exactly where it was. Ignored when the options say play goes on while away.
+  void SetAway(bool away);
+  bool Paused() const { return paused_; }
+  // Told when play pauses (true) or resumes (false), e.g. to silence the sound device.
+  int AddPauseHandler(std::function<void(bool paused)> handler);
+  void RemovePauseHandler(int id);
+
   // Set by the application to leave its main loop (the game's quit).
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -242,7 +254,9 @@ class Runtime {
   int fixedSteps_ = 0;
   bool inFixedStep_ = false;
   bool quitRequested_ = false;
+  bool paused_ = false;
   double lastWallClock_ = -1;
+  void StepAway();
 
   // Objects and components
   std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -276,6 +290,7 @@ class Runtime {
     std::function<void()> fn;
   };
   std::vector<PhaseHandler> phases_[static_cast<int>(Phase::Count)];
+  std::vector<std::pair<int, std::function<void(bool)>>> pauseHandlers_;
   int nextHandlerId_ = 1;
 };
 

@@ -130,7 +130,24 @@ void Input::Apply(const Event& e) {
     case Event::Kind::Resize:
       Resized(e.width, e.height);
       break;
+    case Event::Kind::Focus:
+      Focus(e.down);
+      break;
   }
+}
+
+void Input::Focus(bool focused) {
+  if (!focused) {
+    // What is held now is let go somewhere else: release it here, or a key or a drag would still
+    // be held when the player comes back.
+    for (const int32_t k : held_) up_.insert(k);
+    held_.clear();
+    for (int b = 0; b < 3; ++b)
+      if (buttons_[b]) PointerEvent(PointerAction::Up, pointer_, b);
+    touchFinger_ = kNoFinger;
+    stick_ = Vec2(0.0f);
+  }
+  runtime_.SetAway(!focused);
 }
 
 void Input::PointerEvent(PointerAction action, Vec2 position, int button) {
@@ -243,6 +260,12 @@ void Input::InjectGamepadStick(Vec2 stick) {
 
 void Input::InjectQuit() { queue_.push_back(Event{Event::Kind::Quit}); }
 
+void Input::InjectFocus(bool focused) {
+  Event e{Event::Kind::Focus};
+  e.down = focused;
+  queue_.push_back(e);
+}
+
 void Input::InjectResize(int width, int height) {
   Event e{Event::Kind::Resize};
   e.width = width;
@@ -294,6 +317,19 @@ void Input::PollSdl() {
           Resized(e.window.data1, e.window.data2);
         else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
           runtime_.RequestQuit();
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          Focus(false);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          Focus(true);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        Focus(false);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        Focus(true);
+        break;
+      case SDL_APP_TERMINATING:
+        runtime_.RequestQuit();
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:

@@ -71,6 +71,8 @@ class Input : public Service {
   void InjectGamepadStick(Vec2 stick);
   void InjectQuit();
   void InjectResize(int width, int height);
+  // The window or the app gained (true) or lost (false) the player's attention.
+  void InjectFocus(bool focused);
 
   // Told the drawing-surface size in pixels after the window changed size.
   Signal<int, int>& OnResize() { return onResize_; }
@@ -80,7 +82,7 @@ class Input : public Service {
  private:
   static constexpr int64_t kNoFinger = -1;
   struct Event {
-    enum class Kind { Key, Pointer, Scroll, Stick, Quit, Resize } kind;
+    enum class Kind { Key, Pointer, Scroll, Stick, Quit, Resize, Focus } kind;
     KeyCode key = KeyCode::None;
     bool down = false;
     PointerAction action = PointerAction::Move;
@@ -92,6 +94,7 @@ class Input : public Service {
   void Apply(const Event& e);
   void PointerEvent(PointerAction action, Vec2 position, int button);
   void Resized(int width, int height);
+  void Focus(bool focused);
   void PollSdl();
   void OpenGamepads();
 
