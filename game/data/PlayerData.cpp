@@ -115,7 +115,8 @@ std::unique_ptr<Record> LoadRecord(const char* key, Reader read) {
       record = std::make_unique<Record>();
     }
   }
-  engine::Log::Info(text);
+  // Named, so a new player's empty records do not show as blank lines.
+  engine::Log::Info(std::string("PlayerData: stored ") + key + ": " + (text.empty() ? "(none)" : text));
   return record;
 }
 

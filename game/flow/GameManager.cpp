@@ -199,6 +199,9 @@ void GameManager::Clear() {
   isSpawnLevel = false;
   if (!cacheScene.empty()) GetRuntime().UnloadSceneAsync(cacheScene);
   SetActive(canvasMove, false);
+  // The move hint sits beside the joystick's canvas, not in it: it goes with the level too, or it
+  // would point at the shop, the islands and the puzzle.
+  SetActive(tutMove, false);
 }
 
 // --- Endings and progression ---

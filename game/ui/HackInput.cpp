@@ -11,7 +11,10 @@ void HackInput::Update() {
   HackField* f = field.Get();
   if (!t || !f) return;
   std::string shown = f->text;
-  if (focused) shown += "_";
+  if (focused)
+    shown += "_";
+  else if (shown.empty())
+    shown = placeholder;
   if (t->GetText() != shown) t->SetText(shown);
 }
 

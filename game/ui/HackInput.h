@@ -2,6 +2,8 @@
 // keyboard into the level flow's field beside it, and shows them.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/gui/PointerEvents.h"
@@ -27,5 +29,7 @@ class HackInput : public engine::Component, public engine::IPointerClickHandler 
 
   engine::Ref<HackField> field;
   engine::Ref<engine::Text> label;
+  // Shown while the field is empty and not taken, so an empty field still says what it is for.
+  std::string placeholder;
   bool focused = false;
 };

@@ -1,6 +1,7 @@
 // HandTut: the endless bob.
 #include "game/ui/HandTut.h"
 
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/RectTransform.h"
@@ -9,12 +10,28 @@
 void HandTut::OnEnable() {
   if (started_) return;
   started_ = true;
+  const engine::Vec2 reach = flip ? engine::Vec2(-kReach, kReach) : engine::Vec2(kReach, -kReach);
+  auto* rect = GetComponent<engine::RectTransform>();
+  if (!rect) {
+    const engine::Vec3 p = GetTransform().LocalPosition();
+    engine::Tweens::MoveLocal(GetTransform(), p + engine::Vec3(reach, 0.0f), kHalfCycle)
+        .SetEase(engine::Ease::Flash)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetUpdate(true);
+    return;
+  }
   // A hand shown as its screen loads has not been laid out yet: its place is taken after layout.
-  if (auto* rect = GetComponent<engine::RectTransform>()) rect->Refresh();
-  const engine::Vec3 p = GetTransform().LocalPosition();
-  const engine::Vec3 to =
-      flip ? engine::Vec3(p.x - kReach, p.y + kReach, 0.0f) : engine::Vec3(p.x + kReach, p.y - kReach, 0.0f);
-  engine::Tweens::MoveLocal(GetTransform(), to, kHalfCycle)
+  // The bob moves the anchored position, not the local one, so when the window changes size the
+  // hand keeps pointing at the same widget rather than at the place it once had on screen.
+  rect->Refresh();
+  const engine::Vec2 from = rect->AnchoredPosition();
+  engine::Ref<engine::RectTransform> r(rect);
+  engine::Tweens::To([r] { return r ? r->AnchoredPosition() : engine::Vec2(0.0f); },
+                     [r](engine::Vec2 v) {
+                       if (r) r->SetAnchoredPosition(v);
+                     },
+                     from + reach, kHalfCycle)
+      .SetTarget(GetTransform())
       .SetEase(engine::Ease::Flash)
       .SetLoops(-1, engine::LoopType::Yoyo)
       .SetUpdate(true);

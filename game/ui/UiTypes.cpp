@@ -213,7 +213,8 @@ void RegisterUiComponents() {
       .Field("toggleRescue", &DevLevelPanel::toggleRescue);
   engine::RegisterComponent<HackInput>("HackInput")
       .Field("field", &HackInput::field)
-      .Field("label", &HackInput::label);
+      .Field("label", &HackInput::label)
+      .Field("placeholder", &HackInput::placeholder);
   engine::RegisterComponent<HackToggle>("HackToggle")
       .Field("field", &HackToggle::field)
       .Field("tick", &HackToggle::tick);

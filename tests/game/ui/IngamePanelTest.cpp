@@ -4,6 +4,7 @@
 #include "engine/gui/Image.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
+#include "game/ui/HandTut.h"
 #include "game/ui/HomePanel.h"
 #include "game/ui/IngamePanel.h"
 #include "game/ui/NotEligibleMode.h"
@@ -174,6 +175,33 @@ TEST_F(IngamePanelTest, TheModeButtonIsLockedBeforeLevelFourteenAndOpensThePuzzl
   EXPECT_FALSE(Pulsing(Ingame().buttonMode));
   Frames(2);
   EXPECT_TRUE(LevelScenes().empty());
+}
+
+// The hand bobs about its place in the layout: when the window changes size it keeps its place
+// relative to its anchors (here 400 units above the bottom edge, as the move hint sits) instead of
+// staying where that place used to be on screen.
+TEST_F(IngamePanelTest, ATeachingHandKeepsItsPlaceInTheLayoutWhenTheWindowChangesSize) {
+  Boot();
+  engine::SceneObject& canvas = hud->Owner();
+  engine::SceneObject& handObject = runtime->CreateObject("Hand", canvas.GetTransform());
+  auto* rect = handObject.AddComponent<engine::RectTransform>();
+  rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+  rect->SetSizeDelta({170, 170});
+  rect->SetAnchoredPosition({0, 400});
+  handObject.AddComponent<HandTut>();
+  // The hand's height above the bottom of the screen, averaged over one bob (0.6 s).
+  auto height = [&] {
+    float sum = 0;
+    for (int frame = 0; frame < 36; ++frame) {
+      Frames(1);
+      sum += rect->ScreenRect().Center().y;
+    }
+    return sum / 36.0f;
+  };
+  const float before = height();
+  EXPECT_NEAR(before, 400.0f - HandTut::kReach / 2, 2.0f);
+  runtime->GetService<engine::GuiSystem>().SetScreenSize(1080, 2400);
+  EXPECT_NEAR(height(), before, 2.0f);
 }
 
 TEST_F(IngamePanelTest, TheIslandHandShowsOnLevelTenUntilTheIslandsAreOpened) {
