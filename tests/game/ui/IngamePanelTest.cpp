@@ -177,6 +177,48 @@ TEST_F(IngamePanelTest, TheModeButtonIsLockedBeforeLevelFourteenAndOpensThePuzzl
   EXPECT_TRUE(LevelScenes().empty());
 }
 
+// What the in-game screen shows must not cover itself: at phone, tall-phone and landscape shapes,
+// on a rescue level (its pet icons), with the island lesson and with the puzzle lesson, no two
+// visible widgets overlap. The settings drop-down opens over the level, so it is checked open too.
+TEST_F(IngamePanelTest, NoTwoWidgetsOfTheScreenOverlapAtAnyWindowShape) {
+  struct Shape {
+    int width, height;
+  };
+  struct Scene {
+    const char* what;
+    int levelUnlock;
+    bool rescue;
+  };
+  const Shape shapes[] = {{540, 960}, {1080, 1920}, {1440, 3120}, {1920, 1080}};
+  const Scene scenes[] = {{"rescue level", 5, true}, {"island lesson", 10, false}, {"puzzle lesson", 14, false}};
+  for (const Shape& shape : shapes) {
+    for (const Scene& scene : scenes) {
+      SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + ", " + scene.what);
+      PlayerData::SetLevelUnlock(scene.levelUnlock);
+      PlayerData::SetIsLevelRescue(scene.rescue);
+      Boot(true, shape.width, shape.height);
+      Raise(EventKey::HasMove{});  // the lesson hands wait for the first move
+      Tap(Ingame().buttonSeting);
+      Seconds(0.3);
+      // The screen's parts: each child of the panel that is shown, by its screen rectangle.
+      std::vector<std::pair<std::string, engine::GuiRect>> parts;
+      for (engine::Transform* child : Ingame().GetTransform().Children()) {
+        engine::SceneObject& o = child->Owner();
+        if (!o.ActiveInHierarchy()) continue;
+        if (auto* rect = o.GetComponent<engine::RectTransform>()) parts.emplace_back(o.Name(), rect->ScreenRect());
+      }
+      ASSERT_GE(parts.size(), 8u);
+      for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+          const engine::GuiRect& a = parts[i].second;
+          const engine::GuiRect& b = parts[j].second;
+          const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+          EXPECT_FALSE(overlap) << parts[i].first << " overlaps " << parts[j].first;
+        }
+    }
+  }
+}
+
 // The hand bobs about its place in the layout: when the window changes size it keeps its place
 // relative to its anchors (here 400 units above the bottom edge, as the move hint sits) instead of
 // staying where that place used to be on screen.
