@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/connect/ConnectTypes.h"
 #include "game/data/DataTypes.h"
 #include "game/data/PlayerData.h"
 #include "game/flow/FlowTypes.h"
@@ -34,6 +35,7 @@ void RegisterAllComponents() {
   RegisterGameplayHazardComponents();
   RegisterUiComponents();
   RegisterIslandsComponents();
+  RegisterConnectComponents();
 }
 
 void Configure(engine::Runtime& runtime, engine::KeyValueStore& store) {

@@ -19,11 +19,13 @@ constexpr int kIgnoreRaycastLayer = 2;
 }
 
 TapDetector::TapDetector(Runtime& runtime) : runtime_(runtime) {
-  picker_ = [this](Vec2 screen) { return PickWithMainCamera(runtime_, screen); };
+  picker_ = [this](Vec2 screen) { return PickWithDrawingCamera(runtime_, screen); };
 }
 
-Collider* TapDetector::PickWithMainCamera(Runtime& runtime, Vec2 screen) {
-  Camera* camera = Camera::Main(runtime);
+Collider* TapDetector::PickWithDrawingCamera(Runtime& runtime, Vec2 screen) {
+  // The camera the player sees: another enabled camera (one kept for a mode that is off screen)
+  // must not decide what a tap hits.
+  Camera* camera = Camera::Drawing(runtime);
   if (!camera) return nullptr;
   // Pointer positions are in the screen the widgets use (the window, or the headless size).
   const Vec2 size = runtime.GetService<GuiSystem>().ScreenSize();

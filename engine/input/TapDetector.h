@@ -1,5 +1,5 @@
 // TapDetector: taps on 3D objects: a primary-pointer press and release on the same collider (by
-// the ray from the main camera through the pointer) calls OnTap on that object's components.
+// the ray from the drawing camera through the pointer) calls OnTap on that object's components.
 // Widgets that take the pointer shield what lies behind them.
 #pragma once
 
@@ -20,9 +20,9 @@ class TapDetector {
 
   explicit TapDetector(Runtime& runtime);
 
-  // The ray from the main camera through the point, against every layer but "Ignore Raycast"
+  // The ray from the drawing camera through the point, against every layer but "Ignore Raycast"
   // (2), triggers included; nullptr without a camera or a hit.
-  static Collider* PickWithMainCamera(Runtime& runtime, Vec2 screen);
+  static Collider* PickWithDrawingCamera(Runtime& runtime, Vec2 screen);
   // Replaces the picking (tests, or a game with its own rules).
   void SetPicker(Picker picker) { picker_ = std::move(picker); }
 

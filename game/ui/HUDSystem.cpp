@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "game/connect/DogConnectManager.h"
+#include "game/connect/UIDogConnect.h"
 #include "game/flow/FlowScreens.h"
 #include "game/framework/EventDispatcher.h"
 #include "game/islands/AreaPanel.h"
@@ -21,7 +23,6 @@
 #include "game/ui/UiDelay.h"
 #include "game/ui/BoxRewardPanel.h"
 #include "game/ui/standin/ShopPanel.h"
-#include "game/ui/standin/UIDogConnect.h"
 
 using Vantrel::EventDispatcher;
 using Vantrel::EventKey;
@@ -40,9 +41,7 @@ class HudFlowScreens final : public FlowScreens {
   void ShowRateUI() override {
     HUDSystem::Instance()->Show<RateUI>(std::any(), HUDSystem::ShowType::KeepCurrent);
   }
-  void PlayConnectMode() override {
-    engine::Log::Warning("HUDSystem: the connect puzzle mode is not part of this build yet");
-  }
+  void PlayConnectMode() override { DogConnectManager::Instance()->PlayMode(); }
 };
 
 HudFlowScreens& Link() {

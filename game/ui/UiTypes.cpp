@@ -32,7 +32,6 @@
 #include "game/ui/UiActions.h"
 #include "game/ui/BoxRewardPanel.h"
 #include "game/ui/standin/ShopPanel.h"
-#include "game/ui/standin/UIDogConnect.h"
 
 namespace {
 
@@ -197,7 +196,6 @@ void RegisterUiComponents() {
       .Field("colors", &ItemDailyLogin::colors)
       .Field("effect", &ItemDailyLogin::effect)
       .Field("content", &ItemDailyLogin::content);
-  RegisterStandIn<UIDogConnect>("UIDogConnect");
 
   engine::RegisterComponent<HandTut>("HandTut").Field("flip", &HandTut::flip);
   engine::RegisterComponent<CurencyInfo>("CurencyInfo").Field("valueText", &CurencyInfo::valueText);

@@ -106,8 +106,8 @@ TEST_F(TapTest, WidgetsInFrontShieldTheScene) {
   EXPECT_EQ(journal.size(), 2u);
 }
 
-// The ray from the main camera through the pointer finds the collider under it.
-TEST_F(TapTest, MainCameraRayPicksTheColliderUnderThePointer) {
+// The ray from the drawing camera through the pointer finds the collider under it.
+TEST_F(TapTest, DrawingCameraRayPicksTheColliderUnderThePointer) {
   // A screen size set for the widgets holds for camera rays too.
   runtime.GetService<GuiSystem>().SetScreenSize(720, 1280);
   SceneObject& cam = runtime.CreateObject("Camera");
@@ -116,8 +116,8 @@ TEST_F(TapTest, MainCameraRayPicksTheColliderUnderThePointer) {
   cam.AddComponent<Camera>();
   BoxCollider* centre = TileAt("Centre", {0, 0, 0});
   TileAt("Beside", {3, 0, 0});
-  EXPECT_EQ(TapDetector::PickWithMainCamera(runtime, {360, 640}), centre);
-  EXPECT_EQ(TapDetector::PickWithMainCamera(runtime, {20, 20}), nullptr);
+  EXPECT_EQ(TapDetector::PickWithDrawingCamera(runtime, {360, 640}), centre);
+  EXPECT_EQ(TapDetector::PickWithDrawingCamera(runtime, {20, 20}), nullptr);
   Tap({360, 640}, {360, 640});
   EXPECT_EQ(journal, (std::vector<std::string>{"Centre"}));
   // A collider on the "Ignore Raycast" layer is not tapped.
@@ -125,6 +125,23 @@ TEST_F(TapTest, MainCameraRayPicksTheColliderUnderThePointer) {
   journal.clear();
   Tap({360, 640}, {360, 640});
   EXPECT_TRUE(journal.empty());
+}
+
+// With two cameras on, the one that draws (the higher depth) decides what is tapped, even when the
+// other comes first in the scene.
+TEST_F(TapTest, TheCameraThatDrawsPicksWhenTwoAreOn) {
+  runtime.GetService<GuiSystem>().SetScreenSize(720, 1280);
+  SceneObject& behind = runtime.CreateObject("Behind");
+  behind.GetTransform().SetPosition({3, 10, 0});
+  behind.GetTransform().SetEulerAngles({90, 0, 0});
+  behind.AddComponent<Camera>();
+  SceneObject& front = runtime.CreateObject("Front");
+  front.GetTransform().SetPosition({0, 10, 0});
+  front.GetTransform().SetEulerAngles({90, 0, 0});
+  front.AddComponent<Camera>()->SetDepth(1);
+  BoxCollider* centre = TileAt("Centre", {0, 0, 0});
+  TileAt("Beside", {3, 0, 0});
+  EXPECT_EQ(TapDetector::PickWithDrawingCamera(runtime, {360, 640}), centre);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "game/ui/NotEligibleMode.h"
 #include "game/islands/AreaPanel.h"
 #include "game/ui/standin/ShopPanel.h"
-#include "game/ui/standin/UIDogConnect.h"
+#include "game/connect/UIDogConnect.h"
 
 namespace {
 

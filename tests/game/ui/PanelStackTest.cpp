@@ -13,7 +13,7 @@
 #include "game/ui/NewPetPopup.h"
 #include "game/ui/NotEligible.h"
 #include "game/ui/NotEligibleMode.h"
-#include "game/ui/standin/UIDogConnect.h"
+#include "game/connect/UIDogConnect.h"
 
 namespace {
 

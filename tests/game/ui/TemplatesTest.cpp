@@ -23,7 +23,7 @@
 #include "game/ui/BoxRewardPanel.h"
 #include "game/ui/DailyLoginPanel.h"
 #include "game/ui/standin/ShopPanel.h"
-#include "game/ui/standin/UIDogConnect.h"
+#include "game/connect/UIDogConnect.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "engine/gui/Text.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/MemoryStore.h"
+#include "game/connect/ConnectTypes.h"
 #include "game/data/PlayerData.h"
 #include "game/data/ResourcesData.h"
 #include "game/flow/FlowScreens.h"
@@ -59,6 +60,7 @@ inline void RegisterEverything() {
   RegisterFlowComponents();
   RegisterUiComponents();
   RegisterIslandsComponents();
+  RegisterConnectComponents();
 }
 
 // Members that record hooks come before the runtime: its teardown still runs destruction hooks.

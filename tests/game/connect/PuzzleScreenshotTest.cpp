@@ -1,0 +1,109 @@
+// Screenshots of the puzzle in a real window: a board half solved and the win panel, in portrait
+// and in landscape. Without a display the test runs itself again under xvfb-run; without xvfb-run
+// it is skipped.
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "ConnectFixture.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const std::pair<int, int> kSizes[] = {{540, 960}, {1080, 1920}, {1920, 1080}};
+const char* const kShots[] = {"puzzle_midsolve", "puzzle_win"};
+
+fs::path ShotDir() { return fs::path(TIPTOE_BINARY_DIR) / "screens"; }
+std::string ShotName(const char* shot, int w, int h) {
+  return std::string(shot) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+}
+
+int DistinctColours(const fs::path& file) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!pixels) return 0;
+  std::set<uint32_t> colours;
+  for (int i = 0; i < w * h && colours.size() < 1000; i += 7) {
+    const unsigned char* p = pixels + static_cast<size_t>(i) * 4;
+    colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+  }
+  stbi_image_free(pixels);
+  return static_cast<int>(colours.size());
+}
+
+class PuzzleScreenshotTest : public connecttest::ConnectTest {
+ protected:
+  void Shoot(const char* shot, int w, int h) {
+    ASSERT_TRUE(runtime->GetService<engine::Renderer>().SaveScreenshot((ShotDir() / ShotName(shot, w, h)).string()));
+  }
+  void ShootAll(int w, int h) {
+    PlayerData::SetLevelUnlock(40);
+    PlayerData::SetLevelDCUnlock(12);
+    runtime.reset();
+    engine::RuntimeOptions options;
+    options.assetsDir = TIPTOE_ASSETS_DIR;
+    options.headless = false;
+    options.frameLength = 1.0 / 20.0;
+    runtime = std::make_unique<engine::Runtime>(options);
+    ASSERT_TRUE(runtime->GetService<engine::Renderer>().OpenWindow(w, h, "Tiptoe puzzle"));
+    ASSERT_TRUE(runtime->LoadBuildList(std::string(TIPTOE_ASSETS_DIR) + "/Scenes/BuildList.json"));
+    engine::Scene& main = runtime->CreateScene("Main");
+    runtime->SetActiveScene(main);
+    ASSERT_TRUE(engine::SceneFile::LoadScene(*runtime, main, uitest::MainSceneWithScreens(TIPTOE_ASSETS_DIR), "Main"));
+    hud = HUDSystem::Instance();
+    game = GameManager::Instance().Get();
+    Seconds(0.5);
+    EnterPuzzle();
+    Seconds(0.5);
+    // Half the tiles to their places.
+    std::vector<BaseGrid*> tiles = Tiles();
+    for (size_t i = 0; i < tiles.size() / 2; ++i)
+      while (!IsCorrect(*tiles[i], tiles[i]->Yaw())) {
+        TapTile(*tiles[i]);
+        Seconds(0.45);
+      }
+    Seconds(0.3);
+    Shoot("puzzle_midsolve", w, h);
+    SolveByTaps();
+    Seconds(20.0);
+    Shoot("puzzle_win", w, h);
+    runtime.reset();
+  }
+};
+
+TEST_F(PuzzleScreenshotTest, ABoardMidSolveAndTheWinPanelRenderAtEveryShape) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+      GTEST_SKIP() << "xvfb-run is not installed and there is no display: the screenshots were not taken";
+    // One window per run: each size is shot by its own process.
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    for (auto [w, h] : kSizes) {
+      const std::string size = std::to_string(w) + "x" + std::to_string(h);
+      const std::string command = "SDL_AUDIODRIVER=dummy PUZZLE_SHOT_SIZE=" + size +
+                                  " xvfb-run -a -s '-screen 0 2048x2048x24' '" + self +
+                                  "' --gtest_filter=PuzzleScreenshotTest.* > '" +
+                                  (fs::path(TIPTOE_BINARY_DIR) / ("puzzle_screens_" + size + ".log")).string() +
+                                  "' 2>&1";
+      ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see puzzle_screens_" << size
+                                                 << ".log";
+    }
+    for (auto [w, h] : kSizes)
+      for (const char* shot : kShots)
+        EXPECT_GT(DistinctColours(ShotDir() / ShotName(shot, w, h)), 40) << ShotName(shot, w, h);
+    return;
+  }
+  fs::create_directories(ShotDir());
+  const char* only = std::getenv("PUZZLE_SHOT_SIZE");
+  for (auto [w, h] : kSizes) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    if (only && *only && size != only) continue;
+    SCOPED_TRACE(size);
+    ShootAll(w, h);
+  }
+}
+
+}  // namespace
