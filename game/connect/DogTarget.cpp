@@ -24,7 +24,7 @@ void DogTarget::FixedUpdate() {
     const engine::Vec3 flatThere(there.x, 0.0f, there.z);
     const float yaw = glm::degrees(std::atan2(flatThere.x - flatHere.x, flatThere.z - flatHere.z));
     self.SetRotation(engine::Math::Euler(0.0f, yaw, 0.0f));
-    self.SetPosition(engine::Math::MoveTowards(flatHere, flatThere, speed * GetRuntime().DeltaTime()));
+    self.SetPosition(engine::Math::MoveTowards(flatHere, flatThere, speed * GetRuntime().FixedDeltaTime()));
     if (engine::Animator* a = anim.Get()) a->SetFloat("MoveSpeed", 1.0f);
   } else {
     if (engine::Animator* a = anim.Get()) a->SetFloat("MoveSpeed", 0.0f);

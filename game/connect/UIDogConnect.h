@@ -23,8 +23,9 @@ class UIDogConnect : public Panel {
   void OnDestroy() override;
   // Every display starts playing: no win panel, no notice.
   void OnEnable() override;
-  // The device's back key leaves the mode, as the back button does.
+  // The device's back key (Escape on desktop) leaves the mode, as the back button does.
   void Back() override;
+  void Update() override;
 
   void ShowResultDC();
   void NextLevel();
