@@ -150,8 +150,8 @@ int RunAutoplay(engine::Runtime& rt, int levels, const std::string& tracksDir, s
       return !stop.atStop || stop.atStop() ? 0 : 1;
     }
     const char* result = !ending.ended ? "no end" : ending.won ? "won" : "lost";
-    std::fprintf(out, "%-16s %-6s %-6s %6.1f s  coins %+d\n", scene.c_str(), KindName(flow->ConditionLevel()), result,
-                 frames / 60.0, PlayerData::Coin() - coinsBefore);
+    std::fprintf(out, "%-16s %-6s %-6s %6.1f s  coins %+lld\n", scene.c_str(), KindName(flow->ConditionLevel()), result,
+                 frames / 60.0, static_cast<long long>(int64_t{PlayerData::Coin()} - coinsBefore));
     std::fflush(out);
     if (!ending.won) return 1;
   }

@@ -1,15 +1,21 @@
 // bench_store: cost of reading and writing the key-value store, on SQLite files and in memory.
 //
-// The SQLite store syncs its log at every write (synchronous=FULL) so that a write survives power
-// loss; BM_SqliteSetInt_SyncNormal runs the same write with synchronous=NORMAL on a plain
-// connection to show what that guarantee costs. Files go to the system temporary folder ($TMPDIR),
-// so run with TMPDIR on the disk you want measured.
+// The SQLite store appends each write to its pending log (a killed process loses nothing that
+// returned) and commits and syncs it from a background thread. The *_Worst
+// benchmarks time every single write and report the slowest and the 99.9th percentile as
+// counters: no write on the main thread may take more than 0.1 ms. BM_SqliteSetInt_SyncFull runs
+// the same write with synchronous=FULL on a plain connection, the cost of syncing in the call.
+// Files go to the system temporary folder ($TMPDIR), so run with TMPDIR on the disk you want
+// measured.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -129,15 +135,71 @@ void BM_SqliteOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteOpen)->UseRealTime();
 
-// The same upsert with synchronous=NORMAL: durable when the process dies, not when the machine
-// does.
-void BM_SqliteSetInt_SyncNormal(benchmark::State& state) {
+// Times each write on its own and reports the slowest and the 99.9th percentile in microseconds.
+template <class Write>
+void TimeEachWrite(benchmark::State& state, Write write) {
+  std::vector<double> micros;
+  micros.reserve(1 << 16);
+  int value = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    write(++value);
+    const auto end = std::chrono::steady_clock::now();
+    micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+  }
+  std::sort(micros.begin(), micros.end());
+  if (micros.empty()) return;
+  state.counters["max_us"] = micros.back();
+  state.counters["p999_us"] = micros[std::min(micros.size() - 1, micros.size() * 999 / 1000)];
+}
+
+// A coin pickup: one integer write.
+void BM_SqliteSetInt_Worst(benchmark::State& state) {
+  BenchDir dir;
+  engine::SqliteStore store(dir.File("save.db"));
+  Fill(store);
+  TimeEachWrite(state, [&](int value) { store.SetInt("Coin", value); });
+}
+BENCHMARK(BM_SqliteSetInt_Worst)->UseRealTime()->Iterations(20000);
+
+// A win: level, stars and a flag in one batch.
+void BM_SqliteWinBatch_Worst(benchmark::State& state) {
+  BenchDir dir;
+  engine::SqliteStore store(dir.File("save.db"));
+  Fill(store);
+  TimeEachWrite(state, [&](int value) {
+    engine::StoreBatch batch(store);
+    store.SetInt("LevelUnlock", value);
+    store.SetInt("Star", value);
+    store.SetInt("isLvRescue", value % 2);
+  });
+}
+BENCHMARK(BM_SqliteWinBatch_Worst)->UseRealTime()->Iterations(20000);
+
+// A purchase: the three records and the coins in one batch.
+void BM_SqliteRecordsBatch_Worst(benchmark::State& state) {
+  BenchDir dir;
+  engine::SqliteStore store(dir.File("save.db"));
+  Fill(store);
+  TimeEachWrite(state, [&](int value) {
+    engine::StoreBatch batch(store);
+    store.SetInt("Coin", value);
+    store.SetString("CD", "{\"listTrailsID\":[0,1,2],\"currentTrail\":2}");
+    store.SetString("SK", kSkinRecord);
+    store.SetString("AD", "{\"listAreas\":[0,1],\"lasTimeEarning\":[1700000000,1700000100,0,0,0,0]}");
+  });
+}
+BENCHMARK(BM_SqliteRecordsBatch_Worst)->UseRealTime()->Iterations(20000);
+
+// The same upsert with synchronous=FULL, the log synced in every call: safe from power loss, but
+// each write waits for the disk.
+void BM_SqliteSetInt_SyncFull(benchmark::State& state) {
   BenchDir dir;
   const std::string path = dir.File("save.db");
   { engine::SqliteStore create(path); }
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   sqlite3_stmt* statement = nullptr;
   sqlite3_prepare_v2(
       db, "INSERT OR REPLACE INTO kv (key, kind, ival, sval) VALUES (?1, 'int', ?2, NULL)", -1,
@@ -154,7 +216,7 @@ void BM_SqliteSetInt_SyncNormal(benchmark::State& state) {
   sqlite3_finalize(statement);
   sqlite3_close(db);
 }
-BENCHMARK(BM_SqliteSetInt_SyncNormal)->UseRealTime();
+BENCHMARK(BM_SqliteSetInt_SyncFull)->UseRealTime();
 
 }  // namespace
 

@@ -11,7 +11,7 @@ std::unique_ptr<KeyValueStore> OpenStore(const std::string& path) {
   if (path == ":memory:") return std::make_unique<MemoryStore>();
   if (path.empty()) {
     Log::Error("[Store] no save file path; progress is kept in memory for this session only");
-    return std::make_unique<MemoryStore>();
+    return std::make_unique<MemoryStore>(false);
   }
   return std::make_unique<SqliteStore>(path);
 }

@@ -7,10 +7,11 @@
 
 namespace engine {
 
-// Every write is visible to the next read at once; a persistent implementation also has it on disk
-// before the call returns. A key holds either an integer or a text: reading it as the other kind,
-// or reading a key that was never written, returns the given default. Stores are used from one
-// thread.
+// Every write is visible to the next read at once, also when the disk refuses it (the store then
+// keeps the value in memory and tries again later); a persistent implementation also has it where
+// a killed process cannot lose it before the call returns. A key holds either an integer or a
+// text: reading it as the other kind, or reading a key that was never written, returns the given
+// default. Stores are used from one thread.
 class KeyValueStore {
  public:
   virtual ~KeyValueStore() = default;
@@ -24,15 +25,37 @@ class KeyValueStore {
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
 
+  // Writes made between BeginBatch() and the matching EndBatch() reach the disk together or not at
+  // all; they are visible to reads at once, as always. Batches nest: only the outermost commits.
+  // Use StoreBatch rather than calling these directly.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
+
+  // False when what is written will not outlast this session: no save file could be used, or the
+  // disk refuses the writes. The game tells the player so.
+  virtual bool KeepsProgress() const { return true; }
+
  protected:
   KeyValueStore() = default;
   KeyValueStore(const KeyValueStore&) = default;
   KeyValueStore& operator=(const KeyValueStore&) = default;
 };
 
+// One batch of writes for the lifetime of the object.
+class StoreBatch {
+ public:
+  explicit StoreBatch(KeyValueStore& store) : store_(store) { store_.BeginBatch(); }
+  ~StoreBatch() { store_.EndBatch(); }
+  StoreBatch(const StoreBatch&) = delete;
+  StoreBatch& operator=(const StoreBatch&) = delete;
+
+ private:
+  KeyValueStore& store_;
+};
+
 // The store for a file path: a SqliteStore on that file, or a MemoryStore for ":memory:". An empty
-// path (no preference folder could be found) logs an error and gives a MemoryStore, so the game
-// still runs without keeping its progress.
+// path (no preference folder could be found) logs an error and gives a session-only MemoryStore,
+// so the game still runs without keeping its progress.
 std::unique_ptr<KeyValueStore> OpenStore(const std::string& path);
 
 }  // namespace engine

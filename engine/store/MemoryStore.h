@@ -12,7 +12,8 @@ namespace engine {
 
 class MemoryStore final : public KeyValueStore {
  public:
-  MemoryStore() = default;
+  // A store the game uses in place of a save file it could not have says it keeps nothing.
+  explicit MemoryStore(bool keepsProgress = true) : keepsProgress_(keepsProgress) {}
 
   int GetInt(std::string_view key, int defaultValue = 0) override;
   void SetInt(std::string_view key, int value) override;
@@ -21,8 +22,10 @@ class MemoryStore final : public KeyValueStore {
   bool HasKey(std::string_view key) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  bool KeepsProgress() const override { return keepsProgress_; }
 
  private:
+  bool keepsProgress_;
   // std::less<> lets lookups take a string_view without building a string.
   std::map<std::string, std::variant<int, std::string>, std::less<>> values_;
 };

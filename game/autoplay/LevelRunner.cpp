@@ -205,7 +205,9 @@ int LevelRunner::PetsFollowing() const {
   return cat ? cat->GetCountRescue() : 0;
 }
 
-int LevelRunner::CoinsGained() const { return PlayerData::Coin() - coinsAtLoad_; }
+int LevelRunner::CoinsGained() const {
+  return PlayerData::SaturatingAdd(PlayerData::Coin(), -int64_t{coinsAtLoad_});
+}
 
 Player* LevelRunner::Cat() const { return runtime_->FindObjectOfType<Player>(); }
 std::vector<EnemyBase*> LevelRunner::Officers() const { return runtime_->FindObjectsOfType<EnemyBase>(); }

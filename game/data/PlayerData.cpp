@@ -3,9 +3,11 @@
 // Sections: store · integer entries · record text (write, read) · save and load · forwarding.
 #include "game/data/PlayerData.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
@@ -27,33 +29,64 @@ std::unique_ptr<AreasSoftData> gAreas;
 using Ordered = nlohmann::ordered_json;
 using Json = nlohmann::json;
 
-// Thrown by the readers below for a record whose text does not describe that record.
+// Thrown by the readers below for a record whose text is not a JSON object at all.
 struct DamagedRecord {
   std::string problem;
 };
 
-int ReadInt(const Json& j, const char* member) {
-  if (!j.is_number_integer()) throw DamagedRecord{std::string(member) + " is not a whole number"};
-  const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
-                                           : j.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                                                 j.get<int64_t>() <= std::numeric_limits<int>::max();
-  if (!fits) throw DamagedRecord{std::string(member) + " is out of range"};
-  return static_cast<int>(j.get<int64_t>());
+// What went wrong while reading a record, member by member; empty for a sound record.
+using Problems = std::vector<std::string>;
+
+std::optional<int> ReadInt(const Json& j) {
+  if (!j.is_number_integer()) return std::nullopt;
+  if (j.is_number_unsigned())
+    return j.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+               ? std::optional<int>(static_cast<int>(j.get<uint64_t>()))
+               : std::nullopt;
+  const int64_t v = j.get<int64_t>();
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(v);
 }
 
-int64_t ReadInt64(const Json& j, const char* member) {
-  if (!j.is_number_integer()) throw DamagedRecord{std::string(member) + " is not a whole number"};
+std::optional<int64_t> ReadInt64(const Json& j) {
+  if (!j.is_number_integer()) return std::nullopt;
   if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
-    throw DamagedRecord{std::string(member) + " is out of range"};
+    return std::nullopt;
   return j.get<int64_t>();
 }
 
-std::vector<int> ReadIntList(const Json& j, const char* member) {
-  if (!j.is_array()) throw DamagedRecord{std::string(member) + " is not a list"};
-  std::vector<int> out;
-  out.reserve(j.size());
-  for (const Json& e : j) out.push_back(ReadInt(e, member));
-  return out;
+// Reads an integer member into out; a missing member keeps out, a bad one keeps it and is noted.
+void ReadIntMember(const Json& j, const char* member, int& out, Problems& problems) {
+  auto it = j.find(member);
+  if (it == j.end()) return;
+  if (std::optional<int> v = ReadInt(*it))
+    out = *v;
+  else
+    problems.push_back(std::string(member) + " is not a whole number in range");
+}
+
+// Reads a list of ids: every good element is kept, in order and without repeats; bad ones are
+// noted and dropped. A member that is not a list keeps out as it was.
+void ReadIdListMember(const Json& j, const char* member, std::vector<int>& out, Problems& problems) {
+  auto it = j.find(member);
+  if (it == j.end()) return;
+  if (!it->is_array()) {
+    problems.push_back(std::string(member) + " is not a list");
+    return;
+  }
+  std::vector<int> ids;
+  ids.reserve(it->size());
+  size_t bad = 0;
+  for (const Json& e : *it) {
+    std::optional<int> v = ReadInt(e);
+    if (!v) {
+      ++bad;
+      continue;
+    }
+    if (std::find(ids.begin(), ids.end(), *v) == ids.end()) ids.push_back(*v);
+  }
+  if (bad > 0) problems.push_back(std::string(member) + " holds " + std::to_string(bad) + " bad id(s)");
+  out = std::move(ids);
 }
 
 // Parses a record's text into a JSON object; members that are missing keep the default record's value.
@@ -64,42 +97,82 @@ Json ParseObject(const std::string& text) {
   return j;
 }
 
-TrailPlayerData ReadTrails(const std::string& text) {
+// The current choice must be owned: a damaged or foreign one falls back to the first owned id.
+template <class Record>
+void KeepCurrentOwned(std::vector<int>& owned, int& current, const char* member, Problems& problems) {
+  if (std::find(owned.begin(), owned.end(), current) != owned.end()) return;
+  if (owned.empty()) owned.push_back(0);
+  problems.push_back(std::string(member) + " " + std::to_string(current) + " is not owned");
+  current = owned.front();
+}
+
+TrailPlayerData ReadTrails(const std::string& text, Problems& problems) {
   const Json j = ParseObject(text);
   TrailPlayerData r;
-  if (j.contains("listTrailsID")) r.listTrailsID = ReadIntList(j["listTrailsID"], "listTrailsID");
-  if (j.contains("currentTrail")) r.currentTrail = ReadInt(j["currentTrail"], "currentTrail");
+  ReadIdListMember(j, "listTrailsID", r.listTrailsID, problems);
+  ReadIntMember(j, "currentTrail", r.currentTrail, problems);
+  if (!problems.empty())
+    KeepCurrentOwned<TrailPlayerData>(r.listTrailsID, r.currentTrail, "currentTrail", problems);
   return r;
 }
 
-SkinPlayerData ReadSkins(const std::string& text) {
+SkinPlayerData ReadSkins(const std::string& text, Problems& problems) {
   const Json j = ParseObject(text);
   SkinPlayerData r;
-  if (j.contains("listSkinsID")) r.listSkinsID = ReadIntList(j["listSkinsID"], "listSkinsID");
-  if (j.contains("currentSkin")) r.currentSkin = ReadInt(j["currentSkin"], "currentSkin");
+  ReadIdListMember(j, "listSkinsID", r.listSkinsID, problems);
+  ReadIntMember(j, "currentSkin", r.currentSkin, problems);
+  if (!problems.empty())
+    KeepCurrentOwned<SkinPlayerData>(r.listSkinsID, r.currentSkin, "currentSkin", problems);
   return r;
 }
 
-AreasSoftData ReadAreas(const std::string& text) {
+AreasSoftData ReadAreas(const std::string& text, Problems& problems) {
   const Json j = ParseObject(text);
   AreasSoftData r;
-  if (j.contains("listAreas")) r.listAreas = ReadIntList(j["listAreas"], "listAreas");
-  if (j.contains("lasTimeEarning")) {
-    const Json& times = j["lasTimeEarning"];
-    if (!times.is_array()) throw DamagedRecord{"lasTimeEarning is not a list"};
-    r.lasTimeEarning.clear();
-    for (const Json& t : times) r.lasTimeEarning.push_back(ReadInt64(t, "lasTimeEarning"));
-    // The times are indexed by island id: a short list would leave islands without a slot.
-    if (r.lasTimeEarning.size() < size_t(AreasSoftData::kIslandSlots)) {
-      engine::Log::Warning("PlayerData: AD holds " + std::to_string(r.lasTimeEarning.size()) +
-                           " earning times; the missing islands read as never claimed");
-      r.lasTimeEarning.resize(AreasSoftData::kIslandSlots, 0);
+  ReadIdListMember(j, "listAreas", r.listAreas, problems);
+  auto times = j.find("lasTimeEarning");
+  if (times != j.end()) {
+    if (!times->is_array()) {
+      problems.push_back("lasTimeEarning is not a list");
+    } else {
+      // Indexed by island id: a bad time keeps its slot, as never claimed.
+      r.lasTimeEarning.clear();
+      size_t bad = 0;
+      for (const Json& t : *times) {
+        std::optional<int64_t> v = ReadInt64(t);
+        if (!v) ++bad;
+        r.lasTimeEarning.push_back(v.value_or(0));
+      }
+      if (bad > 0) problems.push_back("lasTimeEarning holds " + std::to_string(bad) + " bad time(s)");
+      // The times are indexed by island id: a short list would leave islands without a slot.
+      if (r.lasTimeEarning.size() < size_t(AreasSoftData::kIslandSlots)) {
+        engine::Log::Warning("PlayerData: AD holds " + std::to_string(r.lasTimeEarning.size()) +
+                             " earning times; the missing islands read as never claimed");
+        r.lasTimeEarning.resize(AreasSoftData::kIslandSlots, 0);
+      }
     }
   }
   return r;
 }
 
-// Reads one record: the default for a missing or empty text, and for a damaged one (with an error).
+// Keeps a damaged record's text under "<key>.damaged" (or "-2", "-3", ... when that is taken by a
+// different text), so nothing the player had is thrown away unseen. Gives the key used.
+std::string KeepAside(const char* key, const std::string& text) {
+  engine::KeyValueStore& store = PlayerData::Store();
+  const std::string base = std::string(key) + ".damaged";
+  for (int n = 1;; ++n) {
+    const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+    if (!store.HasKey(aside)) {
+      store.SetString(aside, text);
+      return aside;
+    }
+    if (store.GetString(aside) == text) return aside;  // the same damage, kept already
+  }
+}
+
+// Reads one record: the default for a missing or empty text. A damaged one keeps every member that
+// reads well (a text that is no JSON object at all gives the default record); its text is kept
+// aside, with one error line.
 template <class Record, class Reader>
 std::unique_ptr<Record> LoadRecord(const char* key, Reader read) {
   const std::string text = PlayerData::Store().GetString(key, "");
@@ -107,12 +180,20 @@ std::unique_ptr<Record> LoadRecord(const char* key, Reader read) {
   if (text.empty()) {
     record = std::make_unique<Record>();
   } else {
+    Problems problems;
     try {
-      record = std::make_unique<Record>(read(text));
+      record = std::make_unique<Record>(read(text, problems));
     } catch (const DamagedRecord& damaged) {
-      engine::Log::Error(std::string("PlayerData: stored record ") + key + " is damaged (" + damaged.problem +
-                         "); using the default record");
+      problems.push_back(damaged.problem);
       record = std::make_unique<Record>();
+    }
+    if (!problems.empty()) {
+      std::string list;
+      for (const std::string& p : problems) list += (list.empty() ? "" : "; ") + p;
+      const std::string aside = KeepAside(key, text);
+      engine::Log::Error(std::string("PlayerData: stored record ") + key + " is damaged (" + list +
+                         "); kept every member that reads well, the damaged text is kept under '" +
+                         aside + "'");
     }
   }
   // Named, so a new player's empty records do not show as blank lines.
@@ -176,6 +257,10 @@ void PlayerData::SetCoin(int value) {
   Vantrel::EventDispatcher::Instance().Dispatch(Vantrel::EventKey::CoinChange(value));
 }
 void PlayerData::AddCoin(int64_t amount) { SetCoin(SaturatedSum(Coin(), amount)); }
+int PlayerData::SaturatingAdd(int base, int64_t amount) { return SaturatedSum(base, amount); }
+
+PlayerData::Batch::Batch() : store_(Store()) { store_.BeginBatch(); }
+PlayerData::Batch::~Batch() { store_.EndBatch(); }
 int PlayerData::Star() { return GetInt(kStar); }
 void PlayerData::SetStar(int value) { SetInt(kStar, value); }
 int PlayerData::StarReward() { return GetInt(kStarReward); }
@@ -229,6 +314,7 @@ void PlayerData::SavePlayerData() {
   engine::Log::Info(skins);
   engine::Log::Info(areas);
   engine::KeyValueStore& store = Store();
+  engine::StoreBatch batch(store);  // the three records reach the disk together
   store.SetString(kTrailRecord, trails);
   store.SetString(kSkinRecord, skins);
   store.SetString(kAreasRecord, areas);

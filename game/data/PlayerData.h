@@ -61,6 +61,8 @@ class PlayerData {
   static void SetCoin(int value);
   // Adds (or with a negative amount takes) coins, saturating at the int range; raises CoinChange.
   static void AddCoin(int64_t amount);
+  // base + amount clamped to the int range: every counter of the game adds through this.
+  static int SaturatingAdd(int base, int64_t amount);
   static int Star();
   static void SetStar(int value);
   static int StarReward();
@@ -79,6 +81,19 @@ class PlayerData {
   // Day of the year (1 to 366) of the last daily-login claim.
   static int LastDailyReward();
   static void SetLastDailyReward(int value);
+
+  // Writes that belong together (a win's progression, a purchase and its coins) are made inside
+  // one Batch: they reach the disk together or not at all.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    engine::KeyValueStore& store_;
+  };
 
   // --- Records of owned things ---
   // Writes the three records (logged first) under "CD", "SK" and "AD", in that order.

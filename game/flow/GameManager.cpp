@@ -209,6 +209,7 @@ void GameManager::Clear() {
 void GameManager::ConditionLv(const EventKey::ConditionLv& record) { conditionLevel = record.condition; }
 
 void GameManager::ApplyWinProgression() {
+  PlayerData::Batch batch;  // level, stars and flags reach the disk together or not at all
   const LevelFlowRules::Progress before{PlayerData::LevelUnlock(), PlayerData::Star(),
                                         PlayerData::IsLevelBonus(), PlayerData::IsLevelRescue()};
   const LevelFlowRules::Progress after =

@@ -38,7 +38,7 @@ void CoinBonus::Start() {
 void CoinBonus::OnTriggerEnter(engine::Collider& other) {
   if (!other.CompareTag(GameplayTags::kPlayer) || !isActive) return;
   isActive = false;
-  PlayerData::SetCoin(PlayerData::Coin() + 1);
+  PlayerData::AddCoin(1);
   SoundManager::Instance()->PlayCoin();
   engine::Transform& t = GetTransform();
   engine::Tweens::MoveY(t, t.Position().y + 2.0f, 0.2f).SetEase(engine::Ease::OutCubic);

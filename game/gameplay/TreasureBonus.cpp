@@ -13,5 +13,5 @@ void TreasureBonus::OnCollisionEnter(engine::Collider& other) {
   isOpened = true;
   if (engine::Animator* a = anim.Get()) a->SetBool(AnimParams::kIsOpen, true);
   SoundManager::Instance()->PlayChest();
-  PlayerData::SetCoin(PlayerData::Coin() + 10);
+  PlayerData::AddCoin(10);
 }

@@ -2,6 +2,8 @@
 // and counts up or down to the new balance.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -32,7 +34,9 @@ class CurencyInfo : public engine::Component {
   void OnValueChange(const Vantrel::EventKey::CoinChange& coin);
 
   // How long counting from one value to another takes.
-  static float CountDuration(int from, int to) { return to - from > kSmallStep ? kLongCount : kShortCount; }
+  static float CountDuration(int from, int to) {
+    return int64_t{to} - from > kSmallStep ? kLongCount : kShortCount;
+  }
 
   engine::Ref<engine::Text> valueText;
   int changedValue = 0;

@@ -18,7 +18,7 @@ void HomePanel::Awake() {
 
 void HomePanel::OnEnable() {
   if (engine::Text* t = textBtnPlay.Get())
-    t->SetText("Level " + std::to_string(PlayerData::LevelUnlock() + 1));
+    t->SetText("Level " + std::to_string(int64_t{PlayerData::LevelUnlock()} + 1));
   if (engine::Text* t = textStar.Get()) t->SetText(std::to_string(PlayerData::Star()));
 }
 

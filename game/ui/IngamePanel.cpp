@@ -84,7 +84,7 @@ void IngamePanel::StartNewLevel(int level, bool isBonus, bool isRescue) {
   isOpenSetting = false;
 
   if (engine::Text* t = levelText.Get())
-    t->SetText(isBonus ? "Bonus" : isRescue ? "Rescue" : std::to_string(level + 1));
+    t->SetText(isBonus ? "Bonus" : isRescue ? "Rescue" : std::to_string(int64_t{level} + 1));
 
   if (isRescue) {
     SetShown(petProcessParent, true);

@@ -84,7 +84,7 @@ void ResultPanel::InitResult(bool isWin, bool isRescue_) {
   // A button of an earlier result still waiting to appear must not appear on this one.
   engine::Tweens::Kill("ResultPanel.button");
   if (isWin) {
-    PlayerData::SetStarReward(PlayerData::StarReward() + 1);
+    PlayerData::SetStarReward(PlayerData::SaturatingAdd(PlayerData::StarReward(), 1));
     UpdateUIStars();
     // In a rescue win the gift-pet popup comes first; the chest check follows its closing.
     if (!isRescue) CheckRewardBox();

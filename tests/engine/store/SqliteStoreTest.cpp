@@ -6,12 +6,14 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,23 +90,48 @@ TEST(SqliteStore, ValuesSurviveClosingAndReopening) {
   EXPECT_EQ(store.GetString("kind", "d"), "d");
 
   store.DeleteAll();
+  ASSERT_TRUE(store.Flush());
   SqliteStore again(path);
   EXPECT_FALSE(again.HasKey("LevelUnlock"));
   EXPECT_FALSE(again.HasKey("CD"));
 }
 
-TEST(SqliteStore, EachWriteIsInTheFileBeforeTheCallReturns) {
+TEST(SqliteStore, EachWriteIsInThePendingLogBeforeTheCallReturnsAndInTheFileSoonAfter) {
   TempDir dir;
   const std::string path = dir.File("save.db");
   SqliteStore store(path);
   EXPECT_EQ(QueryText(path, "PRAGMA journal_mode"), "wal");
   store.SetInt("Coin", 20);
-  // A second connection sees the committed row while the store is still open.
+  bool logged = false;
+  for (const SqliteStore::LoggedBatch& b : SqliteStore::ReadLog(ReadBytes(path + ".pending")))
+    for (const SqliteStore::Change& c : b.changes)
+      logged = logged || (c.key == "Coin" && c.number == 20);
+  const bool committed = QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'") == "20";
+  EXPECT_TRUE(logged || committed) << "a returned write is in the log or already committed";
+  ASSERT_TRUE(store.Flush());
   EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'"), "20");
-  SqliteStore other(path);
-  EXPECT_EQ(other.GetInt("Coin"), 20);
-  other.SetInt("Coin", 40);
-  EXPECT_EQ(store.GetInt("Coin"), 40) << "the store must not keep a cached copy";
+}
+
+// A second copy of the game started on the same save reads its progress but writes nothing, so two
+// copies never overwrite each other's progress half-way.
+TEST(SqliteStore, ASecondCopyReadsTheSaveAndKeepsItsOwnWritesInMemory) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  SqliteStore first(path);
+  first.SetInt("Coin", 20);
+  ASSERT_TRUE(first.Flush());
+  LogCapture log;
+  SqliteStore second(path);
+  EXPECT_FALSE(second.IsPersistent());
+  EXPECT_FALSE(second.KeepsProgress());
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "another copy"));
+  EXPECT_EQ(second.GetInt("Coin"), 20);
+  second.SetInt("Coin", 40);
+  EXPECT_EQ(second.GetInt("Coin"), 40);
+  EXPECT_EQ(first.GetInt("Coin"), 20);
+  ASSERT_TRUE(first.Flush());
+  EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'"), "20");
 }
 
 TEST(SqliteStore, AnOutOfRangeIntegerInTheFileReadsAsTheDefault) {
@@ -131,6 +158,28 @@ std::string RealStoreBytes(const TempDir& dir) {
     for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'v'));
   }
   return ReadBytes(scratch);
+}
+
+// A real save with one key's text changed in place so that its row sits out of key order: every
+// page is sound, so the quick check passes; only the full check sees it.
+std::string OutOfOrderStoreBytes(const TempDir& dir) {
+  const std::string scratch = dir.File("order.db");
+  {
+    SqliteStore store(scratch);
+    for (int i = 10; i < 40; ++i) store.SetInt("key" + std::to_string(i), i);
+  }
+  std::string bytes = ReadBytes(scratch);
+  const size_t at = bytes.find("key25");
+  if (at != std::string::npos) bytes.replace(at, 5, "key9z");
+  return bytes;
+}
+
+TEST(SqliteStore, TheOutOfOrderFixturePassesTheQuickCheckOnly) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  WriteBytes(path, OutOfOrderStoreBytes(dir));
+  EXPECT_EQ(QueryText(path, "PRAGMA quick_check"), "ok");
+  EXPECT_NE(QueryText(path, "PRAGMA integrity_check"), "ok");
 }
 
 struct Damage {
@@ -171,6 +220,24 @@ const Damage kDamages[] = {
        RunSql(foreign, "CREATE TABLE t (a); CREATE VIEW kv AS SELECT a FROM t");
        return ReadBytes(foreign);
      }},
+    // Our table's name and columns, but a constraint that refuses every integer.
+    {"ChangedConstraint",
+     [](const TempDir& dir) {
+       const std::string foreign = dir.File("foreign.db");
+       RunSql(foreign,
+              "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN "
+              "('text')), ival INTEGER, sval TEXT) WITHOUT ROWID;"
+              "INSERT INTO kv VALUES ('CD', 'text', NULL, '{}')");
+       return ReadBytes(foreign);
+     }},
+    {"ExtraTrigger",
+     [](const TempDir& dir) {
+       const std::string file = dir.File("trigger.db");
+       { SqliteStore store(file); }
+       RunSql(file, "CREATE TRIGGER t AFTER INSERT ON kv BEGIN DELETE FROM kv; END");
+       return ReadBytes(file);
+     }},
+    {"RowsOutOfKeyOrder", [](const TempDir& dir) { return OutOfOrderStoreBytes(dir); }},
 };
 
 class SqliteStoreDamage : public ::testing::TestWithParam<Damage> {};
@@ -259,6 +326,169 @@ TEST(SqliteStore, AnUnusablePathIsLeftAloneAndTheStoreRunsInMemory) {
     store.SetString("CD", "{}");
     EXPECT_EQ(store.GetString("CD"), "{}");
   }
+}
+
+// -------------------------------------------------------------------------------------------------
+// Refused writes: kept in memory and read back from there, said once, saved when the disk lets it.
+
+// Another connection holding the write lock, as a second copy of the game would.
+class WriteLock {
+ public:
+  explicit WriteLock(const std::string& path) {
+    sqlite3_open(path.c_str(), &db_);
+    sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  }
+  ~WriteLock() { Release(); }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+  void Release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A full disk: no file of this process may grow (the limit holds for root as well).
+class FullDisk {
+ public:
+  FullDisk() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~FullDisk() { Release(); }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+  void Release() {
+    if (released_) return;
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+    released_ = true;
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+  bool released_ = false;
+};
+
+TEST(SqliteStore, ARefusedWriteIsReadBackSaidOnceAndSavedWhenTheDiskLetsIt) {
+  struct Case {
+    const char* what;
+    std::function<std::function<void()>(const std::string&)> refuse;  // gives the release
+  };
+  const Case cases[] = {
+      {"locked by another copy",
+       [](const std::string& path) {
+         auto lock = std::make_shared<WriteLock>(path);
+         return [lock] { lock->Release(); };
+       }},
+      {"full disk",
+       [](const std::string&) {
+         auto full = std::make_shared<FullDisk>();
+         return [full] { full->Release(); };
+       }},
+  };
+  const std::string big(64 * 1024, 'x');  // more than the log has room for without growing
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    SqliteStore store(path);
+    store.SetInt("LevelUnlock", 3);
+    ASSERT_TRUE(store.Flush());
+    LogCapture log;
+    std::function<void()> release = c.refuse(path);
+    store.SetInt("LevelUnlock", 4);
+    store.SetString("CD", big);
+    store.SetInt("Coin", 7);
+    EXPECT_FALSE(store.Flush()) << "the disk refuses the commit";
+    EXPECT_EQ(store.GetInt("LevelUnlock"), 4) << "a refused write must not read as the old value";
+    EXPECT_EQ(store.GetString("CD"), big);
+    EXPECT_TRUE(store.HasKey("Coin"));
+    EXPECT_FALSE(store.KeepsProgress());
+    EXPECT_GT(store.PendingWrites(), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "the failure is said once";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+
+    release();
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.KeepsProgress()) << (log.Entries().empty() ? "" : log.Entries().back().text);
+    EXPECT_EQ(store.PendingWrites(), 0u);
+    EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'LevelUnlock'"), "4");
+    EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'"), "7");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  }
+}
+
+TEST(SqliteStore, WritesRefusedUntilTheEndAreSavedOnClosing) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  {
+    SqliteStore store(path);
+    WriteLock lock(path);
+    store.SetInt("Star", 9);
+    store.DeleteKey("nothing");
+    lock.Release();
+  }
+  SqliteStore reopened(path);
+  EXPECT_EQ(reopened.GetInt("Star"), 9);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Batches: all of them reach the file or none.
+
+TEST(SqliteStore, ABatchReachesTheFileWholeWhenItEnds) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  SqliteStore store(path);
+  store.SetInt("Coin", 1);
+  ASSERT_TRUE(store.Flush());
+  {
+    StoreBatch outer(store);
+    store.SetInt("LevelUnlock", 5);
+    {
+      StoreBatch inner(store);
+      store.SetInt("Star", 5);
+    }
+    store.SetInt("isLvRescue", 1);
+    store.DeleteKey("Coin");
+    store.Flush();
+    EXPECT_EQ(store.GetInt("Star"), 5) << "writes in a batch read back at once";
+    EXPECT_FALSE(store.HasKey("Coin"));
+    EXPECT_EQ(QueryText(path, "SELECT count(*) FROM kv WHERE key IN ('LevelUnlock', 'Star')"), "0")
+        << "nothing reaches the file before the outermost batch ends";
+    EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'"), "1");
+  }
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(QueryText(path, "SELECT count(*) FROM kv WHERE key IN ('LevelUnlock', 'Star', "
+                            "'isLvRescue')"),
+            "3");
+  EXPECT_EQ(QueryText(path, "SELECT count(*) FROM kv WHERE key = 'Coin'"), "0");
+}
+
+TEST(SqliteStore, ARefusedBatchLeavesNoneOfItInTheFile) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  SqliteStore store(path);
+  WriteLock lock(path);
+  {
+    StoreBatch batch(store);
+    store.SetInt("LevelUnlock", 5);
+    store.SetInt("Star", 5);
+  }
+  EXPECT_FALSE(store.Flush());
+  EXPECT_EQ(QueryText(path, "SELECT count(*) FROM kv WHERE key IN ('LevelUnlock', 'Star')"), "0");
+  EXPECT_EQ(store.GetInt("Star"), 5);
+  lock.Release();
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(QueryText(path, "SELECT count(*) FROM kv WHERE key IN ('LevelUnlock', 'Star')"), "2");
 }
 
 // -------------------------------------------------------------------------------------------------

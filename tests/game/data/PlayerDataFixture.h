@@ -69,7 +69,7 @@ class PlayerDataTest : public ::testing::Test {
     AnalyticsSink::Install(nullptr);
   }
 
-  std::string Stored(const char* key) { return store.GetString(key); }
+  std::string Stored(const std::string& key) { return store.GetString(key); }
 
   engine::LogCapture log;
   RecordingStore store;

@@ -242,29 +242,37 @@ TEST_F(PlayerDataTest, LoadingLogsTheRawStoredTexts) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, R"({"listSkinsID":[0,1],"currentSkin":1})"));
 }
 
-TEST_F(PlayerDataTest, ADamagedRecordFallsBackAloneWithAnError) {
+// A damaged record keeps every member and every id that reads well (owned things are never lost
+// to one bad member), the others stay as they were, and the damaged text is kept aside.
+TEST_F(PlayerDataTest, ADamagedRecordKeepsItsGoodMembersAndTheTextIsKeptAside) {
   const char* kTrails = R"({"listTrailsID":[0,2],"currentTrail":2})";
   const char* kSkins = R"({"listSkinsID":[0,7],"currentSkin":7})";
   const char* kAreas = R"({"listAreas":[4],"lasTimeEarning":[0,0,0,0,99,0]})";
   struct Case {
     const char* key;
     const char* text;
+    const char* read;  // the record as read; nullptr for the default record
   };
   const std::vector<Case> cases = {
-      {"CD", "{\"listTrailsID\":[0,2"},
-      {"CD", "not json at all"},
-      {"CD", "[0,2]"},
-      {"CD", R"({"listTrailsID":"0,2","currentTrail":2})"},
-      {"CD", R"({"listTrailsID":[0,2.5],"currentTrail":2})"},
-      {"SK", R"({"listSkinsID":[0,7],"currentSkin":true})"},
-      {"SK", R"({"listSkinsID":[0,4294967296],"currentSkin":0})"},
-      {"SK", "null"},
-      {"AD", R"({"listAreas":[4],"lasTimeEarning":"soon"})"},
-      {"AD", R"({"listAreas":[4],"lasTimeEarning":[0,0,0,0,18446744073709551615,0]})"},
-      {"AD", "\"AD\""},
+      {"CD", "{\"listTrailsID\":[0,2", nullptr},
+      {"CD", "not json at all", nullptr},
+      {"CD", "[0,2]", nullptr},
+      {"CD", R"({"listTrailsID":"0,2","currentTrail":2})", R"({"listTrailsID":[0],"currentTrail":0})"},
+      {"CD", R"({"listTrailsID":[0,2.5,3],"currentTrail":3})", R"({"listTrailsID":[0,3],"currentTrail":3})"},
+      {"SK", R"({"listSkinsID":[0,7],"currentSkin":true})", R"({"listSkinsID":[0,7],"currentSkin":0})"},
+      {"SK", R"({"listSkinsID":[0,5,6,7,8],"currentSkin":"5"})",
+       R"({"listSkinsID":[0,5,6,7,8],"currentSkin":0})"},
+      {"SK", R"({"listSkinsID":[0,4294967296,3],"currentSkin":3})", R"({"listSkinsID":[0,3],"currentSkin":3})"},
+      {"SK", R"({"listSkinsID":[5,"x"],"currentSkin":9})", R"({"listSkinsID":[5],"currentSkin":5})"},
+      {"SK", "null", nullptr},
+      {"AD", R"({"listAreas":[4],"lasTimeEarning":"soon"})", R"({"listAreas":[4],"lasTimeEarning":[0,0,0,0,0,0]})"},
+      {"AD", R"({"listAreas":[4,null],"lasTimeEarning":[1,2,3,4,18446744073709551615,6]})",
+       R"({"listAreas":[4],"lasTimeEarning":[1,2,3,4,0,6]})"},
+      {"AD", "\"AD\"", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+    store.DeleteAll();
     store.SetString("CD", kTrails);
     store.SetString("SK", kSkins);
     store.SetString("AD", kAreas);
@@ -274,12 +282,30 @@ TEST_F(PlayerDataTest, ADamagedRecordFallsBackAloneWithAnError) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string("record ") + c.key + " is damaged"));
     const std::string key = c.key;
-    EXPECT_EQ(PlayerData::TrailRecordText(), key == "CD" ? kFreshTrails : kTrails);
-    EXPECT_EQ(PlayerData::SkinRecordText(), key == "SK" ? kFreshSkins : kSkins);
-    EXPECT_EQ(PlayerData::AreasRecordText(), key == "AD" ? kFreshAreas : kAreas);
+    auto expected = [&](const char* mine, const char* fresh, const char* sound) -> std::string {
+      if (key != mine) return sound;
+      return c.read ? c.read : fresh;
+    };
+    EXPECT_EQ(PlayerData::TrailRecordText(), expected("CD", kFreshTrails, kTrails));
+    EXPECT_EQ(PlayerData::SkinRecordText(), expected("SK", kFreshSkins, kSkins));
+    EXPECT_EQ(PlayerData::AreasRecordText(), expected("AD", kFreshAreas, kAreas));
+    EXPECT_EQ(Stored(key + ".damaged"), c.text) << "the damaged text is kept aside";
     // Loading repairs nothing by itself: the damaged text stays until the next save.
     EXPECT_EQ(Stored(c.key), c.text);
+    PlayerData::SavePlayerData();
+    EXPECT_EQ(Stored(key + ".damaged"), c.text) << "saving keeps the copy";
   }
+}
+
+TEST_F(PlayerDataTest, EachDifferentDamageIsKeptUnderItsOwnKey) {
+  store.SetString("SK", R"({"listSkinsID":[0,"a"]})");
+  PlayerData::LoadPlayerData();
+  PlayerData::LoadPlayerData();  // the same damage again: kept once
+  store.SetString("SK", R"({"listSkinsID":[0,"b"]})");
+  PlayerData::LoadPlayerData();
+  EXPECT_EQ(Stored("SK.damaged"), R"({"listSkinsID":[0,"a"]})");
+  EXPECT_EQ(Stored("SK.damaged-2"), R"({"listSkinsID":[0,"b"]})");
+  EXPECT_FALSE(store.HasKey("SK.damaged-3"));
 }
 
 TEST_F(PlayerDataTest, RecordsReadWhatTheyKnowAndKeepDefaultsForTheRest) {

@@ -2,6 +2,7 @@
 // away upward when taken.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "GameplayEvents.h"
@@ -95,6 +96,22 @@ TEST_F(CoinBonusTest, ChestOpensAtTheCatsBumpAndPaysTenOnce) {
   }
   chest.OnCollisionEnter(*cat.GetComponent<engine::Collider>());
   EXPECT_EQ(PlayerData::Coin(), 10);
+}
+
+// A balance at the top of the range stays there: a pickup never wraps it negative.
+TEST_F(CoinBonusTest, PickupsAtTheTopOfTheRangeSaturate) {
+  Corridor();
+  PlayerData::SetCoin(INT_MAX - 5);
+  CoinBonus& coin = *level.Spawn("Prefabs/Pickups/CoinBonus", {0, 0, 0}).GetComponent<CoinBonus>();
+  TreasureBonus& chest =
+      *level.Spawn("Prefabs/Pickups/TreasureBonus", {3, 0, 0}).GetComponent<TreasureBonus>();
+  level.Spawn("Prefabs/Cat/Cat", {-3, 0, 0});
+  rt.StepFrames(2);
+  level.SetStick(1, 0);
+  ASSERT_TRUE(level.StepUntil([&] { return !coin.IsActive(); }, 240));
+  EXPECT_EQ(PlayerData::Coin(), INT_MAX - 4);
+  ASSERT_TRUE(level.StepUntil([&] { return chest.IsOpened(); }, 240));
+  EXPECT_EQ(PlayerData::Coin(), INT_MAX);
 }
 
 }  // namespace
