@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "game/autoplay/LevelRunner.h"
 
@@ -37,8 +38,11 @@ LevelRunnerOptions Options() {
   return o;
 }
 
+// state.range(0): 1 loads the level's baked navigation mesh, 0 builds it (the reference).
 void BM_LoadLargestLevel(benchmark::State& state) {
   engine::LogCapture quiet;
+  engine::NavMeshSurface::SetBakedMeshesUsed(state.range(0) != 0);
+  bool baked = true;
   const std::string scene = LargestLevel();
   // A runner whose main scene is in place; its own level is the smallest one, left loaded.
   LevelRunner runner(Options());
@@ -65,13 +69,15 @@ void BM_LoadLargestLevel(benchmark::State& state) {
       state.SkipWithError("the level's navigation mesh was not built");
       return;
     }
+    baked = baked && surface->Mesh()->Stats().baked;
     rt.UnloadSceneAsync(scene);
     rt.Step();
   }
-  state.SetLabel(scene);
+  engine::NavMeshSurface::SetBakedMeshesUsed(true);
+  state.SetLabel(scene + (baked ? ", baked mesh" : ", mesh built"));
   state.counters["worst_ms"] = worstMs;
 }
-BENCHMARK(BM_LoadLargestLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_LoadLargestLevel)->ArgName("baked")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_LargestLevelFrame(benchmark::State& state) {
   engine::LogCapture quiet;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cfloat>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <optional>
@@ -368,6 +369,122 @@ std::shared_ptr<NavMesh> NavMesh::Build(const std::vector<NavBox>& boxes, const 
   stats.vertices = pmesh->nverts;
   stats.boundsMin = ToVec3(pmesh->bmin);
   stats.boundsMax = ToVec3(pmesh->bmax);
+  stats.buildMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
+  return result;
+}
+
+// ---------------------------------------------------------------- baked meshes
+
+namespace {
+
+constexpr char kBakedMagic[8] = {'T', 'T', 'N', 'A', 'V', 'M', 'S', '1'};
+
+struct BakedHeader {
+  char magic[8];
+  uint64_t key;
+  int32_t polygons, vertices;
+  float boundsMin[3], boundsMax[3];
+  uint32_t dataSize;
+};
+
+struct KeyHash {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  void Float(float f) {
+    if (f == 0.0f) f = 0.0f;  // one zero
+    Bytes(&f, sizeof f);
+  }
+};
+
+}  // namespace
+
+uint64_t NavMesh::InputKey(const std::vector<NavBox>& boxes, const NavBuildSettings& requested) {
+  const NavBuildSettings s = Sanitized(requested);
+  KeyHash k;
+  for (float f : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight,
+                  s.minIslandArea})
+    k.Float(f);
+  const uint32_t count = static_cast<uint32_t>(boxes.size());
+  k.Bytes(&count, sizeof count);
+  for (const NavBox& b : boxes) {
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) k.Float(b.transform[c][r]);
+    for (int i = 0; i < 3; ++i) k.Float(b.center[i]);
+    for (int i = 0; i < 3; ++i) k.Float(b.size[i]);
+    const uint8_t area = b.area == NavArea::Walkable ? 0 : 1;
+    k.Bytes(&area, 1);
+  }
+  return k.h;
+}
+
+std::vector<unsigned char> NavMesh::Save(uint64_t key) const {
+  std::vector<unsigned char> out;
+  if (Empty()) return out;
+  const dtNavMesh& mesh = *impl_->mesh;
+  const dtMeshTile* tile = mesh.getTile(0);
+  if (!tile || !tile->data || tile->dataSize <= 0) return out;
+  BakedHeader h{};
+  std::copy(std::begin(kBakedMagic), std::end(kBakedMagic), h.magic);
+  h.key = key;
+  h.polygons = stats_.polygons;
+  h.vertices = stats_.vertices;
+  for (int i = 0; i < 3; ++i) {
+    h.boundsMin[i] = stats_.boundsMin[i];
+    h.boundsMax[i] = stats_.boundsMax[i];
+  }
+  h.dataSize = static_cast<uint32_t>(tile->dataSize);
+  out.resize(sizeof h + h.dataSize);
+  std::memcpy(out.data(), &h, sizeof h);
+  std::memcpy(out.data() + sizeof h, tile->data, h.dataSize);
+  return out;
+}
+
+size_t NavMesh::BakedSize(const unsigned char* bytes, size_t size) {
+  BakedHeader h;
+  if (!bytes || size < sizeof h) return 0;
+  std::memcpy(&h, bytes, sizeof h);
+  if (!std::equal(std::begin(kBakedMagic), std::end(kBakedMagic), h.magic) || size - sizeof h < h.dataSize) return 0;
+  return sizeof h + h.dataSize;
+}
+
+std::shared_ptr<NavMesh> NavMesh::Load(const unsigned char* bytes, size_t size, uint64_t key,
+                                       const NavBuildSettings& settings) {
+  const auto startTime = std::chrono::steady_clock::now();
+  BakedHeader h;
+  if (!bytes || size < sizeof h) return nullptr;
+  std::memcpy(&h, bytes, sizeof h);
+  if (!std::equal(std::begin(kBakedMagic), std::end(kBakedMagic), h.magic) || h.key != key ||
+      h.dataSize == 0 || size - sizeof h < h.dataSize)
+    return nullptr;
+  // Detour keeps and frees the tile's bytes itself.
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(h.dataSize), DT_ALLOC_PERM));
+  if (!data) return nullptr;
+  std::memcpy(data, bytes + sizeof h, h.dataSize);
+  std::unique_ptr<dtNavMesh, nav_detail::NavMeshDeleter> mesh(dtAllocNavMesh());
+  if (!mesh || dtStatusFailed(mesh->init(data, static_cast<int>(h.dataSize), DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    return nullptr;
+  }
+  std::unique_ptr<dtNavMeshQuery, nav_detail::NavQueryDeleter> query(dtAllocNavMeshQuery());
+  if (!query || dtStatusFailed(query->init(mesh.get(), kMaxQueryNodes))) return nullptr;
+
+  std::shared_ptr<NavMesh> result(new NavMesh());
+  result->settings_ = Sanitized(settings);
+  Impl& impl = *result->impl_;
+  impl.mesh = std::move(mesh);
+  impl.query = std::move(query);
+  impl.filter.setIncludeFlags(kWalkableFlag);
+  impl.filter.setExcludeFlags(0);
+  NavMeshStats& stats = result->stats_;
+  stats.polygons = h.polygons;
+  stats.vertices = h.vertices;
+  stats.boundsMin = ToVec3(h.boundsMin);
+  stats.boundsMax = ToVec3(h.boundsMax);
+  stats.baked = true;
   stats.buildMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
   return result;

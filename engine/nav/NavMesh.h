@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -60,7 +61,8 @@ struct NavRaycastHit {
 struct NavMeshStats {
   int polygons = 0;
   int vertices = 0;
-  double buildMilliseconds = 0.0;
+  double buildMilliseconds = 0.0;  // building, or loading a baked mesh
+  bool baked = false;              // loaded from baked data rather than built
   Vec3 boundsMin{0.0f};
   Vec3 boundsMax{0.0f};
 };
@@ -75,6 +77,17 @@ class NavMesh {
   static std::shared_ptr<NavMesh> Build(const std::vector<NavBox>& boxes,
                                         const NavBuildSettings& settings = {},
                                         std::string_view name = "navigation mesh");
+
+  // What a build is made from, as one number: a baked mesh stands for a build only when its key
+  // equals the key of the boxes and settings the build would be given.
+  static uint64_t InputKey(const std::vector<NavBox>& boxes, const NavBuildSettings& settings = {});
+  // The built mesh as bytes, under its input key, for a file of baked meshes (empty for an empty
+  // mesh); Load reads it back, or gives null when the bytes are not a mesh under that key.
+  std::vector<unsigned char> Save(uint64_t key) const;
+  static std::shared_ptr<NavMesh> Load(const unsigned char* bytes, size_t size, uint64_t key,
+                                       const NavBuildSettings& settings = {});
+  // The length of the saved mesh at the start of `bytes` (0 when they do not start with one).
+  static size_t BakedSize(const unsigned char* bytes, size_t size);
 
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;

@@ -1,6 +1,9 @@
 // NavMeshSurface: collecting the level's boxes, building, and publishing the mesh to the service.
 #include "engine/nav/NavMeshSurface.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMeshModifier.h"
@@ -15,10 +18,40 @@ std::vector<NavBox> NavMeshSurface::CollectBoxes() const {
   return boxes;
 }
 
+namespace {
+bool bakedMeshesUsed = true;
+}
+
+void NavMeshSurface::SetBakedMeshesUsed(bool used) { bakedMeshesUsed = used; }
+
+std::string NavMeshSurface::BakedPath(const std::string& assetsDir, const std::string& sceneName) {
+  return assetsDir + "/Scenes/" + sceneName + ".nav";
+}
+
+std::shared_ptr<const NavMesh> NavMeshSurface::LoadBaked(uint64_t key) const {
+  const Scene* scene = Owner().GetScene();
+  const std::string& assets = GetRuntime().Options().assetsDir;
+  if (!bakedMeshesUsed || !scene || assets.empty()) return nullptr;
+  std::ifstream in(BakedPath(assets, scene->Name()), std::ios::binary);
+  if (!in) return nullptr;
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The file holds one baked mesh per surface of the scene, one after another.
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t size = NavMesh::BakedSize(bytes.data() + at, bytes.size() - at);
+    if (size == 0) break;
+    if (auto mesh = NavMesh::Load(bytes.data() + at, size, key, settings_)) return mesh;
+    at += size;
+  }
+  return nullptr;
+}
+
 bool NavMeshSurface::BuildNavMesh() {
   pending_ = false;
   GetRuntime().GetService<NavMeshService>().CancelBuild(*this);
-  mesh_ = NavMesh::Build(CollectBoxes(), settings_, Name());
+  const std::vector<NavBox> boxes = CollectBoxes();
+  lastKey_ = NavMesh::InputKey(boxes, settings_);
+  mesh_ = LoadBaked(lastKey_);
+  if (!mesh_) mesh_ = NavMesh::Build(boxes, settings_, Name());
   Withdraw();
   if (IsActiveAndEnabled()) Publish();
   return !mesh_->Empty();
