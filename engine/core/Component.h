@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -81,6 +84,23 @@ class Component : public Object {
   bool destroyQueued_ = false;
   bool destroying_ = false;
   size_t liveIndex_ = 0;  // index in the runtime's creation-order list
+  // The per-frame hooks its type defines (FrameHooksOf), and its place in the runtime's list of
+  // each; a component made without its type known is called for all three.
+  uint8_t frameHooks_ = 0x7;
+  size_t hookIndex_[3] = {0, 0, 0};
 };
+
+// The per-frame hooks a component type defines, so the runtime calls only those: a type that
+// does not override FixedUpdate, Update or LateUpdate is never called for it.
+enum FrameHookBits : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+  using Plain = void (Component::*)();
+  uint8_t hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) hooks |= kFixedUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) hooks |= kUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) hooks |= kLateUpdateHook;
+  return hooks;
+}
 
 }  // namespace engine

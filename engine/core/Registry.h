@@ -25,6 +25,7 @@ struct TypeInfo {
   std::string name;
   std::type_index type = std::type_index(typeid(void));
   std::function<std::unique_ptr<Component>()> create;
+  uint8_t frameHooks = 0x7;  // FrameHooksOf the type
   std::vector<FieldInfo> fields;
   const FieldInfo* FindField(std::string_view field) const;
 };

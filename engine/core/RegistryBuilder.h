@@ -271,6 +271,7 @@ TypeBuilder<T> RegisterComponent(std::string name) {
                                               if constexpr (std::is_abstract_v<T>) return nullptr;
                                               else return std::unique_ptr<Component>(new T());
                                             });
+  info.frameHooks = FrameHooksOf<T>();
   return TypeBuilder<T>(info);
 }
 

@@ -115,18 +115,18 @@ void Runtime::Step() {
       fixedAccumulator_ -= fixed;
       fixedTime_ += fixed;
       inFixedStep_ = true;
-      RunHooks(&Component::FixedUpdate, "FixedUpdate");
+      RunHooks(0, &Component::FixedUpdate, "FixedUpdate");
       RunPhase(Phase::FixedStep);
       ResumeRoutines(WaitKind::FixedStep);
       inFixedStep_ = false;
       ++fixedSteps_;
     }
   }
-  RunHooks(&Component::Update, "Update");               // (4)
+  RunHooks(1, &Component::Update, "Update");            // (4)
   RunPhase(Phase::AfterUpdate);
   ResumeRoutines(WaitKind::NextFrame);                  // (5)
   RunPhase(Phase::Animate);
-  RunHooks(&Component::LateUpdate, "LateUpdate");       // (6)
+  RunHooks(2, &Component::LateUpdate, "LateUpdate");    // (6)
   RunPhase(Phase::AfterLateUpdate);
   ProcessDestroyQueue();                                // (7)
   RunPhase(Phase::Draw);                                // (8)
@@ -204,10 +204,12 @@ bool Runtime::Guard(Component* component, const char* hook, const std::function<
 }
 
 template <class Hook>
-void Runtime::RunHooks(Hook hook, const char* name) {
-  const size_t n = components_.size();
+void Runtime::RunHooks(int list, Hook hook, const char* name) {
+  // Only the components whose type defines the hook; those made during the phase wait for the next.
+  const std::vector<Component*>& components = hookLists_[list];
+  const size_t n = components.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = components[i];
     if (!c || !c->started_ || !c->enableSent_) continue;
     try {
       (c->*hook)();
@@ -278,6 +280,11 @@ SceneObject& Runtime::CreateObject(std::string name, Transform& parent) {
 void Runtime::OnAttached(Component& c) {
   c.liveIndex_ = components_.size();
   components_.push_back(&c);
+  for (int h = 0; h < 3; ++h)
+    if (c.frameHooks_ & (1u << h)) {
+      c.hookIndex_[h] = hookLists_[h].size();
+      hookLists_[h].push_back(&c);
+    }
   SceneObject& o = *c.owner_;
   if (o.dormant_ || !o.activeInHierarchy_) return;
   // Hooks may destroy the component or its object at once: look again through handles.
@@ -416,15 +423,39 @@ void Runtime::ProcessDestroyQueue() {
     for (auto& o : objs)
       if (SceneObject* p = o.Get()) DestroyNow(*p);
   }
-  if (deadComponents_ > 256 && deadComponents_ * 2 > components_.size()) {
-    size_t w = 0;
-    for (Component* c : components_)
+  if (deadComponents_ > 256 && deadComponents_ * 2 > components_.size()) CompactComponents();
+}
+
+void Runtime::ForgetComponent(Component& c) {
+  if (c.liveIndex_ < components_.size() && components_[c.liveIndex_] == &c) {
+    components_[c.liveIndex_] = nullptr;
+    ++deadComponents_;
+  }
+  for (int h = 0; h < 3; ++h) {
+    std::vector<Component*>& list = hookLists_[h];
+    if ((c.frameHooks_ & (1u << h)) && c.hookIndex_[h] < list.size() && list[c.hookIndex_[h]] == &c)
+      list[c.hookIndex_[h]] = nullptr;
+  }
+}
+
+void Runtime::CompactComponents() {
+  size_t w = 0;
+  for (Component* c : components_)
+    if (c) {
+      c->liveIndex_ = w;
+      components_[w++] = c;
+    }
+  components_.resize(w);
+  deadComponents_ = 0;
+  for (int h = 0; h < 3; ++h) {
+    std::vector<Component*>& list = hookLists_[h];
+    size_t k = 0;
+    for (Component* c : list)
       if (c) {
-        c->liveIndex_ = w;
-        components_[w++] = c;
+        c->hookIndex_[h] = k;
+        list[k++] = c;
       }
-    components_.resize(w);
-    deadComponents_ = 0;
+    list.resize(k);
   }
 }
 
@@ -452,10 +483,7 @@ void Runtime::DestroyNow(SceneObject& root) {
   }
   for (SceneObject* o : order) {
     for (auto& c : o->components_) {
-      if (c.get() != o->transform_ && c->liveIndex_ < components_.size() && components_[c->liveIndex_] == c.get()) {
-        components_[c->liveIndex_] = nullptr;
-        ++deadComponents_;
-      }
+      if (c.get() != o->transform_) ForgetComponent(*c);
       if (c->startQueued_) std::erase(startQueue_, c.get());
       if (c->destroyQueued_) std::erase(destroyComponents_, c.get());
     }
@@ -477,10 +505,7 @@ void Runtime::DestroyComponentNow(Component& c) {
   if (c.enableSent_) SendDisable(c);
   if (c.awoken_) Guard(&c, "OnDestroy", [&c] { c.OnDestroy(); });
   StopRoutines(c);
-  if (c.liveIndex_ < components_.size() && components_[c.liveIndex_] == &c) {
-    components_[c.liveIndex_] = nullptr;
-    ++deadComponents_;
-  }
+  ForgetComponent(c);
   if (c.startQueued_) std::erase(startQueue_, &c);
   if (c.destroyQueued_) std::erase(destroyComponents_, &c);
   auto& list = c.owner_->components_;

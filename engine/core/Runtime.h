@@ -223,7 +223,10 @@ class Runtime {
   struct QueuedSceneOp;
 
   template <class Hook>
-  void RunHooks(Hook hook, const char* name);
+  void RunHooks(int list, Hook hook, const char* name);
+  // Takes a destroyed component out of the creation-order lists.
+  void ForgetComponent(Component& c);
+  void CompactComponents();
   void RunPhase(Phase phase);
   void RunStarts();
   void ResumeRoutines(WaitKind kindGroup);
@@ -262,6 +265,9 @@ class Runtime {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order; nullptr where one was destroyed
   size_t deadComponents_ = 0;
+  // The components that define FixedUpdate, Update, LateUpdate, each in creation order (nullptr
+  // where one was destroyed).
+  std::vector<Component*> hookLists_[3];
   std::vector<Component*> startQueue_;
   std::vector<SceneObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;

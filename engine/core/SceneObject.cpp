@@ -54,13 +54,14 @@ Component* SceneObject::AddComponent(std::string_view typeName) {
   auto c = info->create();
   if (!c) return nullptr;
   Component* raw = c.get();
-  Attach(std::move(c), info->type);
+  Attach(std::move(c), info->type, info->frameHooks);
   return raw;
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> c, std::type_index type) {
+void SceneObject::Attach(std::unique_ptr<Component> c, std::type_index type, uint8_t frameHooks) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->frameHooks_ = frameHooks;
   raw->type_ = Registry::Instance().Find(type);
   components_.push_back(std::move(c));
   runtime_->OnAttached(*raw);

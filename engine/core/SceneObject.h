@@ -79,7 +79,7 @@ class SceneObject : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    Attach(std::move(c), std::type_index(typeid(T)));
+    Attach(std::move(c), std::type_index(typeid(T)), FrameHooksOf<T>());
     return raw;
   }
   // Adds a component of a registered type by name; nullptr (with an error line) when unknown.
@@ -93,7 +93,7 @@ class SceneObject : public Object {
   friend class Runtime;
   friend class Transform;
   SceneObject(Runtime& runtime, Scene* scene, std::string name);
-  void Attach(std::unique_ptr<Component> c, std::type_index type);
+  void Attach(std::unique_ptr<Component> c, std::type_index type, uint8_t frameHooks);
   // Moves this object and its descendants into a scene (re-parenting, keep-alive).
   void SetSceneOfTree(Scene* scene);
   template <class T>

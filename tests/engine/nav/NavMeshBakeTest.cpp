@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "NavTestLevel.h"
 #include "engine/core/Log.h"
@@ -65,7 +66,10 @@ TEST(NavMeshBake, TheKeyFollowsEveryBoxAndTheSettings) {
 
 class NavMeshSurfaceBake : public ::testing::Test {
  protected:
-  std::filesystem::path assets = std::filesystem::path(::testing::TempDir()) / "tiptoe_nav_bake";
+  // A folder of its own per test: ctest runs them side by side.
+  std::filesystem::path assets = std::filesystem::path(::testing::TempDir()) /
+                                 ("tiptoe_nav_bake_" +
+                                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   void SetUp() override {
     std::filesystem::remove_all(assets);
     std::filesystem::create_directories(assets / "Scenes");
