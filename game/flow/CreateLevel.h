@@ -1,4 +1,4 @@
-// CreateLevel: the authoring tool for puzzle levels; at run time it only makes its empty tile list.
+// CreateLevel: the puzzle authoring component's fields; at run time it only clears its tile list.
 #pragma once
 
 #include <vector>
@@ -8,8 +8,9 @@
 #include "engine/core/Registry.h"
 #include "game/framework/SingletonBindAlive.h"
 
-// Boards are made by the puzzle generator under tools/; this component keeps the fields a level
-// author works with in a scene, so an authoring scene can still be opened and saved.
+// The puzzle boards under "LevelsData/" are written by tools/puzzlegen, which also proves that each
+// has one solution; nothing in the game edits them. The component stays registered with its fields
+// so that a scene naming it still loads.
 class CreateLevel : public SingletonBindAlive<CreateLevel> {
  public:
   // The puzzle level record being edited and the tile template copied into the container.
