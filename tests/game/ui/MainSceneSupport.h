@@ -7,6 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "UiFixture.h"
+#include "engine/core/SceneFile.h"
+#include "engine/input/Input.h"
+#include "game/GameModule.h"
+
 namespace uitest {
 
 inline nlohmann::json MainSceneWithScreens(const std::string& assetsDir) {
@@ -39,5 +44,41 @@ inline nlohmann::json MainSceneWithScreens(const std::string& assetsDir) {
   }
   return doc;
 }
+
+// The game's main scene loaded from its file with the screens, booted into the furthest level.
+class MainSceneUiTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    game::RegisterAllComponents();
+    RegisterUiComponents();
+    BootMain();
+  }
+  // Loads the main scene afresh (the player record stays as it is) and plays three frames.
+  void BootMain() {
+    runtime.reset();
+    engine::RuntimeOptions options;
+    options.assetsDir = TIPTOE_ASSETS_DIR;
+    runtime = std::make_unique<engine::Runtime>(options);
+    ASSERT_TRUE(runtime->LoadBuildList(std::string(TIPTOE_ASSETS_DIR) + "/Scenes/BuildList.json"));
+    engine::Scene& main = runtime->CreateScene("Main");
+    runtime->SetActiveScene(main);
+    log.Clear();
+    const bool loaded =
+        engine::SceneFile::LoadScene(*runtime, main, uitest::MainSceneWithScreens(TIPTOE_ASSETS_DIR), "Main");
+    for (const auto& e : log.Entries())
+      if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
+    ASSERT_TRUE(loaded);
+    hud = HUDSystem::Instance();
+    Frames(3);
+  }
+  void Key(engine::KeyCode key) {
+    auto& input = runtime->GetService<engine::Input>();
+    input.InjectKey(key, true);
+    Frames(1);
+    input.InjectKey(key, false);
+    Frames(1);
+  }
+};
 
 }  // namespace uitest

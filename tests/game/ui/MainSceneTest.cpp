@@ -2,7 +2,6 @@
 // in-game panel over the first level, the joystick under it, and the developer level panel.
 #include "MainSceneSupport.h"
 #include "UiFixture.h"
-#include "engine/core/SceneFile.h"
 #include "engine/input/FloatingJoystick.h"
 #include "engine/input/Input.h"
 #include "game/GameModule.h"
@@ -13,35 +12,7 @@
 
 namespace {
 
-class MainSceneTest : public uitest::UiTest {
- protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    game::RegisterAllComponents();
-    RegisterUiComponents();
-    engine::RuntimeOptions options;
-    options.assetsDir = TIPTOE_ASSETS_DIR;
-    runtime = std::make_unique<engine::Runtime>(options);
-    ASSERT_TRUE(runtime->LoadBuildList(std::string(TIPTOE_ASSETS_DIR) + "/Scenes/BuildList.json"));
-    engine::Scene& main = runtime->CreateScene("Main");
-    runtime->SetActiveScene(main);
-    log.Clear();
-    const bool loaded =
-        engine::SceneFile::LoadScene(*runtime, main, uitest::MainSceneWithScreens(TIPTOE_ASSETS_DIR), "Main");
-    for (const auto& e : log.Entries())
-      if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
-    ASSERT_TRUE(loaded);
-    hud = HUDSystem::Instance();
-    Frames(3);
-  }
-  void Key(engine::KeyCode key) {
-    auto& input = runtime->GetService<engine::Input>();
-    input.InjectKey(key, true);
-    Frames(1);
-    input.InjectKey(key, false);
-    Frames(1);
-  }
-};
+using MainSceneTest = uitest::MainSceneUiTest;
 
 TEST_F(MainSceneTest, TheGameOpensOnTheFurthestLevelWithTheInGamePanelOverTheJoystick) {
   for (const auto& e : log.Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
