@@ -143,7 +143,7 @@ def filler():
 # --- Dogs ---
 
 def dog_model(main, second, ear):
-    s = 0.85
+    s = 1.1
     return obj("Model", children=[
         part("Body", "Sphere", main, [0, 0.17 * s, -0.02], [0.22 * s, 0.2 * s, 0.36 * s]),
         part("Chest", "Sphere", second, [0, 0.16 * s, 0.1 * s], [0.17 * s, 0.16 * s, 0.14 * s]),

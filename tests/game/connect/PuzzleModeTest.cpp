@@ -5,6 +5,7 @@
 
 #include "ConnectFixture.h"
 #include "engine/core/Log.h"
+#include "engine/gui/RectTransform.h"
 #include "engine/input/KeyCode.h"
 #include "game/connect/DogSource.h"
 #include "game/connect/DogTarget.h"
@@ -321,6 +322,43 @@ TEST_F(PuzzleModeTest, EveryBoardTappedToItsStoredAnglesIsWon) {
   EXPECT_EQ(PlayerData::LevelDCUnlock(), 14);
   Seconds(0.5);
   EXPECT_TRUE(Visible(Screen().NotifyPanel)) << "all done";
+}
+
+// Every board fits the window between the title row and the skip button, at phone, tablet and
+// desktop shapes: no tile under a control and none off the sides.
+TEST_F(PuzzleModeTest, EveryBoardFitsBetweenTheControlsAtEveryWindowShape) {
+  const std::pair<int, int> sizes[] = {{540, 960}, {1440, 3120}, {1920, 1080}, {800, 600}, {2048, 1536}};
+  for (auto [w, h] : sizes) {
+    for (int level : {0, 2, 10, 13}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " board " + std::to_string(level + 1));
+      PlayerData::SetLevelUnlock(40);
+      PlayerData::SetLevelDCUnlock(level);
+      LoadMain(w, h);
+      EnterPuzzle();
+      runtime->GetService<engine::GuiSystem>().UpdateLayout();
+      auto rectOf = [](engine::SceneObject& o) { return o.GetComponent<engine::RectTransform>()->ScreenRect(); };
+      UIDogConnect& s = Screen();
+      engine::Transform* hintObject = s.ingamePanel->GetTransform().Find("Hint");
+      ASSERT_NE(hintObject, nullptr);
+      const engine::GuiRect hint = rectOf(hintObject->Owner());
+      const engine::GuiRect skip = rectOf(s.buttonSkipLevel->Owner());
+      const engine::GuiRect back = rectOf(s.buttonBack->Owner());
+      engine::Camera* cam = engine::Camera::Drawing(*runtime);
+      ASSERT_EQ(cam, Manager().cam.Get());
+      const float half = 0.3f;
+      for (BaseGrid* t : Tiles()) {
+        for (float dx : {-half, half})
+          for (float dz : {-half, half}) {
+            const engine::Vec3 p = cam->WorldToScreenPoint(t->GetTransform().Position() + engine::Vec3(dx, 0, dz), w, h);
+            EXPECT_GT(p.x, 0.0f);
+            EXPECT_LT(p.x, static_cast<float>(w));
+            EXPECT_GT(p.y, skip.y + skip.height) << "under the skip button";
+            EXPECT_LT(p.y, hint.y) << "under the title row";
+            EXPECT_LT(p.y, back.y) << "under the back button";
+          }
+      }
+    }
+  }
 }
 
 TEST(DogConnectManagerRules, PathsHaveThreeDigitsAndTheFieldOfViewFollowsTheColumns) {
