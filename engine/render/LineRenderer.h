@@ -18,6 +18,8 @@ class LineRenderer : public Component {
   void SetPosition(int index, const Vec3& point);
   Vec3 GetPosition(int index) const;
   void SetPositions(std::vector<Vec3> points) { points_ = std::move(points); }
+  // The same, into the storage the line already has (no allocation once it has grown).
+  void CopyPositions(const std::vector<Vec3>& points) { points_.assign(points.begin(), points.end()); }
   const std::vector<Vec3>& Positions() const { return points_; }
   // The points in world space (as given when UseWorldSpace, else through the object's transform).
   std::vector<Vec3> WorldPositions() const;
@@ -38,6 +40,18 @@ class LineRenderer : public Component {
   // Joins the last point back to the first.
   bool Loop() const { return loop_; }
   void SetLoop(bool loop) { loop_ = loop; }
+  // Dashes: `dash` world units drawn, then `gap` left out, along the whole line (dash 0: solid;
+  // a dash as short as the width draws dots).
+  float Dash() const { return dash_; }
+  float Gap() const { return gap_; }
+  void SetDash(float dash, float gap) {
+    dash_ = dash > 0.0f ? dash : 0.0f;
+    gap_ = gap > 0.0f ? gap : 0.0f;
+  }
+  // A flat line lies in the horizontal plane (a path drawn on the floor) instead of turning to the
+  // camera.
+  bool Flat() const { return flat_; }
+  void SetFlat(bool flat) { flat_ = flat; }
 
  private:
   friend void RegisterRenderComponents();
@@ -46,6 +60,8 @@ class LineRenderer : public Component {
   float startWidth_ = 0.1f, endWidth_ = 0.1f;
   Color startColor_{1, 1, 1, 1}, endColor_{1, 1, 1, 1};
   bool loop_ = false;
+  float dash_ = 0.0f, gap_ = 0.0f;
+  bool flat_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // Material: how a surface is drawn: colour (alpha below 1 draws blended), main texture with its
-// offset and tiling, lit or unlit.
+// offset and tiling, lit or unlit, and an optional pattern laid over it in world space.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,11 @@
 namespace engine {
 
 class Texture;
+
+// A pattern drawn over the surface in world space, so it lines up across separate objects and
+// needs no texture coordinates: diagonal stripes (a hatched fill that reads without colour) or a
+// grid of lines on the edges of square cells centred on multiples of the scale (a tiled floor).
+enum class SurfacePattern { None, Stripes, Grid };
 
 class Material {
  public:
@@ -38,6 +43,20 @@ class Material {
   bool Unlit() const { return unlit_; }
   void SetUnlit(bool unlit) { unlit_ = unlit; }
 
+  // The pattern's lines take `color` (its alpha says how much of it covers the surface); they are
+  // `scale` world units apart and `width` of that wide (0-1).
+  SurfacePattern Pattern() const { return pattern_; }
+  const Color& PatternColor() const { return patternColor_; }
+  float PatternScale() const { return patternScale_; }
+  float PatternWidth() const { return patternWidth_; }
+  void SetPattern(SurfacePattern pattern, const Color& color, float scale, float width) {
+    pattern_ = pattern;
+    patternColor_ = color;
+    patternScale_ = scale > 1e-4f ? scale : 1e-4f;
+    patternWidth_ = width < 0.0f ? 0.0f : (width > 1.0f ? 1.0f : width);
+  }
+  void ClearPattern() { pattern_ = SurfacePattern::None; }
+
  private:
   Color color_{1, 1, 1, 1};
   std::shared_ptr<Texture> mainTexture_;
@@ -45,6 +64,10 @@ class Material {
   Vec2 offset_{0, 0};
   Vec2 scale_{1, 1};
   bool unlit_ = false;
+  SurfacePattern pattern_ = SurfacePattern::None;
+  Color patternColor_{0, 0, 0, 1};
+  float patternScale_ = 1.0f;
+  float patternWidth_ = 0.5f;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 // RenderTypes: the render components as scene and template files name them.
 //
 //   {"type": "MeshRenderer", "mesh": "Box", "color": "#5a6f8c", "texture": "Textures/belt.png",
-//    "textureTiling": [1, 4], "textureOffset": [0, 0], "unlit": false}
+//    "textureTiling": [1, 4], "textureOffset": [0, 0], "unlit": false,
+//    "pattern": {"kind": "Grid", "color": "#00000020", "scale": 1, "width": 0.04},
+//    "outline": {"color": "#101018", "width": 0.03}}
 //   {"type": "MeshRenderer", "mesh": {"vertices": [[0,0,0], [0,0,1], [1,0,0]], "triangles": [0, 1, 2]}}
 //   {"type": "Camera", "fieldOfView": 40, "backgroundColor": "#30304a"}
 //   {"type": "Animator", "clips": [{"name": "Attention", "kind": "Pulse", "period": 0.8}],
@@ -17,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace engine {
@@ -28,6 +31,22 @@ T Read(const json& j, LoadContext& ctx) {
   T v{};
   ReadField(j, v, ctx);
   return v;
+}
+
+void ReadPattern(MeshRenderer& r, const json& j, LoadContext& ctx) {
+  if (!j.is_object()) ctx.Fail("expected {\"kind\": \"Stripes\" or \"Grid\", \"color\", \"scale\", \"width\"}");
+  const std::string kind = j.value("kind", std::string("None"));
+  SurfacePattern pattern = SurfacePattern::None;
+  if (kind == "Stripes") pattern = SurfacePattern::Stripes;
+  else if (kind == "Grid") pattern = SurfacePattern::Grid;
+  else if (kind != "None") ctx.Fail("unknown pattern kind '" + kind + "' (Stripes, Grid or None)");
+  const Color color = j.contains("color") ? Read<Color>(j["color"], ctx) : Color(0, 0, 0, 1);
+  r.GetMaterial().SetPattern(pattern, color, j.value("scale", 1.0f), j.value("width", 0.5f));
+}
+
+void ReadOutline(MeshRenderer& r, const json& j, LoadContext& ctx) {
+  if (!j.is_object()) ctx.Fail("expected {\"color\", \"width\"}");
+  r.SetOutline(j.contains("color") ? Read<Color>(j["color"], ctx) : Color(0, 0, 0, 1), j.value("width", 0.03f));
 }
 
 void ReadMesh(MeshRenderer& r, const json& j, LoadContext& ctx) {
@@ -85,7 +104,11 @@ void RegisterRenderComponents() {
               })
       .Custom("unlit", [](MeshRenderer& r, const json& j, LoadContext& ctx) {
         r.GetMaterial().SetUnlit(Read<bool>(j, ctx));
-      });
+      })
+      .Custom("pattern", ReadPattern)
+      .Custom("outline", ReadOutline);
+
+  RegisterComponent<Outline>("Outline").Field("color", &Outline::color).Field("width", &Outline::width);
 
   RegisterComponent<LineRenderer>("LineRenderer")
       .Field("positions", &LineRenderer::points_)
@@ -98,7 +121,10 @@ void RegisterRenderComponents() {
               [](LineRenderer& l, const json& j, LoadContext& ctx) { l.SetColor(Read<Color>(j, ctx)); })
       .Field("startColor", &LineRenderer::startColor_)
       .Field("endColor", &LineRenderer::endColor_)
-      .Field("loop", &LineRenderer::loop_);
+      .Field("loop", &LineRenderer::loop_)
+      .Field("dash", &LineRenderer::dash_)
+      .Field("gap", &LineRenderer::gap_)
+      .Field("flat", &LineRenderer::flat_);
 
   RegisterComponent<ParticleSystem>("ParticleSystem")
       .Field("duration", &ParticleSystem::duration)

@@ -40,6 +40,7 @@ struct GpuMesh {
   gl::VertexArray vao;
   gl::Buffer vertices, indices;
   GLsizei indexCount = 0;
+  Vec3 centre{0.0f}, extent{1.0f};  // of the vertices' bounds (outlines grow about them)
 };
 
 struct GpuTexture {
@@ -73,7 +74,8 @@ std::shared_ptr<Texture> MakeSoftDot() {
 struct Renderer::Gpu {
   gl::Program meshProgram, colorProgram;
   struct {
-    GLint model, viewProj, uvTransform, color, texture, lightDir, lightColor, ambient, cameraPos, unlit;
+    GLint model, viewProj, uvTransform, color, texture, lightDir, lightColor, ambient, cameraPos, unlit, pattern,
+        patternColor;
   } mesh{};
   struct {
     GLint matrix, texture;
@@ -103,7 +105,8 @@ struct Renderer::Gpu {
             glGetUniformLocation(m, "uUvTransform"), glGetUniformLocation(m, "uColor"),
             glGetUniformLocation(m, "uTexture"),     glGetUniformLocation(m, "uLightDir"),
             glGetUniformLocation(m, "uLightColor"),  glGetUniformLocation(m, "uAmbient"),
-            glGetUniformLocation(m, "uCameraPos"),   glGetUniformLocation(m, "uUnlit")};
+            glGetUniformLocation(m, "uCameraPos"),   glGetUniformLocation(m, "uUnlit"),
+            glGetUniformLocation(m, "uPattern"),     glGetUniformLocation(m, "uPatternColor")};
     const GLuint c = colorProgram.Id();
     color = {glGetUniformLocation(c, "uMatrix"), glGetUniformLocation(c, "uTexture")};
 
@@ -139,6 +142,8 @@ struct Renderer::Gpu {
     }
     g.source = m;
     g.version = m->Version();
+    g.centre = (m->BoundsMin() + m->BoundsMax()) * 0.5f;
+    g.extent = m->BoundsMax() - m->BoundsMin();
     const auto& v = m->Vertices();
     const auto& n = m->Normals();
     const auto& uv = m->Uvs();
@@ -327,20 +332,54 @@ ColorVertex Vtx(const Vec3& p, const Vec2& uv, const Color& c) {
   return {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
 }
 
-// A ribbon through the points, turned toward the camera at every point.
-void BuildLine(const LineRenderer& line, const Vec3& cameraPos, std::vector<ColorVertex>& out) {
-  std::vector<Vec3> pts = line.WorldPositions();
-  if (line.Loop() && pts.size() > 2) pts.push_back(pts.front());
+// The points a dashed line draws, as runs of a polyline: each dash from where it starts to where it
+// ends, following the corners in between.
+std::vector<std::vector<Vec3>> DashRuns(const std::vector<Vec3>& pts, float dash, float gap) {
+  std::vector<std::vector<Vec3>> runs;
+  if (dash <= 0.0f) {
+    runs.push_back(pts);
+    return runs;
+  }
+  bool drawing = true;
+  float left = dash;  // of the current dash or gap
+  std::vector<Vec3> run{pts.front()};
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    Vec3 a = pts[i];
+    const Vec3 b = pts[i + 1];
+    float segment = glm::length(b - a);
+    while (segment > 1e-6f) {
+      const float take = std::min(left, segment);
+      const Vec3 p = a + (b - a) * (take / segment);
+      if (drawing) run.push_back(p);
+      a = p;
+      segment -= take;
+      left -= take;
+      if (left <= 1e-6f) {
+        if (drawing && run.size() > 1) runs.push_back(run);
+        drawing = !drawing || gap <= 0.0f;
+        left = drawing ? dash : gap;
+        run.assign(1, a);
+      }
+    }
+    if (drawing && run.back() != b) run.push_back(b);
+  }
+  if (drawing && run.size() > 1) runs.push_back(run);
+  return runs;
+}
+
+// A ribbon through the points, turned toward the camera at every point (or lying flat).
+void BuildRibbon(const LineRenderer& line, const std::vector<Vec3>& pts, float u0, float u1, const Vec3& cameraPos,
+                 std::vector<ColorVertex>& out) {
   const size_t n = pts.size();
   if (n < 2) return;
   std::vector<Vec3> left(n), right(n);
   std::vector<Color> colors(n);
   for (size_t i = 0; i < n; ++i) {
     const Vec3 tangent = pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0];
-    Vec3 side = glm::cross(tangent, cameraPos - pts[i]);
+    Vec3 side = glm::cross(tangent, line.Flat() ? Math::kUp : cameraPos - pts[i]);
     const float len = glm::length(side);
     side = len > 1e-8f ? side / len : Math::kRight;
-    const float u = static_cast<float>(i) / static_cast<float>(n - 1);
+    const float u = u0 + (u1 - u0) * static_cast<float>(i) / static_cast<float>(n - 1);
     const float halfWidth = 0.5f * Math::Lerp(line.StartWidth(), line.EndWidth(), u);
     left[i] = pts[i] - side * halfWidth;
     right[i] = pts[i] + side * halfWidth;
@@ -351,6 +390,26 @@ void BuildLine(const LineRenderer& line, const Vec3& cameraPos, std::vector<Colo
     out.insert(out.end(), {Vtx(left[i], uv, colors[i]), Vtx(right[i], uv, colors[i]),
                            Vtx(right[i + 1], uv, colors[i + 1]), Vtx(left[i], uv, colors[i]),
                            Vtx(right[i + 1], uv, colors[i + 1]), Vtx(left[i + 1], uv, colors[i + 1])});
+  }
+}
+
+void BuildLine(const LineRenderer& line, const Vec3& cameraPos, std::vector<ColorVertex>& out) {
+  std::vector<Vec3> pts = line.WorldPositions();
+  if (line.Loop() && pts.size() > 2) pts.push_back(pts.front());
+  if (pts.size() < 2) return;
+  if (line.Dash() <= 0.0f) {
+    BuildRibbon(line, pts, 0.0f, 1.0f, cameraPos, out);
+    return;
+  }
+  float total = 0.0f;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) total += glm::length(pts[i + 1] - pts[i]);
+  if (total <= 1e-6f) return;
+  // Width and colour follow the length along the whole line, dash by dash.
+  float at = 0.0f;
+  const float period = line.Dash() + line.Gap();
+  for (const std::vector<Vec3>& run : DashRuns(pts, line.Dash(), line.Gap())) {
+    BuildRibbon(line, run, at / total, std::min(at + line.Dash(), total) / total, cameraPos, out);
+    at += period;
   }
 }
 
@@ -418,14 +477,35 @@ void Renderer::DrawScene(int w, int h) {
     if (!tex && !mat.MainTexturePath().empty()) tex = LoadTexture(mat.MainTexturePath());
     glUseProgram(g.meshProgram.Id());
     const Mat4 model = r.GetTransform().LocalToWorld();
-    glUniformMatrix4fv(g.mesh.model, 1, GL_FALSE, glm::value_ptr(model));
     const Vec2 s = mat.MainTextureScale(), o = mat.MainTextureOffset();
     glUniform4f(g.mesh.uvTransform, s.x, s.y, o.x, o.y);
+    glBindVertexArray(gm->vao.Id());
+    if (r.OutlineWidth() > 0.0f) {
+      // The hull grown about the mesh's centre by the width on each side, back faces only.
+      const Vec3 size = glm::max(gm->extent * r.GetTransform().LossyScale(), Vec3(1e-3f));
+      const Vec3 grow = Vec3(1.0f) + 2.0f * r.OutlineWidth() / size;
+      const Mat4 hull = model * glm::translate(Mat4(1.0f), gm->centre) * glm::scale(Mat4(1.0f), grow) *
+                        glm::translate(Mat4(1.0f), -gm->centre);
+      glUniformMatrix4fv(g.mesh.model, 1, GL_FALSE, glm::value_ptr(hull));
+      const Color& oc = r.OutlineColor();
+      glUniform4f(g.mesh.color, oc.r, oc.g, oc.b, oc.a);
+      glUniform1i(g.mesh.unlit, 1);
+      glUniform4f(g.mesh.pattern, 0, 0, 0, 0);
+      g.Bind(nullptr);
+      glCullFace(GL_FRONT);
+      glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
+      glCullFace(GL_BACK);
+      ++stats_.drawCalls;
+      stats_.triangles += gm->indexCount / 3;
+    }
+    glUniformMatrix4fv(g.mesh.model, 1, GL_FALSE, glm::value_ptr(model));
     const Color& c = mat.GetColor();
     glUniform4f(g.mesh.color, c.r, c.g, c.b, c.a);
     glUniform1i(g.mesh.unlit, mat.Unlit() ? 1 : 0);
+    const Color& pc = mat.PatternColor();
+    glUniform4f(g.mesh.pattern, static_cast<float>(mat.Pattern()), mat.PatternScale(), mat.PatternWidth(), 0.0f);
+    glUniform4f(g.mesh.patternColor, pc.r, pc.g, pc.b, pc.a);
     g.Bind(tex);
-    glBindVertexArray(gm->vao.Id());
     glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += gm->indexCount / 3;

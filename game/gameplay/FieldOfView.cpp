@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -35,6 +36,12 @@ void FieldOfView::Awake() {
     lightMat = renderer->SharedMaterial();
   } else {
     engine::Log::Warning("FieldOfView '" + Name() + "': no renderer; the cone is not shown");
+  }
+  edgeLine = GetComponent<engine::LineRenderer>();
+  if (engine::LineRenderer* line = edgeLine.Get()) {
+    line->SetUseWorldSpace(true);
+    line->SetLoop(true);
+    line->SetColor(edgeColor);
   }
   viewMesh = std::make_shared<engine::Mesh>("View Mesh");
   if (engine::MeshRenderer* renderer = viewMeshFilter.Get()) renderer->SetMesh(viewMesh);
@@ -144,7 +151,9 @@ void FieldOfView::BuildOutline(const OutlineSettings& s, const ViewCaster& cast,
 
 void FieldOfView::LateUpdate() {
   // The mesh is only looked at when the frame is drawn: a run without a window builds none.
-  if (FrameIsDrawn()) DrawFieldOfView();
+  const bool drawn = FrameIsDrawn();
+  if (drawn) DrawFieldOfView();
+  DressCone(drawn);
   // An alerted cone also pulses (1.5 times a second), so it reads without telling colours apart.
   if (alerted_ && lightMat) {
     const float pulse =
@@ -193,4 +202,19 @@ void FieldOfView::DrawFieldOfView() {
   viewMesh->SetVertices(vertices_);
   viewMesh->SetTriangles(triangles_);
   viewMesh->RecalculateNormals();
+}
+
+void FieldOfView::DressCone(bool outlineRebuilt) {
+  if (alerted_ && !dressedAlert_) {
+    dressedAlert_ = true;
+    if (lightMat)
+      lightMat->SetPattern(engine::SurfacePattern::Stripes, alertStripeColor, alertStripeSpacing, 0.45f);
+    if (engine::LineRenderer* line = edgeLine.Get()) line->SetColor(alertEdgeColor);
+  }
+  engine::LineRenderer* line = edgeLine.Get();
+  if (!line || !outlineRebuilt) return;
+  // The rim: from the officer out along one side, round the clipped arc and back.
+  edgePoints_.assign(1, GetTransform().Position());
+  edgePoints_.insert(edgePoints_.end(), outline_.begin(), outline_.end());
+  line->CopyPositions(edgePoints_);
 }

@@ -15,6 +15,7 @@
 #include "game/gameplay/GameplayTags.h"
 
 namespace engine {
+class LineRenderer;
 class Material;
 class Mesh;
 class MeshRenderer;
@@ -71,6 +72,12 @@ class FieldOfView : public engine::Component {
   void LateUpdate() override;
 
   engine::Color alertColor{1.0f, 0.25f, 0.2f, 0.55f};
+  // The look that reads without colour: the cone's rim (a line on the cone object, when it has
+  // one) and, once alerted, stripes over the fill.
+  engine::Color edgeColor{0.63f, 0.35f, 0.0f, 1.0f};
+  engine::Color alertEdgeColor{0.55f, 0.05f, 0.05f, 1.0f};
+  engine::Color alertStripeColor{0.5f, 0.0f, 0.0f, 0.8f};
+  float alertStripeSpacing = 0.4f;
   float viewRadius = 5.0f;
   float viewAngle = 90.0f;
   engine::LayerMask targetMask{GameplayLayers::kDefaultTargetMask};
@@ -82,10 +89,15 @@ class FieldOfView : public engine::Component {
  private:
   friend void RegisterGameplayComponents();
   engine::Routine FindTargetsWithDelay(float delay);
+  // The rim along the drawn outline, and the alert's stripes and rim colour.
+  void DressCone(bool outlineRebuilt);
   // Whether this frame ends with drawing (a window is open).
   bool FrameIsDrawn();
 
   engine::Ref<engine::MeshRenderer> viewMeshFilter;
+  engine::Ref<engine::LineRenderer> edgeLine;
+  std::vector<engine::Vec3> edgePoints_;
+  bool dressedAlert_ = false;
   std::vector<engine::Ref<engine::Transform>> visibleTargets;
   std::shared_ptr<engine::Material> lightMat;
   engine::Ref<EnemyBase> enemyScript;

@@ -95,7 +95,11 @@ void RegisterGameplayComponents() {
       .Field("obstacleMask", &FieldOfView::obstacleMask)
       .Field("meshResolution", &FieldOfView::meshResolution)
       .Field("edgeResolveIterations", &FieldOfView::edgeResolveIterations)
-      .Field("edgeDstThreshold", &FieldOfView::edgeDstThreshold);
+      .Field("edgeDstThreshold", &FieldOfView::edgeDstThreshold)
+      .Field("edgeColor", &FieldOfView::edgeColor)
+      .Field("alertEdgeColor", &FieldOfView::alertEdgeColor)
+      .Field("alertStripeColor", &FieldOfView::alertStripeColor)
+      .Field("alertStripeSpacing", &FieldOfView::alertStripeSpacing);
 
   engine::RegisterComponent<PatrolEnemy>("PatrolEnemy");
   engine::RegisterComponent<CatFood>("CatFood");

@@ -1,9 +1,41 @@
 // SceneWriter: floors and walls as merged runs, every other cell as a template instance.
 #include "SceneWriter.h"
 
+#include <algorithm>
+#include <string>
+
 namespace levelc {
 
 using nlohmann::json;
+
+Palette ChapterPalette(const std::string& scene) {
+  // Light floors (dark cone rims, outlines and officers read on every one), walls a darker stone.
+  static const Palette kChapters[] = {
+      {"#e6e0d6", "#5a6f8c", "#8fa3bf"},  // slate
+      {"#ece3d3", "#7d6b5d", "#a8978a"},  // warm stone
+      {"#dde3e8", "#4f5d73", "#7f8da3"},  // blue-grey
+      {"#efe4dc", "#8a6470", "#b48f9a"},  // dusty mauve
+      {"#e2e6dc", "#5f6b5a", "#8d9987"},  // moss stone
+      {"#e8e0e8", "#65587a", "#968aab"},  // lavender slate
+      {"#f0e6d8", "#7a6a52", "#a89678"},  // sandstone
+      {"#dfe2e6", "#3f4a5c", "#6e7a8e"},  // night slate
+  };
+  static const Palette kBonus{"#f3ead6", "#8f7a5a", "#bfa67e"};
+  const size_t space = scene.rfind(' ');
+  int n = 1;
+  if (space != std::string::npos) {
+    try {
+      n = std::max(1, std::stoi(scene.substr(space + 1)));
+    } catch (const std::exception&) {
+      n = 1;
+    }
+  }
+  if (scene.rfind("LevelBonus", 0) == 0) return kBonus;
+  if (scene.rfind("LevelRescue", 0) == 0) n *= 5;
+  constexpr int kChapterLength = 15;
+  constexpr int kCount = static_cast<int>(sizeof kChapters / sizeof kChapters[0]);
+  return kChapters[((n - 1) / kChapterLength) % kCount];
+}
 
 Placement CellCentre(const LevelSource& src, Cell cell) {
   return {static_cast<float>(cell.col), static_cast<float>(src.Height() - 1 - cell.row)};
@@ -13,7 +45,7 @@ namespace {
 
 class Writer {
  public:
-  Writer(const LevelSource& src, const Templates& t) : src_(src), t_(t) {}
+  Writer(const LevelSource& src, const Templates& t) : src_(src), t_(t), palette_(ChapterPalette(src.scene)) {}
 
   json Write() {
     json root = {{"id", NextId()}, {"name", "Level"}, {"children", json::array()}};
@@ -75,7 +107,8 @@ class Writer {
           json o = {{"template", kind == 0 ? t_.floor : t_.wall},
                     {"name", kind == 0 ? "Floor" : "Wall"},
                     {"position", json::array({cx, 0, p.z})},
-                    {"scale", json::array({len, 1, 1})}};
+                    {"scale", json::array({len, 1, 1})},
+                    {"overrides", kind == 0 ? FloorColours() : WallColours()}};
           children_->push_back(std::move(o));
         }
       }
@@ -131,6 +164,32 @@ class Writer {
         else if (src_.patrols.count(ch) || (ch >= 'A' && ch <= 'H')) WriteOfficer(ch, cell);
         break;
     }
+  }
+
+  static json Colour(const char* path, const char* colour) {
+    return {{"path", path}, {"component", "MeshRenderer"}, {"fields", {{"color", colour}}}};
+  }
+  json FloorColours() const { return json::array({Colour("Tile", palette_.floor)}); }
+  json WallColours() const {
+    return json::array({Colour("Block", palette_.wall), Colour("Top", palette_.wallTop)});
+  }
+
+  // A faint dotted line on the floor along an officer's round of way points, so its walk can be
+  // read before it starts.
+  void WritePatrolPreview(char letter, const Patrol& p) {
+    if (p.points.size() < 2) return;
+    json points = json::array();
+    for (const WayPoint& w : p.points) points.push_back(Position(w.cell, 0.03f));
+    children_->push_back({{"id", NextId()},
+                          {"name", std::string("PatrolPath ") + letter},
+                          {"components", json::array({{{"type", "LineRenderer"},
+                                                       {"positions", points},
+                                                       {"loop", p.points.size() > 2},
+                                                       {"flat", true},
+                                                       {"width", 0.12},
+                                                       {"dash", 0.12},
+                                                       {"gap", 0.24},
+                                                       {"color", "#1f2d5a70"}}})}});
   }
 
   char At(int col, int row) const {
@@ -208,12 +267,14 @@ class Writer {
         {{"path", "Cone"}, {"component", "FieldOfView"}, {"fields", {{"viewAngle", p.viewAngle}, {"viewRadius", p.viewRadius}}}},
     });
     Place(t_.officer, cell, std::string("Officer ") + letter, overrides, p.heading);
+    WritePatrolPreview(letter, p);
   }
 
   const LevelSource& src_;
   const Templates& t_;
   json* children_ = nullptr;
   int nextId_ = 1;
+  Palette palette_;
 };
 
 }  // namespace

@@ -44,6 +44,16 @@ struct Placement {
 };
 Placement CellCentre(const LevelSource& src, Cell cell);
 
+// The floor, wall and wall-top colours of a level: one palette for each chapter of 15 levels (a
+// rescue level takes the chapter of the slot it is played in, every fifth level), its own for bonus
+// levels.
+struct Palette {
+  const char* floor;
+  const char* wall;
+  const char* wallTop;
+};
+Palette ChapterPalette(const std::string& scene);
+
 nlohmann::json WriteScene(const LevelSource& src, const Templates& templates = {});
 
 }  // namespace levelc

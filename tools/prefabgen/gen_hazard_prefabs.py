@@ -28,7 +28,7 @@ PURPLE = "#9b6bff"
 WOOD = "#8d6e63"
 
 
-from prefab_common import Ids, obj  # noqa: E402  (the scripts share their object helpers)
+from prefab_common import BLOB_SHADOW_TEXTURE, Ids, blob_shadow, obj  # noqa: E402  (shared object helpers)
 
 
 def renderer(mesh, colour, unlit=False, texture=None, tiling=None):
@@ -136,6 +136,17 @@ def ring_texture():
     png("Textures/Props/TeleportRing.png", w, h, pixel)
 
 
+def blob_texture():
+    """White with an alpha that falls smoothly from the middle to nothing at the rim."""
+    n = 64
+    def pixel(x, y):
+        dx, dy = (x + 0.5) / n * 2 - 1, (y + 0.5) / n * 2 - 1
+        d = min(1.0, math.sqrt(dx * dx + dy * dy))
+        a = (1 - d * d) ** 2
+        return (255, 255, 255, int(round(255 * a)))
+    png(BLOB_SHADOW_TEXTURE, n, n, pixel)
+
+
 # --- Electric and laser hazards ---
 
 def electricity():
@@ -204,7 +215,7 @@ def cannon_pickup():
         {"type": "CanonShooter"},
         {"type": "Animator", "clips": [{"name": "Hover", "kind": "Bounce", "period": 1.2, "amplitude": 0.06}],
          "playAutomatically": "Hover"},
-    ], children=[obj("Model", children=[
+    ], children=[blob_shadow(0.36), obj("Model", children=[
         part("Pedestal", "Cylinder", GREY_BASE, [0, 0.04, 0], [0.5, 0.04, 0.5]),
         part("Mount", "Box", "#6b717a", [0, 0.14, 0], [0.26, 0.12, 0.26]),
         part("Barrel", "Cylinder", "#4a4f57", [0, 0.3, 0.06], [0.18, 0.2, 0.18], [60, 0, 0]),
@@ -394,6 +405,7 @@ def pushable_block():
         box_collider([0, 0.45, 0], [0.9, 0.8, 0.9]),
         {"type": "PushableBlock", "check": True},
     ], children=[
+        blob_shadow(0.62, strength=0.3),
         part("Crate", "Box", "#a1887f", [0, 0.45, 0], [0.9, 0.8, 0.9]),
         part("BandA", "Box", "#6d4c41", [0, 0.45, 0], [0.92, 0.08, 0.92]),
         part("BandB", "Box", "#6d4c41", [0, 0.45, 0], [0.08, 0.82, 0.92]),
@@ -419,6 +431,7 @@ def rail():
 
 
 def main():
+    blob_texture()
     belt_texture()
     ring_texture()
     electricity()

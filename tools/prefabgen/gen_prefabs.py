@@ -15,7 +15,7 @@ L_DEFAULT, L_WALL, L_SIGHT, L_POLICE, L_CAT, L_COIN, L_SAFE = 0, 9, 10, 11, 12, 
 TRAIL_COLOURS = ["#ffffff", "#ffd84a", "#ff6f91", "#6fd3ff", "#8cff7a", "#c38cff", "#ff9f43", "#ff4a4a"]
 
 
-from prefab_common import Ids, obj  # noqa: E402  (the scripts share their object helpers)
+from prefab_common import Ids, blob_shadow, obj  # noqa: E402  (the scripts share their object helpers)
 
 
 def part(name, mesh, colour, position, scale, rotation=None, unlit=False):
@@ -79,7 +79,9 @@ def cat():
     coin = obj("CoinCollect", ids, tag="Player", layer=L_COIN, position=[0, 0.3, 0],
                components=[{"type": "SphereCollider", "radius": 0.45, "isTrigger": True}])
     skins = skin_objects(ids, "Skin", 1.0, True)
-    models = obj("Models", ids, tag="Player", children=skins)
+    # A dark rim round every skin, so the cat stands out from any floor.
+    models = obj("Models", ids, tag="Player", children=skins,
+                 components=[{"type": "Outline", "color": "#14121c", "width": 0.035}])
     plant = obj("Plant", ids, tag="Player", active=False, children=[
         part("Pot", "Cylinder", "#b5653a", [0, 0.18, 0], [0.4, 0.18, 0.4]),
         part("Soil", "Cylinder", "#5a3a22", [0, 0.36, 0], [0.36, 0.01, 0.36]),
@@ -98,7 +100,7 @@ def cat():
             "startColor": colour, "endColor": colour[:7] + "00", "shapeAngle": 180, "shapeRadius": 0.1,
             "randomSeed": i + 1}]))
     trail_root = obj("Trails", ids, children=trails)
-    root["children"] = [target, coin, models, plant, cannon, trail_root]
+    root["children"] = [target, coin, blob_shadow(0.42), models, plant, cannon, trail_root]
     root["components"] = [
         {"type": "Rigidbody", "mass": 1, "freezeRotation": True, "useGravity": True},
         {"type": "SphereCollider", "center": [0, 0.3, 0], "radius": 0.3},
@@ -138,7 +140,7 @@ def pet():
     ])
     looks = skin_objects(ids, "Look", 0.75, False)
     models = obj("Models", ids, children=looks)
-    root["children"] = [marker, cage, help_sign, models]
+    root["children"] = [marker, blob_shadow(0.6, strength=0.3), cage, help_sign, models]
     root["components"] = [
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "freezeRotation": True},
         {"type": "BoxCollider", "center": [0, 0.45, 0], "size": [0.9, 0.9, 0.9]},
@@ -151,11 +153,16 @@ def pet():
 def police():
     ids = Ids()
     root = obj("Police", ids, tag="Police", layer=L_POLICE)
+    # A translucent yellow fan with a dark amber rim (3 : 1 and more against every floor); alerted,
+    # a red fan hatched with dark red stripes and a dark red rim, so it reads without colour.
     cone = obj("Cone", ids, position=[0, 0.15, 0], components=[
         {"type": "FieldOfView", "viewRadius": 5, "viewAngle": 90, "targetMask": [L_SIGHT],
          "obstacleMask": [L_WALL], "meshResolution": 1, "edgeResolveIterations": 4, "edgeDstThreshold": 0.5,
-         "alertColor": "#ff3b30a6"},
+         "alertColor": "#ff3b30a6", "edgeColor": "#9a5200", "alertEdgeColor": "#8c0a0a",
+         "alertStripeColor": "#7a0000d0", "alertStripeSpacing": 0.4},
         {"type": "MeshRenderer", "mesh": None, "color": "#ffd84a73", "unlit": True},
+        {"type": "LineRenderer", "width": 0.09, "flat": True, "loop": True, "useWorldSpace": True,
+         "color": "#9a5200"},
     ])
     model = obj("Model", children=[
         part("Body", "Capsule", "#1f2d5a", [0, 0.6, 0], [0.5, 0.42, 0.42]),
@@ -167,7 +174,7 @@ def police():
         part("Nose", "Sphere", "#e8b48f", [0, 1.18, 0.18], [0.08, 0.08, 0.1]),
     ])
     officer = obj("Officer", ids, components=[{"type": "Animator"}], children=[model])
-    root["children"] = [cone, officer]
+    root["children"] = [cone, blob_shadow(0.45), officer]
     root["components"] = [
         {"type": "NavMeshAgent", "speed": 3.5, "angularSpeed": 360, "acceleration": 8},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "freezeRotation": True},
@@ -181,7 +188,10 @@ def floor():
     return obj("Floor", layer=L_DEFAULT, components=[
         {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [1, 1, 1]},
         {"type": "NavMeshModifier", "area": "Walkable", "center": [0, -0.5, 0], "size": [1, 1, 1]},
-    ], children=[part("Tile", "Box", "#e6e0d6", [0, -0.05, 0], [1, 0.1, 1])])
+    ], children=[obj("Tile", position=[0, -0.05, 0], scale=[1, 0.1, 1], components=[
+        # A faint line on every cell edge: the floor reads as tiles one cell wide.
+        {"type": "MeshRenderer", "mesh": "Box", "color": "#e6e0d6",
+         "pattern": {"kind": "Grid", "color": "#3a302626", "scale": 1, "width": 0.05}}])])
 
 
 def wall():
@@ -267,7 +277,9 @@ def cat_food():
         {"type": "SphereCollider", "center": [0, 0.3, 0], "radius": 0.35, "isTrigger": True},
         {"type": "CatFood"},
     ], children=[
-        part("Bowl", "Cylinder", "#e53935", [0, 0.08, 0], [0.5, 0.08, 0.5]),
+        blob_shadow(0.34),
+        part("Bowl", "Cylinder", "#f0b429", [0, 0.08, 0], [0.5, 0.08, 0.5]),
+        part("Rim", "Cylinder", "#ffe08a", [0, 0.155, 0], [0.52, 0.01, 0.52]),
         part("Food", "Sphere", "#8d5a34", [0, 0.16, 0], [0.4, 0.12, 0.4]),
     ])
 
@@ -278,11 +290,20 @@ def hiding_box():
         {"type": "HiddingBox"},
         {"type": "Animator", "clips": [{"name": "Attention", "kind": "Bounce", "period": 1.0, "amplitude": 0.06}],
          "playAutomatically": "Attention"},
-    ], children=[obj("Model", children=[
+    ], children=[blob_shadow(0.3), obj("Model", children=[
         part("Pot", "Cylinder", "#b5653a", [0, 0.14, 0], [0.32, 0.14, 0.32]),
         part("Leaves", "Sphere", "#4caf50", [0, 0.45, 0], [0.36, 0.36, 0.36]),
         part("Leaf", "Sphere", "#66c26a", [0.1, 0.6, 0.04], [0.22, 0.24, 0.22]),
     ])])
+
+
+def coin_shadow(radius):
+    """The blob shadow in the coin's own frame: the coin stands itself up (x turned 90), so its
+    local x-y plane is the floor and local -z is up; the spin about the vertical leaves it round."""
+    shadow = blob_shadow(radius, strength=0.3)
+    mesh = shadow["components"][0]["mesh"]
+    mesh["vertices"] = [[x, z, -0.012] for x, _, z in mesh["vertices"]]
+    return shadow
 
 
 def coin():
@@ -291,6 +312,7 @@ def coin():
     root = obj("Coin", ids, components=[sphere, {"type": "CoinBonus"}], children=[
         part("Disc", "Cylinder", "#ffc83d", [0, 0, -0.4], [0.45, 0.04, 0.45]),
         part("Inner", "Cylinder", "#ffe08a", [0, 0, -0.4], [0.28, 0.045, 0.28]),
+        coin_shadow(0.26),
     ])
     root["components"][1]["sphereCollider"] = ref(root)
     return root
@@ -299,17 +321,17 @@ def coin():
 def chest():
     ids = Ids()
     anim = obj("Chest", ids, components=[{"type": "Animator"}], children=[obj("Model", children=[
-        part("Base", "Box", "#8b5a2b", [0, 0.2, 0], [0.7, 0.4, 0.5]),
-        part("Band", "Box", "#ffc83d", [0, 0.2, 0.26], [0.12, 0.3, 0.02]),
+        part("Base", "Box", "#c8861a", [0, 0.2, 0], [0.7, 0.4, 0.5]),
+        part("Band", "Box", "#ffd54a", [0, 0.2, 0.26], [0.12, 0.3, 0.02]),
         obj("Lid", position=[0, 0.4, -0.25], children=[
-            part("LidBox", "Box", "#a06a35", [0, 0.08, 0.25], [0.72, 0.16, 0.52]),
+            part("LidBox", "Box", "#e0a126", [0, 0.08, 0.25], [0.72, 0.16, 0.52]),
             part("LidTrim", "Box", "#ffc83d", [0, 0.08, 0.25], [0.74, 0.05, 0.54]),
         ]),
     ])])
     return obj("Chest", ids, components=[
         {"type": "BoxCollider", "center": [0, 0.3, 0], "size": [0.8, 0.6, 0.6]},
         {"type": "TreasureBonus", "anim": ref(anim)},
-    ], children=[anim])
+    ], children=[blob_shadow(0.5, strength=0.35), anim])
 
 
 TEMPLATES = {

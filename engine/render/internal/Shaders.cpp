@@ -37,9 +37,30 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform int uUnlit;
+uniform vec4 uPattern;       // x: 0 none, 1 stripes, 2 grid; y: spacing; z: line width (fraction)
+uniform vec4 uPatternColor;  // alpha: how much the lines cover
 out vec4 fragColor;
+// World-space patterns, smoothed over about a pixel so thin lines do not shimmer.
+float PatternCover() {
+  float spacing = max(uPattern.y, 1e-4);
+  if (uPattern.x < 1.5) {
+    float k = (vWorld.x + vWorld.z) / spacing;
+    float d = abs(fract(k) - 0.5) * 2.0;  // 0 mid-stripe, 1 between stripes
+    float fw = fwidth(k) * 2.0;
+    return 1.0 - smoothstep(uPattern.z - fw, uPattern.z + fw, d);
+  }
+  vec2 cell = vWorld.xz / spacing + 0.5;
+  vec2 edge = abs(fract(cell) - 0.5);  // 0.5 on a cell edge
+  vec2 fw = fwidth(cell);
+  vec2 line = smoothstep(vec2(0.5) - uPattern.z * 0.5 - fw, vec2(0.5) - uPattern.z * 0.5 + fw, edge);
+  return max(line.x, line.y);
+}
 void main() {
   vec4 base = uColor * texture(uTexture, vUv);
+  if (uPattern.x > 0.5) {
+    float on = PatternCover();
+    base = vec4(mix(base.rgb, uPatternColor.rgb, uPatternColor.a * on), mix(base.a, max(base.a, uPatternColor.a), on));
+  }
   if (uUnlit == 1) {
     fragColor = base;
     return;
