@@ -37,7 +37,7 @@ class FollowCamera : public engine::Component {
   float distance = 20.0f;                     // the closest the camera comes, along the view
   float smoothTime = 0.25f;                   // seconds to close most of a gap
   engine::Vec3 lookOffset{0.0f, 0.0f, 1.0f};  // followed point relative to the cat (no level known)
-  float topInset = 340.0f;                    // reference pixels of the top bar
+  float topInset = 400.0f;                    // reference pixels of the top bar (rescue icons included)
   float bottomInset = 240.0f;                 // reference pixels of the bottom controls
   float margin = 0.4f;                        // floor units kept around the level's edge
   float fitDepthUpTo = 48.0f;                 // farthest distance at which the whole depth is shown
