@@ -53,7 +53,10 @@ void BoxRewardPanel::OnDestroy() {
   listening_ = false;
 }
 
-void BoxRewardPanel::OnEnable() { InitRewards(); }
+void BoxRewardPanel::OnEnable() {
+  wayBack_.Remember(*this);
+  InitRewards();
+}
 
 void BoxRewardPanel::Update() {
   engine::Input* input = GetRuntime().FindService<engine::Input>();
@@ -307,10 +310,5 @@ void BoxRewardPanel::OnLoseIt() { Close(); }
 void BoxRewardPanel::Close() {
   if (delayClose_.IsActive()) delayClose_.Kill();
   if (delayLoseIt.IsActive()) delayLoseIt.Kill();
-  HUDSystem* hud = HUDSystem::Instance();
-  const std::vector<Panel*> stack = hud->ActivingStack();
-  if (!stack.empty() && stack.back() == this)
-    hud->Hide<BoxRewardPanel>();
-  else
-    HideSelf();
+  wayBack_.Leave(*this);
 }

@@ -13,6 +13,7 @@
 #include "game/framework/EventKey.h"
 #include "game/ui/ButtonBase.h"
 #include "game/ui/Panel.h"
+#include "game/ui/ShopPanelWayBack.h"
 
 namespace engine {
 class SceneObject;
@@ -102,4 +103,5 @@ class BoxRewardPanel : public Panel {
   int showing_ = 0;
   std::vector<bool> keyFlying_;
   engine::Tween delayClose_;
+  PanelWayBack wayBack_;
 };

@@ -22,7 +22,7 @@
 #include "game/ui/ResultPanel.h"
 #include "game/ui/UiDelay.h"
 #include "game/ui/BoxRewardPanel.h"
-#include "game/ui/standin/ShopPanel.h"
+#include "game/ui/ShopPanel.h"
 
 using Vantrel::EventDispatcher;
 using Vantrel::EventKey;

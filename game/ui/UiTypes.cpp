@@ -3,6 +3,8 @@
 
 #include "engine/core/RegistryBuilder.h"
 #include "engine/gui/Image.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Scrollbar.h"
 #include "engine/gui/Slider.h"
 #include "engine/gui/Text.h"
 #include "engine/render/ParticleSystem.h"
@@ -23,15 +25,22 @@
 #include "game/ui/IngamePanel.h"
 #include "game/ui/ItemDailyLogin.h"
 #include "game/ui/ItemReward.h"
+#include "game/ui/ItemShop.h"
 #include "game/ui/NewPetPopup.h"
 #include "game/ui/NotEligible.h"
 #include "game/ui/NotEligibleMode.h"
+#include "game/ui/PageSwiper.h"
 #include "game/ui/RateUI.h"
 #include "game/ui/ResultPanel.h"
 #include "game/ui/RippleButton.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/ShopSkin.h"
+#include "game/ui/ShopSkinPreview.h"
+#include "game/ui/ShopTrails.h"
+#include "game/ui/Swipe.h"
 #include "game/ui/UiActions.h"
 #include "game/ui/BoxRewardPanel.h"
-#include "game/ui/standin/ShopPanel.h"
+#include "game/ui/ShopPanel.h"
 
 namespace {
 
@@ -63,6 +72,59 @@ engine::TypeBuilder<P> RegisterNotice(std::string name, std::string buttonField)
 template <class P>
 void RegisterStandIn(std::string name) {
   RegisterPanel<P>(std::move(name)).Field("buttonClose", &StandInPanel::buttonClose);
+}
+
+void RegisterShop() {
+  RegisterPanel<ShopPanel>("ShopPanel")
+      .Field("buttonHome", &ShopPanel::buttonHome)
+      .Field("buttonShop", &ShopPanel::buttonShop)
+      .Field("frameShop", &ShopPanel::frameShop)
+      .Field("shopSkin", &ShopPanel::shopSkin)
+      .Field("shopTrails", &ShopPanel::shopTrails)
+      .Field("handTut", &ShopPanel::handTut);
+  engine::RegisterComponent<ShopSkin>("ShopSkin")
+      .Field("cardTemplate", &ShopSkin::cardTemplate)
+      .Field("content", &ShopSkin::content)
+      .Field("pet", &ShopSkin::pet)
+      .Field("petParent", &ShopSkin::petParent)
+      .Field("pageSwiper", &ShopSkin::pageSwiper)
+      .Field("pageDots", &ShopSkin::pageDots)
+      .Field("trailSlot", &ShopSkin::trailSlot)
+      .Field("trailTemplates", &ShopSkin::trailTemplates)
+      .Field("columns", &ShopSkin::columns)
+      .Field("rows", &ShopSkin::rows)
+      .Field("cardSpacing", &ShopSkin::cardSpacing);
+  engine::RegisterComponent<ShopTrails>("ShopTrails")
+      .Field("cardTemplate", &ShopTrails::cardTemplate)
+      .Field("content", &ShopTrails::content)
+      .Field("viewport", &ShopTrails::viewport)
+      .Field("spacing", &ShopTrails::spacing);
+  engine::RegisterComponent<ItemShop>("ItemShop")
+      .Field("content", &ItemShop::content)
+      .Field("btnView", &ItemShop::btnView)
+      .Field("selected", &ItemShop::selected)
+      .Field("buttonBuy", &ItemShop::buttonBuy)
+      .Field("textCostBuy", &ItemShop::textCostBuy)
+      .Field("textEquip", &ItemShop::textEquip)
+      .Field("costGroup", &ItemShop::costGroup)
+      .Field("equipGroup", &ItemShop::equipGroup)
+      .Field("adsGroup", &ItemShop::adsGroup)
+      .Field("handTut", &ItemShop::handTut);
+  engine::RegisterComponent<ShopSkinPreview>("ShopSkinPreview")
+      .Field("window", &ShopSkinPreview::window)
+      .Field("stage", &ShopSkinPreview::stage)
+      .Field("distance", &ShopSkinPreview::distance)
+      .Field("fill", &ShopSkinPreview::fill)
+      .Field("subjectHeight", &ShopSkinPreview::subjectHeight)
+      .Field("tilt", &ShopSkinPreview::tilt);
+  engine::RegisterComponent<PageSwiper>("PageSwiper")
+      .Field("percentThreshold", &PageSwiper::percentThreshold)
+      .Field("easing", &PageSwiper::easing)
+      .Field("totalPages", &PageSwiper::totalPages);
+  engine::RegisterComponent<Swipe>("Swipe")
+      .Field("colors", &Swipe::colors)
+      .Field("scrollbar", &Swipe::scrollbar)
+      .Field("imageContent", &Swipe::imageContent);
 }
 
 void RegisterActions() {
@@ -184,7 +246,7 @@ void RegisterUiComponents() {
       .Field("coinValue", &ItemReward::coinValue)
       .Field("chest", &ItemReward::chest)
       .Field("effect", &ItemReward::effect);
-  RegisterStandIn<ShopPanel>("ShopPanel");
+  RegisterShop();
   RegisterPanel<DailyLoginPanel>("DailyLoginPanel")
       .Field("listItems", &DailyLoginPanel::listItems)
       .Field("btnClaim", &DailyLoginPanel::btnClaim)

@@ -12,10 +12,8 @@ PETS = json.load(open(os.path.join(ASSETS, "PetData.json")))["datas"]["petDatas"
 # Layers (game/gameplay/GameplayTags.h).
 L_DEFAULT, L_WALL, L_SIGHT, L_POLICE, L_CAT, L_COIN, L_SAFE = 0, 9, 10, 11, 12, 13, 31
 
-TRAIL_COLOURS = ["#ffffff", "#ffd84a", "#ff6f91", "#6fd3ff", "#8cff7a", "#c38cff", "#ff9f43", "#ff4a4a"]
-
-
 from prefab_common import Ids, blob_shadow, obj  # noqa: E402  (the scripts share their object helpers)
+import pet_looks  # noqa: E402
 
 
 def part(name, mesh, colour, position, scale, rotation=None, unlit=False):
@@ -29,44 +27,7 @@ def ref(o):
     return {"ref": o["id"]}
 
 
-# --- Animal models (the cat's skins and the pets share the build; pets are smaller) ---
-
-def animal_model(look, size=1.0):
-    main = look["material"]["mainColor"]
-    second = look["material"]["secondColor"]
-    pattern = look["material"]["pattern"]
-    s = size
-    parts = [
-        part("Body", "Sphere", main, [0, 0.3 * s, 0], [0.45 * s, 0.36 * s, 0.62 * s]),
-        part("Head", "Sphere", main, [0, 0.52 * s, 0.3 * s], [0.34 * s, 0.32 * s, 0.32 * s]),
-        part("EarL", "Cone", main, [-0.09 * s, 0.7 * s, 0.3 * s], [0.1 * s, 0.14 * s, 0.1 * s], [0, 0, 12]),
-        part("EarR", "Cone", main, [0.09 * s, 0.7 * s, 0.3 * s], [0.1 * s, 0.14 * s, 0.1 * s], [0, 0, -12]),
-        part("Nose", "Sphere", "#f29aa8", [0, 0.5 * s, 0.46 * s], [0.05 * s, 0.04 * s, 0.04 * s]),
-        part("Tail", "Cylinder", main, [0, 0.42 * s, -0.36 * s], [0.06 * s, 0.16 * s, 0.06 * s], [-35, 0, 0]),
-    ]
-    if pattern == "stripes":
-        for i, z in enumerate((-0.15, 0.0, 0.15)):
-            parts.append(part("Stripe%d" % i, "Box", second, [0, 0.47 * s, z * s], [0.3 * s, 0.04 * s, 0.05 * s]))
-    elif pattern == "patches":
-        parts.append(part("PatchA", "Sphere", second, [0.12 * s, 0.42 * s, -0.08 * s], [0.2 * s, 0.14 * s, 0.22 * s]))
-        parts.append(part("PatchB", "Sphere", second, [-0.1 * s, 0.6 * s, 0.32 * s], [0.14 * s, 0.1 * s, 0.12 * s]))
-    elif pattern == "socks":
-        for i, (x, z) in enumerate(((-0.13, 0.2), (0.13, 0.2), (-0.13, -0.2), (0.13, -0.2))):
-            parts.append(part("Sock%d" % i, "Sphere", second, [x * s, 0.06 * s, z * s], [0.1 * s, 0.1 * s, 0.1 * s]))
-    else:
-        parts.append(part("Belly", "Sphere", second, [0, 0.2 * s, 0.05 * s], [0.3 * s, 0.2 * s, 0.4 * s]))
-    return parts
-
-
-def skin_objects(ids, prefix, size, first_active):
-    out = []
-    for i, look in enumerate(PETS):
-        o = obj("%s %d" % (prefix, i), ids, active=(i == 0 and first_active),
-                components=[{"type": "Animator"}],
-                children=[obj("Model", children=animal_model(look, size))])
-        out.append(o)
-    return out
-
+# --- Animal models and trails: their own templates (pet_looks.py), shared by the cat, the pets and the shop ---
 
 # --- Templates ---
 
@@ -78,7 +39,7 @@ def cat():
     # On the coins' own layer: the reach meets coins and nothing else (the game's layer matrix).
     coin = obj("CoinCollect", ids, tag="Player", layer=L_COIN, position=[0, 0.3, 0],
                components=[{"type": "SphereCollider", "radius": 0.45, "isTrigger": True}])
-    skins = skin_objects(ids, "Skin", 1.0, True)
+    skins = pet_looks.skin_objects(ids, PETS, "Skin", 1.0, True)
     # A dark rim round every skin, so the cat stands out from any floor.
     models = obj("Models", ids, tag="Player", children=skins,
                  components=[{"type": "Outline", "color": "#14121c", "width": 0.035}])
@@ -92,13 +53,7 @@ def cat():
     # The carried cannon (aiming, firing, its flight line) is its own template.
     cannon = obj("Cannon", ids, tag="Player", active=False, position=[0, 0.55, -0.05])
     cannon["template"] = "Prefabs/Cannon/CarriedCannon"
-    trails = []
-    for i, colour in enumerate(TRAIL_COLOURS):
-        trails.append(obj("Trail %d" % i, ids, active=False, position=[0, 0.1, -0.25], components=[{
-            "type": "ParticleSystem", "loop": True, "playOnAwake": True, "emissionRate": 24,
-            "startLifetime": 0.5, "startSpeed": 0.2, "startSize": 0.16, "endSizeScale": 0.2,
-            "startColor": colour, "endColor": colour[:7] + "00", "shapeAngle": 180, "shapeRadius": 0.1,
-            "randomSeed": i + 1}]))
+    trails = pet_looks.trail_objects(ids, [0, 0.1, -0.25])
     trail_root = obj("Trails", ids, children=trails)
     root["children"] = [target, coin, blob_shadow(0.42), models, plant, cannon, trail_root]
     root["components"] = [
@@ -138,7 +93,7 @@ def pet():
         part("Bar", "Box", "#e53935", [0, 0.04, -0.06], [0.06, 0.16, 0.02], unlit=True),
         part("Dot", "Box", "#e53935", [0, -0.09, -0.06], [0.06, 0.05, 0.02], unlit=True),
     ])
-    looks = skin_objects(ids, "Look", 0.75, False)
+    looks = pet_looks.skin_objects(ids, PETS, "Look", 0.75, False)
     models = obj("Models", ids, children=looks)
     root["children"] = [marker, blob_shadow(0.6, strength=0.3), cage, help_sign, models]
     root["components"] = [
@@ -357,3 +312,6 @@ for path, make in TEMPLATES.items():
         json.dump({"objects": [make()]}, f, indent=1)
         f.write("\n")
     print("wrote", full)
+
+pet_looks.write_looks(ASSETS, PETS)
+print("wrote", len(PETS), "pet looks and", len(pet_looks.TRAILS), "trails")

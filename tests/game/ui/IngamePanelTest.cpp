@@ -9,7 +9,7 @@
 #include "game/ui/IngamePanel.h"
 #include "game/ui/NotEligibleMode.h"
 #include "game/islands/AreaPanel.h"
-#include "game/ui/standin/ShopPanel.h"
+#include "game/ui/ShopPanel.h"
 #include "game/connect/UIDogConnect.h"
 
 namespace {

@@ -11,7 +11,8 @@
 #include "game/ui/IngamePanel.h"
 #include "game/ui/ResultPanel.h"
 #include "game/ui/BoxRewardPanel.h"
-#include "game/ui/standin/ShopPanel.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/ShopSkin.h"
 
 namespace {
 
@@ -267,7 +268,8 @@ TEST_F(GiftPetTest, TheEquipButtonOfTheGiftOpensTheShopOnThatPetWithoutOpeningTh
   Tap(Gift().buttonEquip);
   EXPECT_FALSE(Shown<GiftPetReward>());
   ASSERT_TRUE(Shown<ShopPanel>());
-  EXPECT_EQ(PanelOf<ShopPanel>()->tutorialPet, 2);
+  Seconds(ShopSkin::kTutorialDelay + 0.05);
+  EXPECT_TRUE(PanelOf<ShopPanel>()->shopSkin->listItems.at(2)->isFocus) << "the shop points at that pet";
   EXPECT_FALSE(Visible(Result().lockUI));
 }
 

@@ -22,7 +22,7 @@
 #include "game/islands/AreaPanel.h"
 #include "game/ui/BoxRewardPanel.h"
 #include "game/ui/DailyLoginPanel.h"
-#include "game/ui/standin/ShopPanel.h"
+#include "game/ui/ShopPanel.h"
 #include "game/connect/UIDogConnect.h"
 
 namespace {

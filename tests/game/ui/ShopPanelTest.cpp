@@ -1,0 +1,393 @@
+// The shop through taps and drags on its real template: buying with enough and too few coins,
+// claiming, equipping with the stored "SK" and "CD" records, the preview, the tutorial from the
+// gift-pet popup, the page carousels, and the ways back to home or the level.
+#include <string>
+
+#include "UiFixture.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/Scrollbar.h"
+#include "engine/input/Input.h"
+#include "engine/render/Animator.h"
+#include "game/data/ShopHardData.h"
+#include "game/ui/EnoughGoldPopup.h"
+#include "game/ui/GiftPetReward.h"
+#include "game/ui/HomePanel.h"
+#include "game/ui/IngamePanel.h"
+#include "game/ui/PageSwiper.h"
+#include "game/ui/ResultPanel.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/ShopSkin.h"
+#include "game/ui/ShopTrails.h"
+#include "game/ui/Swipe.h"
+
+namespace {
+
+using Vantrel::EventKey;
+
+class ShopPanelTest : public uitest::UiTest {
+ protected:
+  ShopPanel& Shop() {
+    ShopPanel* shop = PanelOf<ShopPanel>();
+    if (!shop) throw std::runtime_error("no shop");
+    return *shop;
+  }
+  ShopSkin& Skins() { return Shop().shopSkin.Checked(); }
+  ShopTrails& Trails() { return Shop().shopTrails.Checked(); }
+  ItemShop& SkinCard(size_t id) { return Skins().listItems.at(id).Checked(); }
+  ItemShop& TrailCard(size_t id) { return Trails().listItems.at(id).Checked(); }
+
+  ShopPanel& OpenFromGame() {
+    Boot();
+    Tap(PanelOf<IngamePanel>()->buttonShop);
+    Frames(1);
+    return Shop();
+  }
+  ShopPanel& OpenFromHome() {
+    Boot();
+    Tap(PanelOf<IngamePanel>()->buttonHome);
+    Frames(1);
+    Tap(PanelOf<HomePanel>()->buttonShop);
+    Frames(1);
+    return Shop();
+  }
+  // Shows the skin page that holds card `id` at once.
+  void ShowPageOf(int id) {
+    PageSwiper& swiper = Skins().pageSwiper.Checked();
+    swiper.JumpToPage(Skins().PageOf(id));
+    Frames(1);
+  }
+  void OpenTrails() {
+    Tap(Shop().buttonShop.at(1));
+    Frames(2);
+  }
+  // Scrolls the trail view so that card `id` is in the centre.
+  void CentreTrail(int id) {
+    Swipe* swipe = Trails().content->Owner().GetComponent<Swipe>();
+    ASSERT_NE(swipe, nullptr);
+    const int n = static_cast<int>(Trails().listItems.size());
+    swipe->scroll_pos = static_cast<float>(id) / static_cast<float>(n - 1);
+    swipe->scrollbar->SetValue(swipe->scroll_pos);
+    Frames(2);
+  }
+  std::string Stored(const char* key) { return store.GetString(key, ""); }
+
+  void Drag(engine::Vec2 from, engine::Vec2 to, int steps = 8) {
+    Events().InjectPointer(engine::EventSystem::PointerAction::Down, from);
+    for (int i = 1; i <= steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      Events().InjectPointer(engine::EventSystem::PointerAction::Move, from + (to - from) * t);
+      Frames(1);
+
+    }
+    Events().InjectPointer(engine::EventSystem::PointerAction::Up, to);
+  }
+};
+
+// --- Buying, claiming, equipping ---
+
+TEST_F(ShopPanelTest, BuyingASkinWithExactlyItsPriceLeavesNoCoinsAndWearsIt) {
+  ShopPanel& shop = OpenFromGame();
+  (void)shop;
+  const int price = SkinCard(1).costItem;
+  ASSERT_EQ(price, 300);
+  EXPECT_TRUE(Visible(SkinCard(1).costGroup));
+  EXPECT_EQ(TextOf(SkinCard(1).textCostBuy), "300");
+  PlayerData::SetCoin(price);
+  Tap(SkinCard(1).buttonBuy);
+  EXPECT_EQ(PlayerData::Coin(), 0);
+  EXPECT_EQ(Stored(PlayerData::kSkinRecord), "{\"listSkinsID\":[0,1],\"currentSkin\":1}");
+  EXPECT_EQ(store.GetInt(PlayerData::kIdPet), 1);
+  EXPECT_EQ(TextOf(SkinCard(1).textEquip), "Equiped");
+  EXPECT_TRUE(Visible(SkinCard(1).selected));
+  EXPECT_TRUE(Visible(SkinCard(1).equipGroup));
+  EXPECT_FALSE(Visible(SkinCard(1).costGroup));
+  EXPECT_EQ(TextOf(SkinCard(0).textEquip), "Select");
+  EXPECT_FALSE(Visible(SkinCard(0).selected));
+  EXPECT_EQ(Skins().ShownPet(), 1) << "the preview shows the new pet";
+}
+
+TEST_F(ShopPanelTest, TooFewCoinsBuyNothingAndSayNotEnoughGold) {
+  OpenFromGame();
+  PlayerData::SetCoin(299);
+  const std::string before = Stored(PlayerData::kSkinRecord);
+  Tap(SkinCard(1).buttonBuy);
+  EXPECT_EQ(PlayerData::Coin(), 299);
+  EXPECT_EQ(Stored(PlayerData::kSkinRecord), before);
+  EXPECT_FALSE(PlayerData::HasSkin(1));
+  EXPECT_TRUE(Shown<EnoughGoldPopup>());
+  EXPECT_TRUE(Visible(SkinCard(1).costGroup));
+  Tap(PanelOf<EnoughGoldPopup>()->button);
+  EXPECT_FALSE(Shown<EnoughGoldPopup>());
+  EXPECT_TRUE(Shown<ShopPanel>()) << "the shop is still there";
+}
+
+TEST_F(ShopPanelTest, AFreeSkinIsClaimedAtOnceWithoutAVideoReady) {
+  OpenFromGame();
+  ASSERT_EQ(SkinCard(8).costItem, 0);
+  ShowPageOf(8);
+  EXPECT_TRUE(Visible(SkinCard(8).adsGroup));
+  Tap(SkinCard(8).buttonBuy);
+  EXPECT_EQ(Stored(PlayerData::kSkinRecord), "{\"listSkinsID\":[0,8],\"currentSkin\":8}");
+  EXPECT_EQ(PlayerData::Coin(), 0);
+  EXPECT_EQ(TextOf(SkinCard(8).textEquip), "Equiped");
+}
+
+TEST_F(ShopPanelTest, SelectingAnOwnedSkinWearsItAndEveryOtherOwnedCardSaysSelect) {
+  PlayerData::BuySkin(4);
+  PlayerData::BuySkin(2);
+  OpenFromGame();
+  EXPECT_EQ(TextOf(SkinCard(4).textEquip), "Select");
+  EXPECT_EQ(TextOf(SkinCard(0).textEquip), "Equiped");
+  int changes = 0;
+  struct Counter {
+    int* n;
+    void On(const EventKey::ChangeSkin&) { ++*n; }
+  } counter{&changes};
+  Vantrel::EventDispatcher::Instance().RegisterListener<EventKey::ChangeSkin>(&counter, &Counter::On);
+  Tap(SkinCard(4).buttonBuy);
+  EXPECT_EQ(Stored(PlayerData::kSkinRecord), "{\"listSkinsID\":[0,4,2],\"currentSkin\":4}");
+  for (size_t id : {0u, 2u}) EXPECT_EQ(TextOf(SkinCard(id).textEquip), "Select") << id;
+  EXPECT_EQ(TextOf(SkinCard(4).textEquip), "Equiped");
+  Tap(SkinCard(4).buttonBuy);
+  EXPECT_EQ(changes, 2) << "equipping the equipped pet raises the change again";
+  Vantrel::EventDispatcher::Instance().RemoveListener<EventKey::ChangeSkin>(&counter, &Counter::On);
+}
+
+// Trails: the price, the free claim and the select, each ending in the stored "CD" record.
+TEST_F(ShopPanelTest, TrailsAreBoughtClaimedAndSelectedIntoTheTrailRecord) {
+  OpenFromGame();
+  OpenTrails();
+  EXPECT_EQ(Shop().CurrentTab(), 1);
+  EXPECT_FALSE(Visible(Shop().frameShop.at(0)));
+  EXPECT_TRUE(Visible(Shop().frameShop.at(1)));
+  EXPECT_EQ(Trails().listItems.size(), 8u);
+  EXPECT_EQ(TextOf(TrailCard(0).textEquip), "Equiped");
+
+  PlayerData::SetCoin(260);
+  CentreTrail(1);
+  Tap(TrailCard(1).buttonBuy);
+  EXPECT_EQ(PlayerData::Coin(), 10);
+  EXPECT_EQ(Stored(PlayerData::kTrailRecord), "{\"listTrailsID\":[0,1],\"currentTrail\":1}");
+  EXPECT_EQ(Skins().ShownTrail(), 1) << "the preview wears the new trail";
+
+  CentreTrail(3);
+  Tap(TrailCard(3).buttonBuy);  // 500 coins: too few
+  EXPECT_TRUE(Shown<EnoughGoldPopup>());
+  Tap(PanelOf<EnoughGoldPopup>()->button);
+  EXPECT_EQ(Stored(PlayerData::kTrailRecord), "{\"listTrailsID\":[0,1],\"currentTrail\":1}");
+
+  CentreTrail(2);
+  Tap(TrailCard(2).buttonBuy);  // free
+  EXPECT_EQ(Stored(PlayerData::kTrailRecord), "{\"listTrailsID\":[0,1,2],\"currentTrail\":2}");
+  CentreTrail(0);
+  Tap(TrailCard(0).buttonBuy);
+  EXPECT_EQ(Stored(PlayerData::kTrailRecord), "{\"listTrailsID\":[0,1,2],\"currentTrail\":0}");
+  EXPECT_EQ(TextOf(TrailCard(0).textEquip), "Equiped");
+  EXPECT_EQ(TextOf(TrailCard(2).textEquip), "Select");
+}
+
+// --- Preview ---
+
+TEST_F(ShopPanelTest, ThePreviewShowsTheLastChosenPetAndTurnsItsStand) {
+  PlayerData::BuySkin(5);
+  PlayerData::SetIdPet(5);
+  OpenFromGame();
+  EXPECT_EQ(Skins().ShownPet(), 5);
+  ASSERT_TRUE(Skins().pet);
+  EXPECT_EQ(Skins().pet->GetTransform().ChildCount(), 1) << "one pet on the stand";
+  const float before = Skins().ypet;
+  Frames(10);
+  EXPECT_NEAR(Skins().ypet - before, 10 * ShopSkin::kTurnPerFrame, 1e-4);
+  Tap(SkinCard(2).btnView);
+  EXPECT_EQ(Skins().ShownPet(), 2) << "a card's picture previews its pet";
+  EXPECT_EQ(PlayerData::GetCurrentSkin(), 0) << "previewing is not choosing";
+  EXPECT_EQ(Skins().pet->GetTransform().ChildCount(), 1);
+}
+
+// --- Carousels ---
+
+TEST_F(ShopPanelTest, SkinPagesChangeOnADragPastAFifthOfTheScreenAndStopAtBothEnds) {
+  OpenFromGame();
+  PageSwiper& swiper = Skins().pageSwiper.Checked();
+  ASSERT_EQ(swiper.totalPages, 5);
+  const float w = swiper.ScreenWidth();
+  const engine::Vec2 mid{w * 0.5f, 700.0f};
+  struct Step {
+    const char* what;
+    float travel;  // share of the screen width, positive to the right
+    int expectedPage;
+  };
+  const Step steps[] = {
+      {"right on the first page stays", 0.4f, 1},
+      {"a short drag left glides back", -0.15f, 1},
+      {"a long drag left goes on", -0.3f, 2},
+      {"a long drag right comes back", 0.3f, 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    Drag(mid, mid + engine::Vec2(s.travel * w, 0.0f));
+    Seconds(swiper.easing + 0.1);
+    EXPECT_EQ(swiper.currentPage, s.expectedPage);
+    EXPECT_NEAR(swiper.GetTransform().LocalPosition().x, swiper.RestX(s.expectedPage), 0.5f);
+  }
+  swiper.JumpToPage(5);
+  Frames(1);
+  Drag(mid, mid + engine::Vec2(-0.4f * w, 0.0f));
+  Seconds(swiper.easing + 0.1);
+  EXPECT_EQ(swiper.currentPage, 5) << "left on the last page stays";
+  EXPECT_NEAR(swiper.GetTransform().LocalPosition().x, swiper.RestX(5), 0.5f);
+}
+
+TEST_F(ShopPanelTest, TheSettlingGlideIsASmoothStepOverHalfASecond) {
+  OpenFromGame();
+  PageSwiper& swiper = Skins().pageSwiper.Checked();
+  const float w = swiper.ScreenWidth();
+  Drag({w * 0.7f, 700.0f}, {w * 0.2f, 700.0f});
+  const float start = swiper.GetTransform().LocalPosition().x;
+  Seconds(swiper.easing * 0.5);
+  const float half = swiper.GetTransform().LocalPosition().x;
+  EXPECT_NEAR(half, (start + swiper.RestX(2)) * 0.5f, std::abs(swiper.RestX(2) - start) * 0.12f);
+  Seconds(swiper.easing * 0.5 + 0.1);
+  EXPECT_FLOAT_EQ(swiper.GetTransform().LocalPosition().x, swiper.RestX(2));
+}
+
+TEST_F(ShopPanelTest, CardsOnALaterPageAnswerTapsOnceThatPageIsShown) {
+  OpenFromGame();
+  PageSwiper& swiper = Skins().pageSwiper.Checked();
+  const float w = swiper.ScreenWidth();
+  Drag({w * 0.8f, 700.0f}, {w * 0.3f, 700.0f});
+  Seconds(swiper.easing + 0.1);
+  ASSERT_EQ(swiper.currentPage, 2);
+  ASSERT_EQ(SkinCard(8).costItem, 0);
+  Tap(SkinCard(8).buttonBuy);
+  EXPECT_TRUE(PlayerData::HasSkin(8));
+}
+
+// A flick: a quick drag and release; the view runs on and snaps each card to the centre.
+TEST_F(ShopPanelTest, TheTrailViewSnapsToACardAfterAFlickAndGlidesToATappedDot) {
+  OpenFromGame();
+  OpenTrails();
+  Swipe* swipe = Trails().content->Owner().GetComponent<Swipe>();
+  ASSERT_NE(swipe, nullptr);
+  engine::Scrollbar& bar = swipe->scrollbar.Checked();
+  const float w = runtime->GetService<engine::GuiSystem>().ScreenSize().x;
+  const engine::Vec2 at = CentreOf(TrailCard(0).Owner());
+  Drag(at, at + engine::Vec2(-0.3f * w, 0.0f), 3);
+  Seconds(2.0);
+  const float d = 1.0f / 7.0f;
+  const float slots = bar.Value() / d;
+  EXPECT_GT(bar.Value(), d * 0.5f) << "the flick moved the view on";
+  EXPECT_NEAR(slots, std::round(slots), 0.02f) << "and it rests on a slot";
+  const int focus = static_cast<int>(std::round(slots));
+  EXPECT_NEAR(TrailCard(static_cast<size_t>(focus)).GetTransform().LocalScale().x, Swipe::kFocusScale, 0.02f);
+  EXPECT_NEAR(TrailCard(static_cast<size_t>(focus) + 1).GetTransform().LocalScale().x, Swipe::kRestScale, 0.02f);
+
+  Tap(swipe->imageContent->GetChild(6).Owner());
+  EXPECT_TRUE(swipe->runIt);
+  EXPECT_EQ(swipe->btnNumber, 6);
+  Seconds(3.0);
+  EXPECT_NEAR(bar.Value(), 6 * d, 0.01f);
+  auto* dot = swipe->imageContent->GetChild(6).GetChild(0).Owner().GetComponent<engine::Image>();
+  EXPECT_EQ(dot->GetColor(), swipe->colors.at(1)) << "the dot of the centred card is lit";
+}
+
+// --- Ways back ---
+
+TEST_F(ShopPanelTest, ClosingTheShopOpenedFromHomeShowsHomeWithWorkingButtons) {
+  OpenFromHome();
+  EXPECT_FALSE(Shown<HomePanel>());
+  Tap(Shop().buttonHome);
+  Frames(1);
+  EXPECT_FALSE(Shown<ShopPanel>());
+  ASSERT_TRUE(Shown<HomePanel>());
+  Tap(PanelOf<HomePanel>()->buttonPlay);
+  Frames(2);
+  EXPECT_TRUE(Shown<IngamePanel>());
+  EXPECT_EQ(LevelScenes(), std::vector<std::string>{"Level 1"});
+}
+
+TEST_F(ShopPanelTest, ClosingTheShopOpenedInAGameLeavesTheLevelScreenAndNotHome) {
+  struct Case {
+    const char* how;
+    bool escape;
+  };
+  for (const Case& c : {Case{"home button", false}, Case{"back key", true}}) {
+    SCOPED_TRACE(c.how);
+    OpenFromGame();
+    if (c.escape) {
+      runtime->GetService<engine::Input>().InjectKey(engine::KeyCode::Escape, true);
+      Frames(2);
+    } else {
+      Tap(Shop().buttonHome);
+    }
+    EXPECT_FALSE(Shown<ShopPanel>());
+    EXPECT_TRUE(Shown<IngamePanel>());
+    EXPECT_FALSE(Shown<HomePanel>());
+    Tap(PanelOf<IngamePanel>()->buttonShop);
+    EXPECT_TRUE(Shown<ShopPanel>()) << "and it opens again";
+  }
+}
+
+TEST_F(ShopPanelTest, AfterHomeThenPlayTheInGameShopStillClosesToTheLevel) {
+  OpenFromHome();
+  Tap(Shop().buttonHome);
+  Tap(PanelOf<HomePanel>()->buttonPlay);
+  Frames(2);
+  Tap(PanelOf<IngamePanel>()->buttonShop);
+  Tap(Shop().buttonHome);
+  EXPECT_TRUE(Shown<IngamePanel>());
+  EXPECT_FALSE(Shown<HomePanel>());
+}
+
+// --- The tutorial from the gift-pet popup to wearing the pet ---
+
+TEST_F(ShopPanelTest, TheGiftPetTutorialLeadsToWearingTheNewPetAndBackToTheResult) {
+  PlayerData::SetLevelUnlock(7);  // a first rescue reward: the pet is a gift
+  Boot();
+  const int pet = 14;
+  Raise(EventKey::PetRescueRewardParam(pet));
+  Win(true);
+  Seconds(HUDSystem::kPetRewardDelay + GiftPetReward::kCloseButtonDelay + 0.1);
+  ASSERT_TRUE(Shown<GiftPetReward>());
+  Tap(PanelOf<GiftPetReward>()->buttonEquip);
+  ASSERT_TRUE(Shown<ShopPanel>());
+  EXPECT_EQ(Shop().CurrentTab(), 0);
+  Seconds(ShopSkin::kTutorialDelay + 0.6);
+  PageSwiper& swiper = Skins().pageSwiper.Checked();
+  EXPECT_EQ(swiper.currentPage, Skins().PageOf(pet)) << "the pet's page came into view";
+  ItemShop& card = SkinCard(pet);
+  EXPECT_TRUE(card.isFocus);
+  EXPECT_TRUE(Visible(card.handTut));
+  EXPECT_TRUE(card.buttonBuy->Owner().GetComponent<engine::Animator>()->IsPlaying());
+  EXPECT_EQ(Skins().ShownPet(), pet);
+  EXPECT_EQ(TextOf(card.textEquip), "Select") << "the gift is owned, not yet worn";
+  EXPECT_FALSE(Visible(Shop().handTut));
+
+  Tap(card.buttonBuy);
+  EXPECT_EQ(Stored(PlayerData::kSkinRecord),
+            "{\"listSkinsID\":[0," + std::to_string(pet) + "],\"currentSkin\":" + std::to_string(pet) + "}");
+  EXPECT_FALSE(Visible(card.handTut));
+  EXPECT_FALSE(card.buttonBuy->Owner().GetComponent<engine::Animator>()->IsPlaying());
+  EXPECT_TRUE(Visible(Shop().handTut)) << "the panel's hand points the way out";
+  EXPECT_EQ(TextOf(card.textEquip), "Equiped");
+
+  Tap(Shop().buttonHome);
+  EXPECT_FALSE(Shown<ShopPanel>());
+  ASSERT_TRUE(Shown<ResultPanel>()) << "back to the result screen";
+  const std::vector<std::string> before = LevelScenes();
+  Seconds(ResultPanel::kButtonDelay);
+  Tap(PanelOf<ResultPanel>()->buttonNextLV);
+  Seconds(ResultPanel::kNextLevelDelay + 0.1);
+  Frames(2);
+  EXPECT_NE(LevelScenes(), before) << "and on to the next level";
+}
+
+TEST_F(ShopPanelTest, TheDebugKeyTRunsTheTutorialOnPetFive) {
+  OpenFromGame();
+  runtime->GetService<engine::Input>().InjectKey(engine::KeyCode::T, true);
+  Frames(1);
+  Seconds(ShopSkin::kTutorialDelay + 0.1);
+  EXPECT_TRUE(SkinCard(ShopPanel::kDebugTutorialPet).isFocus);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Screenshots of the shop and the box reward in a real window: the skin page with its turning
+// preview, the trail page, and the box reward while keys are flying, in portrait and landscape.
+// Without a display the test runs itself again under xvfb-run; without xvfb-run it is skipped.
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "MainSceneSupport.h"
+#include "UiFixture.h"
+#include "engine/core/SceneFile.h"
+#include "engine/render/Renderer.h"
+#include "game/GameModule.h"
+#include "game/ui/BoxRewardPanel.h"
+#include "game/ui/HomePanel.h"
+#include "game/ui/IngamePanel.h"
+#include "game/ui/ItemReward.h"
+#include "game/ui/ShopPanel.h"
+#include "game/ui/ShopSkin.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kShots[] = {"shop_skins", "shop_trails", "shop_ingame", "box_reward"};
+const std::pair<int, int> kSizes[] = {{1080, 1920}, {1920, 1080}, {540, 960}};
+
+fs::path ShotDir() { return fs::path(TIPTOE_BINARY_DIR) / "screens_shop"; }
+std::string ShotName(const char* shot, int w, int h) {
+  return std::string(shot) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+}
+
+int DistinctColours(const fs::path& file, int& width, int& height) {
+  int channels = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  if (!pixels) return 0;
+  std::set<uint32_t> colours;
+  for (int i = 0; i < width * height && colours.size() < 1000; i += 7) {
+    const unsigned char* p = pixels + static_cast<size_t>(i) * 4;
+    colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+  }
+  stbi_image_free(pixels);
+  return static_cast<int>(colours.size());
+}
+
+class ShopScreenshotTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    game::RegisterAllComponents();
+    RegisterUiComponents();
+  }
+
+  void Shoot(const char* shot, int w, int h) {
+    const fs::path file = ShotDir() / ShotName(shot, w, h);
+    ASSERT_TRUE(runtime->GetService<engine::Renderer>().SaveScreenshot(file.string())) << file;
+  }
+
+  void ShootAll(int w, int h) {
+    runtime.reset();
+    engine::RuntimeOptions options;
+    options.assetsDir = TIPTOE_ASSETS_DIR;
+    options.headless = false;
+    options.frameLength = 1.0 / 20.0;
+    runtime = std::make_unique<engine::Runtime>(options);
+    ASSERT_TRUE(runtime->GetService<engine::Renderer>().OpenWindow(w, h, "Tiptoe shop"));
+    ASSERT_TRUE(runtime->LoadBuildList(std::string(TIPTOE_ASSETS_DIR) + "/Scenes/BuildList.json"));
+    engine::Scene& main = runtime->CreateScene("Main");
+    runtime->SetActiveScene(main);
+    ASSERT_TRUE(engine::SceneFile::LoadScene(*runtime, main, uitest::MainSceneWithScreens(TIPTOE_ASSETS_DIR),
+                                             "Main"));
+    hud = HUDSystem::Instance();
+    PlayerData::SetCoin(700);
+    PlayerData::BuySkin(4);
+    PlayerData::BuyTrail(1);
+    PlayerData::SetCurrentTrail(1);
+    Seconds(1.0);
+    Tap(PanelOf<IngamePanel>()->buttonHome);
+    Seconds(0.5);
+    Tap(PanelOf<HomePanel>()->buttonShop);
+    Seconds(1.5);
+    Shoot("shop_skins", w, h);
+    Tap(PanelOf<ShopPanel>()->buttonShop.at(1));
+    Seconds(1.5);
+    Shoot("shop_trails", w, h);
+    Tap(PanelOf<ShopPanel>()->buttonHome);
+    Seconds(0.5);
+    Tap(PanelOf<HomePanel>()->buttonPlay);
+    Seconds(1.0);
+    Tap(PanelOf<IngamePanel>()->buttonShop);
+    Seconds(1.0);
+    Shoot("shop_ingame", w, h);
+    Tap(PanelOf<ShopPanel>()->buttonHome);
+    Seconds(0.3);
+    hud->ShowBoxReward();
+    Seconds(0.6);
+    BoxRewardPanel* box = PanelOf<BoxRewardPanel>();
+    ASSERT_NE(box, nullptr);
+    Tap(box->listItems.at(0)->btn);
+    Seconds(0.6);
+    Tap(box->listItems.at(4)->btn);
+    Seconds(0.15);
+    Shoot("box_reward", w, h);
+    runtime.reset();
+  }
+};
+
+TEST_F(ShopScreenshotTest, TheShopAndTheBoxRewardRenderInAWindow) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+      GTEST_SKIP() << "xvfb-run is not installed and there is no display: the screenshots were not taken";
+    std::error_code ec;
+    fs::remove_all(ShotDir(), ec);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 2048x2048x24' '" + self +
+                                "' --gtest_filter=ShopScreenshotTest.* > '" +
+                                (fs::path(TIPTOE_BINARY_DIR) / "screens_shop.log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see screens_shop.log";
+    for (auto [w, h] : kSizes)
+      for (const char* shot : kShots) {
+        const fs::path file = ShotDir() / ShotName(shot, w, h);
+        int width = 0, height = 0;
+        EXPECT_GT(DistinctColours(file, width, height), 40) << file << " is blank or missing";
+        EXPECT_EQ(width, w) << file;
+        EXPECT_EQ(height, h) << file;
+      }
+    return;
+  }
+  fs::create_directories(ShotDir());
+  for (auto [w, h] : kSizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    ShootAll(w, h);
+  }
+}
+
+}  // namespace
