@@ -69,11 +69,6 @@ engine::TypeBuilder<P> RegisterNotice(std::string name, std::string buttonField)
   return b;
 }
 
-template <class P>
-void RegisterStandIn(std::string name) {
-  RegisterPanel<P>(std::move(name)).Field("buttonClose", &StandInPanel::buttonClose);
-}
-
 void RegisterShop() {
   RegisterPanel<ShopPanel>("ShopPanel")
       .Field("buttonHome", &ShopPanel::buttonHome)
