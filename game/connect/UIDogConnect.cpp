@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/gui/Text.h"
-#include "engine/input/Input.h"
 #include "game/connect/DogConnectManager.h"
 #include "game/data/PlayerData.h"
 #include "game/framework/EventDispatcher.h"
@@ -65,11 +64,6 @@ void UIDogConnect::OnEnable() {
 
 void UIDogConnect::Back() {
   if (PhysicBackEnable()) OnOk();
-}
-
-void UIDogConnect::Update() {
-  engine::Input* input = GetRuntime().FindService<engine::Input>();
-  if (input && input->GetKeyDown(engine::KeyCode::Escape) && IsFrontPanel()) Back();
 }
 
 void UIDogConnect::ShowResultDC() {

@@ -25,7 +25,6 @@ class UIDogConnect : public Panel {
   void OnEnable() override;
   // The device's back key (Escape on desktop) leaves the mode, as the back button does.
   void Back() override;
-  void Update() override;
 
   void ShowResultDC();
   void NextLevel();

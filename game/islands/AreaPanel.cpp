@@ -11,7 +11,6 @@
 #include "engine/core/Transform.h"
 #include "engine/gui/Slider.h"
 #include "engine/gui/Text.h"
-#include "engine/input/Input.h"
 #include "game/data/AreasHardData.h"
 #include "game/data/AreasSoftData.h"
 #include "game/data/PlayerData.h"
@@ -69,8 +68,6 @@ void AreaPanel::Update() {
     DisplayTime(timeRemain);
     if (timeRemain <= 0.0f) StopCountDown();
   }
-  engine::Input* input = GetRuntime().FindService<engine::Input>();
-  if (input && input->GetKeyDown(engine::KeyCode::Escape) && PhysicBackEnable() && IsFrontPanel()) Back();
 }
 
 // --- Visit view and earnings ---

@@ -13,7 +13,6 @@
 #include "engine/core/Transform.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/gui/RectTransform.h"
-#include "engine/input/Input.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/PlayerData.h"
@@ -58,12 +57,7 @@ void BoxRewardPanel::OnEnable() {
   InitRewards();
 }
 
-void BoxRewardPanel::Update() {
-  engine::Input* input = GetRuntime().FindService<engine::Input>();
-  if (!input || !input->GetKeyDown(engine::KeyCode::Escape) || !physicBackEnable) return;
-  const std::vector<Panel*> stack = HUDSystem::Instance()->ActivingStack();
-  if (!stack.empty() && stack.back() == this) OnLoseIt();
-}
+void BoxRewardPanel::Back() { OnLoseIt(); }
 
 // --- Showing ---
 

@@ -48,7 +48,7 @@ class BoxRewardPanel : public Panel {
   void OnEnable() override;
   void OnDestroy() override;
   // Back (the device's back key): the same as giving up.
-  void Update() override;
+  void Back() override;
 
   // Three keys, the first set, the full pool and one closed chest per pool entry.
   void InitRewards();

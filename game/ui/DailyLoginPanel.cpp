@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "game/data/PlayerData.h"
 #include "game/platform/DeviceTime.h"
@@ -22,11 +21,6 @@ void DailyLoginPanel::OnEnable() { HighlightReward(); }
 void DailyLoginPanel::OnDisable() {
   if (isStop) return;
   if (ItemDailyLogin* item = Current()) item->StopHighlight();
-}
-
-void DailyLoginPanel::Update() {
-  engine::Input* input = GetRuntime().FindService<engine::Input>();
-  if (input && input->GetKeyDown(engine::KeyCode::Escape) && IsFrontPanel()) Back();
 }
 
 ItemDailyLogin* DailyLoginPanel::Current() const {

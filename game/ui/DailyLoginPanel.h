@@ -20,8 +20,6 @@ class DailyLoginPanel : public Panel {
   void OnEnable() override;
   // A walk left half-way stops, so the next showing walks once, not twice.
   void OnDisable() override;
-  // The device's back key closes the screen without a claim.
-  void Update() override;
 
   void HighlightReward();
   void ClaimReward();

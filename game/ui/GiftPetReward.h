@@ -31,6 +31,8 @@ class GiftPetReward : public Panel {
   // Fills the popup for a pet; a gift when the player is in the first rescue stretch.
   void Setup(int _idPet);
   void ClickX();
+  // The back key is the close button, so the chest check that follows the popup still runs.
+  void Back() override { ClickX(); }
   void ClickWatchAds();
   void ClickEquip();
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "game/connect/DogConnectManager.h"
 #include "game/connect/UIDogConnect.h"
 #include "game/flow/FlowScreens.h"
@@ -52,6 +53,20 @@ HudFlowScreens& Link() {
 }  // namespace
 
 // --- Creation and destruction ---
+
+void HUDSystem::Update() {
+  engine::Input* input = GetRuntime().FindService<engine::Input>();
+  if (!input || !input->GetKeyDown(engine::KeyCode::Escape)) return;
+  // Only the screen in front answers: a popup over the shop closes, not the shop under it.
+  if (Panel* front = FrontPanel(); front && front->PhysicBackEnable()) front->Back();
+}
+
+Panel* HUDSystem::FrontPanel() const {
+  Panel* front = nullptr;
+  for (const engine::Transform* child : GetTransform().Children())
+    if (Panel* p = child->Owner().GetComponent<Panel>(); p && p->IsShown()) front = p;
+  return front;
+}
 
 void HUDSystem::Awake() {
   auto& events = EventDispatcher::Instance();

@@ -19,6 +19,10 @@ class HUDSystem : public UIPanels<HUDSystem> {
 
   void Awake() override;
   void OnDestroy() override;
+  // The device's back key (Escape on desktop) is the back action of the screen in front.
+  void Update() override;
+  // The shown panel drawn last (in front of the others), or nullptr.
+  Panel* FrontPanel() const;
 
   // --- Listeners ---
   // The result panel: at once after a win, 1 s after a loss (real time).

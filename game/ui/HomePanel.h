@@ -24,6 +24,9 @@ class HomePanel : public Panel {
   void OnEnable() override;
   // Developer shortcut: the C key adds coins (phones have no such key).
   void Update() override;
+  // The back key does nothing here: a level or home stands on this screen and there is nothing
+  // behind it to go back to (hiding it would leave the player with no buttons).
+  void Back() override {}
 
   void OpenShop();
   void OpenArea();

@@ -34,6 +34,9 @@ class IngamePanel : public Panel {
   void OnDestroy() override;
   // Brings the sound buttons in line with the sound switch.
   void OnEnable() override;
+  // The back key does nothing here: a level or home stands on this screen and there is nothing
+  // behind it to go back to (hiding it would leave the player with no buttons).
+  void Back() override {}
 
   void StartNewLevel(int level, bool isBonus, bool isRescue);
   void UpdatePetRescue(const Vantrel::EventKey::PetRescueCountParam& record);
