@@ -50,9 +50,7 @@ struct Font::Impl {
     while (page.shelfY + h + kPadding > page.texture->Height()) {
       const int oldH = page.texture->Height();
       if (oldH >= kMaxPageHeight) return false;
-      std::vector<uint8_t> grown(page.texture->Pixels());
-      grown.resize(static_cast<size_t>(kPageWidth) * oldH * 2 * 4, 0);
-      page.texture->Assign(kPageWidth, oldH * 2, std::move(grown));
+      page.texture->ResizeRows(oldH * 2);
       // Coordinates of glyphs already placed are fractions of the height: redo them.
       for (auto& [cp, g] : page.glyphs) {
         g.v0 *= 0.5f;
@@ -116,7 +114,9 @@ float Font::Kerning(uint32_t left, uint32_t right, float size) const {
 
 std::shared_ptr<GuiTexture> Font::Page(int pixelSize) {
   GlyphPage& page = impl_->pages[pixelSize];
-  if (!page.texture) page.texture = std::make_shared<GuiTexture>(kPageWidth, kFirstPageHeight);
+  // Glyph pages hold coverage only, one byte a pixel: the text's colour comes from its vertices.
+  if (!page.texture)
+    page.texture = std::make_shared<GuiTexture>(kPageWidth, kFirstPageHeight, GuiTexture::Format::Alpha);
   return page.texture;
 }
 
@@ -135,13 +135,10 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     stbtt_MakeCodepointBitmap(&impl_->info, coverage.data(), w, h, w, scale, scale,
                               static_cast<int>(codepoint));
     GuiTexture& tex = *page.texture;
-    std::vector<uint8_t>& pixels = tex.MutablePixels();
+    const std::span<uint8_t> pixels = tex.MutablePixels();
     for (int row = 0; row < h; ++row)
-      for (int col = 0; col < w; ++col) {
-        const size_t i = (static_cast<size_t>(py + row) * tex.Width() + (px + col)) * 4;
-        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
-        pixels[i + 3] = coverage[static_cast<size_t>(row) * w + col];
-      }
+      std::copy_n(coverage.begin() + static_cast<ptrdiff_t>(row) * w, w,
+                  pixels.begin() + static_cast<ptrdiff_t>((py + row) * tex.Width() + px));
     g.visible = true;
     g.x0 = x0;
     g.y0 = y0;

@@ -35,7 +35,7 @@ class Font {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   };
   const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
-  // The page that the glyphs of a pixel size are drawn on (white, coverage in alpha).
+  // The page that the glyphs of a pixel size are drawn on: one coverage byte a pixel (drawn white).
   std::shared_ptr<GuiTexture> Page(int pixelSize);
 
  private:

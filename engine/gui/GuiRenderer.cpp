@@ -1,6 +1,7 @@
 // GuiRenderer: the link to the renderer: the screen size, and drawing the canvases in its
-// overlay pass. Widget textures are copied to renderer textures (rows flipped: the renderer keeps
-// the bottom row first) and refreshed when their pixels change.
+// overlay pass. Widget textures are shown to the renderer as views of their own pixels (no copy;
+// rows stay top first and the texture coordinates say so), uploaded again when their pixels
+// change; a texture that lets its pixels go once drawn (the sprite atlas) keeps only its GPU copy.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -27,19 +28,24 @@ struct GuiSystem::Overlay {
 
   std::shared_ptr<Texture> TextureOf(const std::shared_ptr<GuiTexture>& source) {
     Cached& c = textures[source->Id()];
-    if (!c.texture || c.version != source->Version()) {
-      const int w = source->Width(), h = source->Height();
-      const auto& src = source->Pixels();
-      std::vector<uint8_t> flipped(src.size());
-      const size_t row = static_cast<size_t>(w) * 4;
-      for (int y = 0; y < h; ++y)
-        std::copy_n(src.begin() + static_cast<ptrdiff_t>(y * row), row,
-                    flipped.begin() + static_cast<ptrdiff_t>((h - 1 - y) * row));
-      if (!c.texture)
-        c.texture = std::make_shared<Texture>(w, h, std::move(flipped), true);
-      else
-        c.texture->SetPixels(w, h, std::move(flipped));
+    if (!c.texture) {
+      std::weak_ptr<GuiTexture> weak = source;
+      c.texture = Texture::View(
+          source->Width(), source->Height(),
+          source->PixelFormat() == GuiTexture::Format::Alpha ? TextureFormat::Alpha8 : TextureFormat::RGBA8,
+          [weak]() -> const uint8_t* {
+            const auto t = weak.lock();
+            return t && t->HasPixels() ? t->Pixels().data() : nullptr;
+          },
+          true,
+          [weak] {
+            if (const auto t = weak.lock(); t && t->dropPixelsOnceDrawn) t->ReleasePixels();
+          });
+      c.texture->SetMipmapped(false);
       c.source = source;
+      c.version = source->Version();
+    } else if (c.version != source->Version()) {
+      c.texture->Changed(source->Width(), source->Height());
       c.version = source->Version();
     }
     return c.texture;
@@ -90,7 +96,7 @@ void GuiSystem::DrawOverlay() {
     for (uint32_t q = batch.firstVertex; q + 4 <= batch.firstVertex + batch.vertexCount; q += 4) {
       for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) {
         const GuiVertex& v = vertices[q + k];
-        o.triangles.push_back({v.position, Vec2(v.uv.x, 1.0f - v.uv.y), v.color});
+        o.triangles.push_back({v.position, v.uv, v.color});
       }
     }
     o.renderer->DrawTriangles2D(texture, o.triangles);

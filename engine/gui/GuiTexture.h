@@ -1,16 +1,29 @@
 // GuiTexture: pixels that screen widgets draw from (a sprite atlas, a font's glyph page), kept on
-// the CPU; the drawing layer uploads them and re-uploads when the version changes.
+// the CPU until drawn; the drawing layer uploads them and re-uploads when the version changes.
+//
+// Two formats: RGBA (sprites) and Alpha (glyph coverage, one byte a pixel, drawn as white with
+// that alpha). The pixel buffer can adopt memory a decoder allocated with malloc, so a decoded
+// image is never copied, and a drawn texture that will not change can let its pixels go once they
+// are on the GPU (ReleasePixels).
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <span>
 
 namespace engine {
 
 class GuiTexture {
  public:
+  enum class Format : uint8_t { RGBA, Alpha };
+
   GuiTexture() : id_(NextId()) {}
-  GuiTexture(int width, int height) : id_(NextId()) { Resize(width, height); }
+  GuiTexture(int width, int height, Format format = Format::RGBA) : id_(NextId()), format_(format) {
+    Resize(width, height);
+  }
   GuiTexture(const GuiTexture&) = delete;
   GuiTexture& operator=(const GuiTexture&) = delete;
 
@@ -18,11 +31,13 @@ class GuiTexture {
   uint64_t Id() const { return id_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // RGBA, 8 bits a channel, rows from the top of the image down.
-  const std::vector<uint8_t>& Pixels() const { return pixels_; }
-  std::vector<uint8_t>& MutablePixels() {
+  Format PixelFormat() const { return format_; }
+  int BytesPerPixel() const { return format_ == Format::RGBA ? 4 : 1; }
+  // Rows from the top of the image down; RGBA or one alpha byte a pixel. Empty once released.
+  std::span<const uint8_t> Pixels() const { return {pixels_.get(), size_}; }
+  std::span<uint8_t> MutablePixels() {
     ++version_;
-    return pixels_;
+    return {pixels_.get(), size_};
   }
   // Bumped on every change of the pixels or the size.
   uint64_t Version() const { return version_; }
@@ -31,25 +46,55 @@ class GuiTexture {
   void Resize(int width, int height) {
     width_ = width < 0 ? 0 : width;
     height_ = height < 0 ? 0 : height;
-    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    size_ = static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(BytesPerPixel());
+    pixels_.reset(static_cast<uint8_t*>(std::calloc(size_ ? size_ : 1, 1)));
     ++version_;
   }
-  void Assign(int width, int height, std::vector<uint8_t> rgba) {
+  // Grows or shrinks the image at the bottom, keeping the rows it had (new rows are clear).
+  void ResizeRows(int height) {
+    const size_t row = static_cast<size_t>(width_) * static_cast<size_t>(BytesPerPixel());
+    const size_t size = row * static_cast<size_t>(height < 0 ? 0 : height);
+    auto* grown = static_cast<uint8_t*>(std::realloc(pixels_.get(), size ? size : 1));
+    if (!grown) throw std::bad_alloc();
+    (void)pixels_.release();
+    pixels_.reset(grown);
+    if (size > size_) std::memset(grown + size_, 0, size - size_);
+    size_ = size;
+    height_ = height < 0 ? 0 : height;
+    ++version_;
+  }
+  // Takes over pixels allocated with malloc (as image decoders give them): no copy is made.
+  void Adopt(int width, int height, Format format, uint8_t* mallocPixels) {
     width_ = width;
     height_ = height;
-    pixels_ = std::move(rgba);
+    format_ = format;
+    size_ = static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(BytesPerPixel());
+    pixels_.reset(mallocPixels);
     ++version_;
   }
+  // Lets the CPU pixels go (the size stays): for a texture whose GPU copy is all that is drawn.
+  void ReleasePixels() {
+    pixels_.reset();
+    size_ = 0;
+  }
+  bool HasPixels() const { return pixels_ != nullptr; }
+  // Set on a texture that never changes once made: drawing lets its CPU pixels go after the upload.
+  bool dropPixelsOnceDrawn = false;
   void MarkChanged() { ++version_; }
 
  private:
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
   static uint64_t NextId() {
     static uint64_t next = 1;
     return next++;
   }
   uint64_t id_;
   int width_ = 0, height_ = 0;
-  std::vector<uint8_t> pixels_;
+  Format format_ = Format::RGBA;
+  std::unique_ptr<uint8_t, Free> pixels_;
+  size_t size_ = 0;
   uint64_t version_ = 1;
 };
 

@@ -102,10 +102,11 @@ std::shared_ptr<GuiTexture> SpriteAtlas::Texture() {
     textureFailed_ = true;
     return nullptr;
   }
-  std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(pixels);
+  // The decoder's own buffer (stb allocates with malloc) becomes the texture's: the image is never
+  // held twice. The atlas never changes, so once drawn only its GPU copy is kept.
   texture_ = std::make_shared<GuiTexture>();
-  texture_->Assign(w, h, std::move(rgba));
+  texture_->Adopt(w, h, GuiTexture::Format::RGBA, pixels);
+  texture_->dropPixelsOnceDrawn = true;
   return texture_;
 }
 

@@ -184,11 +184,21 @@ struct Renderer::Gpu {
       g.source = tex;
       g.version = tex->Version();
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   tex->Pixels().data());
-      glGenerateMipmap(GL_TEXTURE_2D);
+      if (tex->Format() == TextureFormat::Alpha8) {
+        // One byte a pixel on the GPU too: white, with the byte as alpha.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->Width(), tex->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     tex->Data());
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+      } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     tex->Data());
+      }
+      // The GPU has its copy now: a view's owner may let its pixels go before the mipmaps are made.
+      tex->NotifyUploaded();
+      if (tex->Mipmapped()) glGenerateMipmap(GL_TEXTURE_2D);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                      tex->Smooth() ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+                      !tex->Smooth() ? GL_NEAREST : tex->Mipmapped() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->Smooth() ? GL_LINEAR : GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -28,6 +28,29 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, bool smooth)
   CheckSize(width_, height_, pixels_.size());
 }
 
+Texture::Texture(int width, int height, TextureFormat format, std::function<const uint8_t*()> source,
+                 bool smooth, std::function<void()> uploaded)
+    : width_(width),
+      height_(height),
+      smooth_(smooth),
+      format_(format),
+      source_(std::move(source)),
+      uploaded_(std::move(uploaded)),
+      id_(NextTextureId()) {}
+
+std::shared_ptr<Texture> Texture::View(int width, int height, TextureFormat format,
+                                       std::function<const uint8_t*()> source, bool smooth,
+                                       std::function<void()> uploaded) {
+  return std::shared_ptr<Texture>(
+      new Texture(width, height, format, std::move(source), smooth, std::move(uploaded)));
+}
+
+void Texture::Changed(int width, int height) {
+  width_ = width;
+  height_ = height;
+  ++version_;
+}
+
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   CheckSize(width, height, rgba.size());
   width_ = width;

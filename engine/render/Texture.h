@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// RGBA8: four bytes a pixel. Alpha8: one coverage byte a pixel, drawn as white with that alpha.
+enum class TextureFormat : uint8_t { RGBA8, Alpha8 };
 
 class Texture {
  public:
@@ -22,11 +26,30 @@ class Texture {
   static std::shared_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba, bool smooth = true);
   // One opaque white pixel: the texture of untextured drawing.
   static const std::shared_ptr<Texture>& White();
+  // A texture over pixels someone else keeps (a gui texture): no copy is made; `source` gives
+  // them (rows in the order the caller's coordinates expect) whenever the renderer uploads, and
+  // `uploaded` (if set) hears when it has. Call Changed after the pixels or the size change.
+  static std::shared_ptr<Texture> View(int width, int height, TextureFormat format,
+                                       std::function<const uint8_t*()> source, bool smooth = true,
+                                       std::function<void()> uploaded = {});
+  void Changed(int width, int height);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Smooth() const { return smooth_; }
+  TextureFormat Format() const { return format_; }
+  // Smaller copies for drawing it small (on by default; screen textures, drawn near their own
+  // size, go without and save a third of their memory).
+  bool Mipmapped() const { return mipmapped_; }
+  void SetMipmapped(bool on) { mipmapped_ = on; }
+  // The texture's own pixels (empty for a view).
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // What to upload: the own pixels, or the view's source (may be null: nothing left to upload).
+  const uint8_t* Data() const { return source_ ? source_() : pixels_.data(); }
+  // The renderer calls this once the pixels are on the GPU.
+  void NotifyUploaded() const {
+    if (uploaded_) uploaded_();
+  }
   // Replaces the pixels (same rule as the constructor); the GPU copy is refreshed on next use.
   // Throws std::out_of_range when the pixel count does not match width x height.
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
@@ -35,9 +58,16 @@ class Texture {
   uint64_t Id() const { return id_; }
 
  private:
+  Texture(int width, int height, TextureFormat format, std::function<const uint8_t*()> source, bool smooth,
+          std::function<void()> uploaded);
+
   int width_, height_;
   std::vector<uint8_t> pixels_;
   bool smooth_;
+  TextureFormat format_ = TextureFormat::RGBA8;
+  bool mipmapped_ = true;
+  std::function<const uint8_t*()> source_;
+  std::function<void()> uploaded_;
   uint64_t version_ = 1;
   uint64_t id_;
 };
