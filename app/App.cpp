@@ -73,7 +73,7 @@ int Run(const Options& o) {
   LocalServicesOptions serviceOptions;
   serviceOptions.dataDir = savePath.empty() ? "" : std::filesystem::path(savePath).parent_path().string();
   serviceOptions.remoteConfigPath = o.remoteConfig;
-  serviceOptions.headless = o.headless;
+  serviceOptions.closeAdsAtOnce = o.headless || o.autoplay.has_value();
   serviceOptions.seed = o.seed;
   LocalServices services(serviceOptions);
 

@@ -46,7 +46,7 @@ LocalServices::LocalServices(const LocalServicesOptions& options) {
   LocalAdNetworkSettings ads;
   ads.fillRate = EnvNumber("TIPTOE_AD_FILL_RATE", ads.fillRate, 0.0, 1.0);
   ads.latencySeconds = EnvNumber("TIPTOE_AD_LATENCY", ads.latencySeconds, 0.0, 60.0);
-  ads.closeAtOnce = options.headless;
+  ads.closeAtOnce = options.closeAdsAtOnce;
   ads.seed = options.seed;
   ads_ = std::make_unique<LocalAdNetwork>(ads);
   attribution_ = std::make_unique<AttributionFile>(InDataDir(options.dataDir, AttributionFile::kFileName));

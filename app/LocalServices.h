@@ -16,8 +16,9 @@ struct LocalServicesOptions {
   std::string dataDir;
   // The remote configuration file; empty: "remote_config.json" in the data folder.
   std::string remoteConfigPath;
-  // Ads close at once in headless runs, which have no player to close them.
-  bool headless = true;
+  // Ads close in the frame they open when no player is there to close them (headless runs,
+  // autoplay); otherwise a shown ad is a card the player closes.
+  bool closeAdsAtOnce = true;
   unsigned long long seed = 12345;
 };
 
