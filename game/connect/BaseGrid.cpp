@@ -71,7 +71,9 @@ int BaseGrid::Yaw() const {
   return ((quarters % 4) + 4) % 4 * 90;
 }
 
-void BaseGrid::SetYaw(int degrees) { GetTransform().SetRotation(engine::Math::Euler(0.0f, static_cast<float>(degrees), 0.0f)); }
+void BaseGrid::SetYaw(int degrees) {
+  GetTransform().SetRotation(engine::Math::Euler(0.0f, static_cast<float>(degrees), 0.0f));
+}
 
 void BaseGrid::RandomAngle() {
   engine::Random& rng = GetRuntime().Rng();
@@ -89,31 +91,36 @@ void BaseGrid::CheckGrid() {
 void BaseGrid::OnTap() {
   if (isFinish || isRotating) return;
   isRotating = true;
-  engine::Transform& t = GetTransform();
-  engine::Ref<BaseGrid> self(this);
-  engine::Tweens::MoveLocalY(t, kLiftHeight, kLiftTime).SetEase(engine::Ease::Flash).OnComplete([self] {
-    BaseGrid* tile = self.Get();
-    if (!tile) return;
-    const int turned = (tile->Yaw() + 90) % 360;
-    engine::Transform& tt = tile->GetTransform();
-    engine::Tweens::Rotate(tt, {0.0f, 90.0f, 0.0f}, kTurnTime, engine::RotateMode::WorldAxisAdd)
-        .SetEase(engine::Ease::InFlash)
-        .OnComplete([self, turned] {
-          BaseGrid* tile2 = self.Get();
-          if (!tile2) return;
-          // The turn ends exactly on the quarter, whatever rounding the tween left.
-          tile2->SetYaw(turned);
-          engine::Tweens::MoveLocalY(tile2->GetTransform(), 0.0f, kLiftTime)
-              .SetEase(engine::Ease::Flash)
-              .OnComplete([self] {
-                BaseGrid* tile3 = self.Get();
-                if (!tile3) return;
-                tile3->CheckGrid();
-                EventDispatcher::Instance().Dispatch(EventKey::CheckWinDC{});
-                tile3->isRotating = false;
-              });
-        });
-  });
+  // Lift, turn, drop: each step starts when the one before ends. A tile destroyed on the way (the
+  // board cleared) takes its tweens with it, so no later step runs.
+  engine::Tweens::MoveLocalY(GetTransform(), kLiftHeight, kLiftTime)
+      .SetEase(engine::Ease::Flash)
+      .OnComplete([self = engine::Ref<BaseGrid>(this)] {
+        if (BaseGrid* tile = self.Get()) tile->TurnStep();
+      });
+}
+
+void BaseGrid::TurnStep() {
+  const int turned = (Yaw() + 90) % 360;
+  engine::Tweens::Rotate(GetTransform(), {0.0f, 90.0f, 0.0f}, kTurnTime, engine::RotateMode::WorldAxisAdd)
+      .SetEase(engine::Ease::InFlash)
+      .OnComplete([self = engine::Ref<BaseGrid>(this), turned] {
+        if (BaseGrid* tile = self.Get()) tile->DropStep(turned);
+      });
+}
+
+void BaseGrid::DropStep(int turned) {
+  // The turn ends exactly on the quarter, whatever rounding the tween left.
+  SetYaw(turned);
+  engine::Tweens::MoveLocalY(GetTransform(), 0.0f, kLiftTime)
+      .SetEase(engine::Ease::Flash)
+      .OnComplete([self = engine::Ref<BaseGrid>(this)] {
+        BaseGrid* tile = self.Get();
+        if (!tile) return;
+        tile->CheckGrid();
+        EventDispatcher::Instance().Dispatch(EventKey::CheckWinDC{});
+        tile->isRotating = false;
+      });
 }
 
 void BaseGrid::OnEnable() {

@@ -60,6 +60,9 @@ class BaseGrid : public engine::Component {
 
  private:
   void OnWin();
+  // The second and third steps of the tap turn.
+  void TurnStep();
+  void DropStep(int turned);
   // Puts the tile at an exact yaw, pitch and roll 0.
   void SetYaw(int degrees);
   bool listening_ = false;

@@ -30,8 +30,9 @@ void RegisterGrid(std::string name) {
 }  // namespace
 
 void RegisterConnectComponents() {
-  engine::RegisterEnum<BaseGrid::GridType>(
-      {{"Line", BaseGrid::GridType::Line}, {"Start", BaseGrid::GridType::Start}, {"Target", BaseGrid::GridType::Target}});
+  engine::RegisterEnum<BaseGrid::GridType>({{"Line", BaseGrid::GridType::Line},
+                                            {"Start", BaseGrid::GridType::Start},
+                                            {"Target", BaseGrid::GridType::Target}});
   engine::RegisterEnum<BaseGrid::LineType>({{"Empty", BaseGrid::LineType::Empty},
                                             {"Source", BaseGrid::LineType::Source},
                                             {"Straigh", BaseGrid::LineType::Straigh},

@@ -14,7 +14,8 @@ void DCLevelData::OnEnable() {
 }
 
 void DCLevelData::OnDestroy() {
-  if (listening_) EventDispatcher::Instance().RemoveListener<EventKey::CheckWinDC>(this, &DCLevelData::OnGridRotate);
+  if (listening_)
+    EventDispatcher::Instance().RemoveListener<EventKey::CheckWinDC>(this, &DCLevelData::OnGridRotate);
   listening_ = false;
 }
 

@@ -31,7 +31,8 @@ std::vector<float> Numbers(const nlohmann::json& j, size_t least, size_t most, c
 }
 
 template <class E>
-E Enum(const nlohmann::json& j, const std::vector<std::pair<const char*, E>>& names, const std::string& where) {
+E Enum(const nlohmann::json& j, const std::vector<std::pair<const char*, E>>& names,
+       const std::string& where) {
   if (j.is_number_integer()) {
     const int v = j.get<int>();
     for (const auto& [n, e] : names)
@@ -52,9 +53,13 @@ E Enum(const nlohmann::json& j, const std::vector<std::pair<const char*, E>>& na
 bool DCLevelHardData::Read(const nlohmann::json& doc, DCLevelHardData& out, std::string& problem) {
   using G = BaseGrid::GridType;
   using L = BaseGrid::LineType;
-  static const std::vector<std::pair<const char*, G>> kRoles{{"Line", G::Line}, {"Start", G::Start}, {"Target", G::Target}};
-  static const std::vector<std::pair<const char*, L>> kPieces{
-      {"Empty", L::Empty}, {"Source", L::Source}, {"Straigh", L::Straigh}, {"Cross", L::Cross}, {"Curve", L::Curve}};
+  static const std::vector<std::pair<const char*, G>> kRoles{
+      {"Line", G::Line}, {"Start", G::Start}, {"Target", G::Target}};
+  static const std::vector<std::pair<const char*, L>> kPieces{{"Empty", L::Empty},
+                                                              {"Source", L::Source},
+                                                              {"Straigh", L::Straigh},
+                                                              {"Cross", L::Cross},
+                                                              {"Curve", L::Curve}};
   try {
     DCLevelHardData data;
     const auto& cells = Member(doc, "GridDatas", "record");

@@ -142,7 +142,8 @@ void DogConnectManager::SpawnLevel(int level) {
 
   engine::Transform* parent = transGrid.Get();
   const engine::Template* tile = gridTemplate.Empty() ? nullptr : resources.LoadTemplate(gridTemplate.path);
-  const engine::Template* filler = emptyTemplate.Empty() ? nullptr : resources.LoadTemplate(emptyTemplate.path);
+  const engine::Template* filler =
+      emptyTemplate.Empty() ? nullptr : resources.LoadTemplate(emptyTemplate.path);
   if (!tile) engine::Log::Error("DogConnectManager: no tile template '" + gridTemplate.path + "'");
   for (const DCLevelHardData::GridData& cell : dataLV->GridDatas) {
     if (cell.lineType == BaseGrid::LineType::Empty) {
@@ -205,6 +206,7 @@ void DogConnectManager::PlaceDogs() {
 }
 
 void DogConnectManager::Clear() {
+  listGrid.clear();
   engine::Transform* parent = transGrid.Get();
   if (!parent) return;
   const std::vector<engine::Transform*> children = parent->Children();
@@ -214,12 +216,16 @@ void DogConnectManager::Clear() {
 // --- Solved, win and skip ---
 
 void DogConnectManager::OnGridRotate() {
+  // No board on screen (between boards, or a turn heard from a hand-laid board elsewhere): nothing
+  // here has been solved, and a win now would count a level and run the dog on no route.
+  if (listGrid.empty()) return;
   for (const auto& tile : listGrid)
     if (!tile->IsPlaced()) return;
   if (isFinish) return;
   isFinish = true;
   if (engine::ParticleSystem* e = effect.Get()) e->Play();
-  EventDispatcher::Instance().Dispatch(EventKey::WinDC(dataLV ? dataLV->posMoves : std::vector<engine::Vec3>{}));
+  EventDispatcher::Instance().Dispatch(
+      EventKey::WinDC(dataLV ? dataLV->posMoves : std::vector<engine::Vec3>{}));
 }
 
 void DogConnectManager::WinDC() {

@@ -33,6 +33,11 @@ void DogSource::OnAnimWin(const EventKey::WinDC& data) {
   engine::Tweens::DelayedCall(kStartDelay, [self] {
     DogSource* dog = self.Get();
     if (!dog) return;
+    if (dog->posMoves.empty()) {
+      // A record without a route: nothing to run, the level still ends.
+      DogConnectManager::Instance()->WinDC();
+      return;
+    }
     engine::Tweens::Path(dog->GetTransform(), dog->posMoves, kRunSpeed, engine::PathType::Linear)
         .SetSpeedBased(true)
         .SetEase(engine::Ease::Linear)

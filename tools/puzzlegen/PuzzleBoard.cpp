@@ -23,20 +23,28 @@ int Rotate(int mask, int quarters) {
 
 const char* PieceName(Piece p) {
   switch (p) {
-    case Piece::Empty: return "Empty";
-    case Piece::Source: return "Source";
-    case Piece::Straigh: return "Straigh";
-    case Piece::Cross: return "Cross";
-    case Piece::Curve: return "Curve";
+    case Piece::Empty:
+      return "Empty";
+    case Piece::Source:
+      return "Source";
+    case Piece::Straigh:
+      return "Straigh";
+    case Piece::Cross:
+      return "Cross";
+    case Piece::Curve:
+      return "Curve";
   }
   return "Empty";
 }
 
 const char* RoleName(Role r) {
   switch (r) {
-    case Role::Line: return "Line";
-    case Role::Start: return "Start";
-    case Role::Target: return "Target";
+    case Role::Line:
+      return "Line";
+    case Role::Start:
+      return "Start";
+    case Role::Target:
+      return "Target";
   }
   return "Line";
 }
@@ -62,21 +70,30 @@ int Exit(Piece piece, int quarters, int in) {
 
 int Openings(Piece piece, int quarters) {
   switch (piece) {
-    case Piece::Empty: return 0;
-    case Piece::Source: return Rotate(Bit(kNorth), quarters);
-    case Piece::Straigh: return Rotate(Bit(kNorth) | Bit(kSouth), quarters);
-    case Piece::Curve: return Rotate(Bit(kNorth) | Bit(kEast), quarters);
-    case Piece::Cross: return 0xF;
+    case Piece::Empty:
+      return 0;
+    case Piece::Source:
+      return Rotate(Bit(kNorth), quarters);
+    case Piece::Straigh:
+      return Rotate(Bit(kNorth) | Bit(kSouth), quarters);
+    case Piece::Curve:
+      return Rotate(Bit(kNorth) | Bit(kEast), quarters);
+    case Piece::Cross:
+      return 0xF;
   }
   return 0;
 }
 
 int Classes(Piece piece) {
   switch (piece) {
-    case Piece::Empty: return 1;
-    case Piece::Cross: return 1;
-    case Piece::Straigh: return 2;
-    default: return 4;
+    case Piece::Empty:
+      return 1;
+    case Piece::Cross:
+      return 1;
+    case Piece::Straigh:
+      return 2;
+    default:
+      return 4;
   }
 }
 
@@ -84,10 +101,12 @@ int AngleForYaw(int yawDegrees) { return ((360 - yawDegrees) % 360 + 360) % 360;
 int YawForAngle(int angleDegrees) { return AngleForYaw(angleDegrees); }
 
 int Board::Tiles() const {
-  return static_cast<int>(std::count_if(cells.begin(), cells.end(), [](const Cell& c) { return c.piece != Piece::Empty; }));
+  return static_cast<int>(
+      std::count_if(cells.begin(), cells.end(), [](const Cell& c) { return c.piece != Piece::Empty; }));
 }
 int Board::Count(Piece piece) const {
-  return static_cast<int>(std::count_if(cells.begin(), cells.end(), [piece](const Cell& c) { return c.piece == piece; }));
+  return static_cast<int>(
+      std::count_if(cells.begin(), cells.end(), [piece](const Cell& c) { return c.piece == piece; }));
 }
 int Board::StartIndex() const {
   for (size_t i = 0; i < cells.size(); ++i)
@@ -288,10 +307,13 @@ std::optional<Board> FromRecord(const nlohmann::json& record, std::string& probl
     for (const auto& c : cells) xs.insert(c.at("pos").at(0).get<float>());
     b.spacing = xs.size() > 1 ? *std::next(xs.begin()) - *xs.begin() : 0.6f;
     b.cells.resize(cells.size());
-    static const std::map<std::string, Piece> pieces{{"Empty", Piece::Empty}, {"Source", Piece::Source},
-                                                      {"Straigh", Piece::Straigh}, {"Cross", Piece::Cross},
-                                                      {"Curve", Piece::Curve}};
-    static const std::map<std::string, Role> roles{{"Line", Role::Line}, {"Start", Role::Start}, {"Target", Role::Target}};
+    static const std::map<std::string, Piece> pieces{{"Empty", Piece::Empty},
+                                                     {"Source", Piece::Source},
+                                                     {"Straigh", Piece::Straigh},
+                                                     {"Cross", Piece::Cross},
+                                                     {"Curve", Piece::Curve}};
+    static const std::map<std::string, Role> roles{
+        {"Line", Role::Line}, {"Start", Role::Start}, {"Target", Role::Target}};
     for (const auto& c : cells) {
       const float x = c.at("pos").at(0).get<float>(), y = c.at("pos").at(1).get<float>();
       const int col = static_cast<int>(std::lround(x / b.spacing + (b.columns - 1) * 0.5f));

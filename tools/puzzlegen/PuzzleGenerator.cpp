@@ -63,7 +63,8 @@ std::optional<std::vector<Visit>> DrawLine(const Board& shape, int length, std::
     // The cell just left is straight when it was crossed in line.
     if (line.size() >= 2) {
       Visit& left = line[line.size() - 2];
-      if (left.in >= 0 && left.out >= 0 && left.out == Opposite(left.in) && straightAxis[static_cast<size_t>(left.cell)] == -1)
+      if (left.in >= 0 && left.out >= 0 && left.out == Opposite(left.in) &&
+          straightAxis[static_cast<size_t>(left.cell)] == -1)
         straightAxis[static_cast<size_t>(left.cell)] = left.in % 2 == 0 ? 0 : 1;
     }
   }
@@ -117,7 +118,8 @@ std::optional<Generated> Generate(const LevelPlan& plan, uint64_t seed) {
   board.cells[static_cast<size_t>(line.back().cell)].role = Role::Target;
 
   const int tiles = board.Tiles();
-  if (tiles < plan.minTiles || tiles > plan.maxTiles || board.Count(Piece::Cross) < plan.minCrosses) return std::nullopt;
+  if (tiles < plan.minTiles || tiles > plan.maxTiles || board.Count(Piece::Cross) < plan.minCrosses)
+    return std::nullopt;
   Generated g;
   g.board = board;
   g.line = StoredLine(board);
@@ -130,9 +132,9 @@ std::optional<Generated> Generate(const LevelPlan& plan, uint64_t seed) {
 
 const std::vector<LevelPlan>& LevelPlans() {
   static const std::vector<LevelPlan> plans{
-      {3, 3, 4, 6, 0},    {3, 4, 6, 8, 0},    {3, 4, 7, 9, 1},    {4, 4, 8, 10, 0},   {4, 5, 9, 12, 1},
-      {4, 5, 11, 14, 1},  {5, 5, 12, 15, 1},  {5, 6, 14, 18, 1},  {5, 6, 16, 20, 2},  {5, 7, 18, 22, 2},
-      {6, 6, 18, 22, 2},  {6, 7, 20, 25, 2},  {6, 7, 23, 28, 3},  {6, 8, 26, 32, 3},
+      {3, 3, 4, 6, 0},   {3, 4, 6, 8, 0},   {3, 4, 7, 9, 1},   {4, 4, 8, 10, 0},  {4, 5, 9, 12, 1},
+      {4, 5, 11, 14, 1}, {5, 5, 12, 15, 1}, {5, 6, 14, 18, 1}, {5, 6, 16, 20, 2}, {5, 7, 18, 22, 2},
+      {6, 6, 18, 22, 2}, {6, 7, 20, 25, 2}, {6, 7, 23, 28, 3}, {6, 8, 26, 32, 3},
   };
   return plans;
 }
@@ -149,7 +151,8 @@ std::vector<Generated> GenerateLevels(int candidatesPerLevel) {
     if (found.empty()) throw std::runtime_error("no board passes for level " + std::to_string(i + 1));
     std::stable_sort(found.begin(), found.end(),
                      [](const Generated& a, const Generated& b) { return a.difficulty < b.difficulty; });
-    auto pick = std::find_if(found.begin(), found.end(), [previous](const Generated& g) { return g.difficulty > previous; });
+    auto pick = std::find_if(found.begin(), found.end(),
+                             [previous](const Generated& g) { return g.difficulty > previous; });
     if (pick == found.end()) pick = std::prev(found.end());
     previous = pick->difficulty;
     levels.push_back(*pick);

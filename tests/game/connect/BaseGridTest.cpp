@@ -131,7 +131,8 @@ TEST_F(BaseGridTest, TheScrambleReachesEveryQuarterAndLeavesYawZeroRarely) {
 TEST_F(BaseGridTest, AHandLaidBoardWinsOnceEveryTileIsPlacedAndAnEmptyOneAtOnce) {
   std::vector<EventKey::ShowResult> results;
   auto& events = Vantrel::EventDispatcher::Instance();
-  events.RegisterListener<EventKey::ShowResult>(this, [&](const EventKey::ShowResult& r) { results.push_back(r); });
+  events.RegisterListener<EventKey::ShowResult>(this,
+                                                [&](const EventKey::ShowResult& r) { results.push_back(r); });
   auto* board = runtime->CreateObject("Board").AddComponent<DCLevelData>();
   events.Dispatch(EventKey::CheckWinDC{});
   ASSERT_EQ(results.size(), 1u) << "an empty list counts as all placed";

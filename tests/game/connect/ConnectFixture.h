@@ -27,7 +27,8 @@ class ConnectTest : public uitest::UiTest {
     UiTest::SetUp();
     game::RegisterAllComponents();
     auto& events = Vantrel::EventDispatcher::Instance();
-    events.RegisterListener<EventKey::WinDC>(this, [this](const EventKey::WinDC& r) { wins.push_back(r.listPos); });
+    events.RegisterListener<EventKey::WinDC>(this,
+                                             [this](const EventKey::WinDC& r) { wins.push_back(r.listPos); });
     events.RegisterListener<EventKey::ShowResultDC>(this, [this] { ++resultsDC; });
   }
   void TearDown() override {
@@ -49,7 +50,8 @@ class ConnectTest : public uitest::UiTest {
     ASSERT_TRUE(runtime->LoadBuildList(std::string(TIPTOE_ASSETS_DIR) + "/Scenes/BuildList.json"));
     engine::Scene& main = runtime->CreateScene("Main");
     runtime->SetActiveScene(main);
-    ASSERT_TRUE(engine::SceneFile::LoadScene(*runtime, main, uitest::MainSceneWithScreens(TIPTOE_ASSETS_DIR), "Main"));
+    ASSERT_TRUE(engine::SceneFile::LoadScene(*runtime, main, uitest::MainSceneWithScreens(TIPTOE_ASSETS_DIR),
+                                             "Main"));
     hud = HUDSystem::Instance();
     game = GameManager::Instance().Get();
     Frames(3);

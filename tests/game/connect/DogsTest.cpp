@@ -30,7 +30,8 @@ class DogsTest : public ::testing::Test {
     engine::RuntimeOptions options;
     options.assetsDir = TIPTOE_ASSETS_DIR;
     runtime = std::make_unique<engine::Runtime>(options);
-    Vantrel::EventDispatcher::Instance().RegisterListener<EventKey::ShowResultDC>(this, [this] { ++resultsDC; });
+    Vantrel::EventDispatcher::Instance().RegisterListener<EventKey::ShowResultDC>(this,
+                                                                                  [this] { ++resultsDC; });
   }
   void TearDown() override {
     Vantrel::EventDispatcher::Instance().RemoveListener<EventKey::ShowResultDC>(this);
@@ -92,8 +93,8 @@ TEST_F(DogsTest, TheWaitingDogFollowsOnceTheRunnerReachesItAndStandsWhenClose) {
     engine::Vec3 gap;
     bool walks;
   };
-  for (const Case& c : {Case{{0.4f, 0, 0.6f}, true}, Case{{0.6f, 0, 0.0f}, true}, Case{{0.4f, 0, 0.5f}, false},
-                        Case{{-0.5f, 0, -0.5f}, false}}) {
+  for (const Case& c : {Case{{0.4f, 0, 0.6f}, true}, Case{{0.6f, 0, 0.0f}, true},
+                        Case{{0.4f, 0, 0.5f}, false}, Case{{-0.5f, 0, -0.5f}, false}}) {
     SCOPED_TRACE(std::to_string(c.gap.x) + ", " + std::to_string(c.gap.z));
     runner.GetTransform().SetPosition({0, 0, 0});
     waiting.GetTransform().SetPosition(c.gap + engine::Vec3(0, 0.3f, 0));
@@ -102,7 +103,8 @@ TEST_F(DogsTest, TheWaitingDogFollowsOnceTheRunnerReachesItAndStandsWhenClose) {
     const engine::Vec3 after = waiting.GetTransform().Position();
     EXPECT_EQ(Speed(*waiting.anim), c.walks ? 1.0f : 0.0f);
     if (c.walks) {
-      EXPECT_LT(glm::length(engine::Vec3(after.x, 0, after.z)), glm::length(engine::Vec3(before.x, 0, before.z)));
+      EXPECT_LT(glm::length(engine::Vec3(after.x, 0, after.z)),
+                glm::length(engine::Vec3(before.x, 0, before.z)));
       EXPECT_NEAR(glm::length(engine::Vec3(after.x - before.x, 0, after.z - before.z)), 2.0f * 0.02f, 1e-4f);
       EXPECT_EQ(after.y, 0.0f) << "walks on the ground";
       const engine::Vec3 toRunner = glm::normalize(engine::Vec3(-before.x, 0, -before.z));

@@ -74,8 +74,10 @@ TEST_F(PuzzleModeTest, ThePuzzleButtonLeavesTheLevelAndShowsAScrambledBoard) {
       if (t->gridType == role) return t->GetTransform().Position();
     return engine::Vec3(99);
   };
-  EXPECT_LT(glm::length(Manager().dogSource->GetTransform().Position() - at(BaseGrid::GridType::Start)), 0.01f);
-  EXPECT_LT(glm::length(Manager().dogTarget->GetTransform().Position() - at(BaseGrid::GridType::Target)), 0.3f);
+  EXPECT_LT(glm::length(Manager().dogSource->GetTransform().Position() - at(BaseGrid::GridType::Start)),
+            0.01f);
+  EXPECT_LT(glm::length(Manager().dogTarget->GetTransform().Position() - at(BaseGrid::GridType::Target)),
+            0.3f);
 }
 
 TEST_F(PuzzleModeTest, FourTapsBringATileBackToItsYawAndStateAndATapMidTurnIsIgnored) {
@@ -144,7 +146,8 @@ TEST_F(PuzzleModeTest, TheDogRunsTheRouteAndTheWinPanelPaysTwentyOnceThenTheNext
   Seconds(10.0);
   ASSERT_EQ(resultsDC, 1);
   const engine::Vec3 last = Manager().DataLV()->posMoves.back();
-  EXPECT_LT(glm::length(Manager().dogSource->GetTransform().Position() - engine::Vec3(last.x, 0, last.y)), 1e-3f);
+  EXPECT_LT(glm::length(Manager().dogSource->GetTransform().Position() - engine::Vec3(last.x, 0, last.y)),
+            1e-3f);
   EXPECT_TRUE(Manager().dogTarget->isFollow) << "the runner reached the waiting dog";
   EXPECT_EQ(PlayerData::LevelDCUnlock(), 1);
   Frames(1);
@@ -279,6 +282,10 @@ TEST_F(PuzzleModeTest, TheBackButtonAndTheBackKeyEndInTheMainModeLevelWithAWorki
     std::vector<Panel*> stack = hud->ActivingStack();
     EXPECT_EQ(std::count(stack.begin(), stack.end(), PanelOf<UIDogConnect>()), 0)
         << "nothing below can bring the puzzle screen back";
+    Raise(EventKey::CheckWinDC{});
+    Seconds(1.0);
+    EXPECT_TRUE(wins.empty()) << "with no board on screen nothing is solved";
+    EXPECT_EQ(resultsDC, 0);
     // The in-game screen's buttons work: the puzzle opens again and closes again.
     EnterPuzzle();
     EXPECT_TRUE(Shown<UIDogConnect>());
@@ -310,7 +317,8 @@ TEST_F(PuzzleModeTest, EveryBoardTappedToItsStoredAnglesIsWon) {
     SCOPED_TRACE("board " + std::to_string(level + 1));
     ASSERT_EQ(PlayerData::LevelDCUnlock(), level);
     ASSERT_NE(Manager().DataLV(), nullptr);
-    EXPECT_EQ(Manager().cam->FieldOfView(), DogConnectManager::FieldOfViewFor(Manager().DataLV()->sizeBoard.x));
+    EXPECT_EQ(Manager().cam->FieldOfView(),
+              DogConnectManager::FieldOfViewFor(Manager().DataLV()->sizeBoard.x));
     const size_t before = wins.size();
     SolveByTaps();
     ASSERT_EQ(wins.size(), before + 1);
@@ -336,7 +344,9 @@ TEST_F(PuzzleModeTest, EveryBoardFitsBetweenTheControlsAtEveryWindowShape) {
       LoadMain(w, h);
       EnterPuzzle();
       runtime->GetService<engine::GuiSystem>().UpdateLayout();
-      auto rectOf = [](engine::SceneObject& o) { return o.GetComponent<engine::RectTransform>()->ScreenRect(); };
+      auto rectOf = [](engine::SceneObject& o) {
+        return o.GetComponent<engine::RectTransform>()->ScreenRect();
+      };
       UIDogConnect& s = Screen();
       engine::Transform* hintObject = s.ingamePanel->GetTransform().Find("Hint");
       ASSERT_NE(hintObject, nullptr);
@@ -349,7 +359,8 @@ TEST_F(PuzzleModeTest, EveryBoardFitsBetweenTheControlsAtEveryWindowShape) {
       for (BaseGrid* t : Tiles()) {
         for (float dx : {-half, half})
           for (float dz : {-half, half}) {
-            const engine::Vec3 p = cam->WorldToScreenPoint(t->GetTransform().Position() + engine::Vec3(dx, 0, dz), w, h);
+            const engine::Vec3 p =
+                cam->WorldToScreenPoint(t->GetTransform().Position() + engine::Vec3(dx, 0, dz), w, h);
             EXPECT_GT(p.x, 0.0f);
             EXPECT_LT(p.x, static_cast<float>(w));
             EXPECT_GT(p.y, skip.y + skip.height) << "under the skip button";
@@ -366,7 +377,8 @@ TEST(DogConnectManagerRules, PathsHaveThreeDigitsAndTheFieldOfViewFollowsTheColu
   EXPECT_EQ(DogConnectManager::LevelPath(4), "LevelsData/Level_005_Data");
   EXPECT_EQ(DogConnectManager::LevelPath(13), "LevelsData/Level_014_Data");
   const std::pair<float, float> fov[] = {{3, 65}, {4, 75}, {5, 85}, {6, 95}, {7, 105}, {2, 105}};
-  for (auto [columns, degrees] : fov) EXPECT_EQ(DogConnectManager::FieldOfViewFor(columns), degrees) << columns;
+  for (auto [columns, degrees] : fov)
+    EXPECT_EQ(DogConnectManager::FieldOfViewFor(columns), degrees) << columns;
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ int DistinctColours(const fs::path& file) {
 class PuzzleScreenshotTest : public connecttest::ConnectTest {
  protected:
   void Shoot(const char* shot, int w, int h) {
-    ASSERT_TRUE(runtime->GetService<engine::Renderer>().SaveScreenshot((ShotDir() / ShotName(shot, w, h)).string()));
+    ASSERT_TRUE(
+        runtime->GetService<engine::Renderer>().SaveScreenshot((ShotDir() / ShotName(shot, w, h)).string()));
   }
   void ShootAll(int w, int h) {
     PlayerData::SetLevelUnlock(40);
@@ -52,7 +53,8 @@ class PuzzleScreenshotTest : public connecttest::ConnectTest {
     ASSERT_TRUE(runtime->LoadBuildList(std::string(TIPTOE_ASSETS_DIR) + "/Scenes/BuildList.json"));
     engine::Scene& main = runtime->CreateScene("Main");
     runtime->SetActiveScene(main);
-    ASSERT_TRUE(engine::SceneFile::LoadScene(*runtime, main, uitest::MainSceneWithScreens(TIPTOE_ASSETS_DIR), "Main"));
+    ASSERT_TRUE(engine::SceneFile::LoadScene(*runtime, main, uitest::MainSceneWithScreens(TIPTOE_ASSETS_DIR),
+                                             "Main"));
     hud = HUDSystem::Instance();
     game = GameManager::Instance().Get();
     Seconds(0.5);
@@ -83,13 +85,12 @@ TEST_F(PuzzleScreenshotTest, ABoardMidSolveAndTheWinPanelRenderAtEveryShape) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     for (auto [w, h] : kSizes) {
       const std::string size = std::to_string(w) + "x" + std::to_string(h);
-      const std::string command = "SDL_AUDIODRIVER=dummy PUZZLE_SHOT_SIZE=" + size +
-                                  " xvfb-run -a -s '-screen 0 2048x2048x24' '" + self +
-                                  "' --gtest_filter=PuzzleScreenshotTest.* > '" +
-                                  (fs::path(TIPTOE_BINARY_DIR) / ("puzzle_screens_" + size + ".log")).string() +
-                                  "' 2>&1";
-      ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see puzzle_screens_" << size
-                                                 << ".log";
+      const std::string command =
+          "SDL_AUDIODRIVER=dummy PUZZLE_SHOT_SIZE=" + size + " xvfb-run -a -s '-screen 0 2048x2048x24' '" +
+          self + "' --gtest_filter=PuzzleScreenshotTest.* > '" +
+          (fs::path(TIPTOE_BINARY_DIR) / ("puzzle_screens_" + size + ".log")).string() + "' 2>&1";
+      ASSERT_EQ(std::system(command.c_str()), 0)
+          << "the run under xvfb-run failed; see puzzle_screens_" << size << ".log";
     }
     for (auto [w, h] : kSizes)
       for (const char* shot : kShots)

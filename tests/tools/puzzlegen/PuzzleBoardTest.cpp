@@ -34,8 +34,10 @@ Board Make(int columns, int rows, std::initializer_list<Place> places) {
 
 // Quarter turns: a source at 1 opens east, at 2 south, at 3 west; a curve at 0 joins north and east.
 TEST(PuzzleProof, AStraightRunHasOneSolutionUpToTheStraightsOwnSymmetry) {
-  const Board b = Make(3, 1, {{0, 0, Piece::Source, 1, Role::Start}, {0, 1, Piece::Straigh, 1},
-                              {0, 2, Piece::Source, 3, Role::Target}});
+  const Board b = Make(3, 1,
+                       {{0, 0, Piece::Source, 1, Role::Start},
+                        {0, 1, Piece::Straigh, 1},
+                        {0, 2, Piece::Source, 3, Role::Target}});
   const puzzle::Proof p = puzzle::ProveUnique(b);
   EXPECT_TRUE(p.storedJoins);
   EXPECT_EQ(p.joining, 1);
@@ -50,22 +52,37 @@ TEST(PuzzleProof, BoardsWithAnotherWayOrALooseTileOrABrokenLineAreRefused) {
   };
   const Case cases[] = {
       // Around a square, or straight down from the start into the target: two ways.
-      {"shortcut", Make(2, 2, {{0, 0, Piece::Source, 1, Role::Start}, {0, 1, Piece::Curve, 2},
-                               {1, 1, Piece::Curve, 3}, {1, 0, Piece::Source, 1, Role::Target}}),
+      {"shortcut",
+       Make(2, 2,
+            {{0, 0, Piece::Source, 1, Role::Start},
+             {0, 1, Piece::Curve, 2},
+             {1, 1, Piece::Curve, 3},
+             {1, 0, Piece::Source, 1, Role::Target}}),
        "another arrangement"},
       // A tile off the line can be turned any way without breaking it.
-      {"loose tile", Make(3, 2, {{0, 0, Piece::Source, 1, Role::Start}, {0, 1, Piece::Straigh, 1},
-                                 {0, 2, Piece::Source, 3, Role::Target}, {1, 1, Piece::Curve, 0}}),
+      {"loose tile",
+       Make(3, 2,
+            {{0, 0, Piece::Source, 1, Role::Start},
+             {0, 1, Piece::Straigh, 1},
+             {0, 2, Piece::Source, 3, Role::Target},
+             {1, 1, Piece::Curve, 0}}),
        "leaves a tile out"},
       // The stored straight is turned across the line.
-      {"broken", Make(3, 1, {{0, 0, Piece::Source, 1, Role::Start}, {0, 1, Piece::Straigh, 0},
-                             {0, 2, Piece::Source, 3, Role::Target}}),
+      {"broken",
+       Make(3, 1,
+            {{0, 0, Piece::Source, 1, Role::Start},
+             {0, 1, Piece::Straigh, 0},
+             {0, 2, Piece::Source, 3, Role::Target}}),
        "do not join"},
       // A cross the line passes only once.
-      {"half cross", Make(3, 1, {{0, 0, Piece::Source, 1, Role::Start}, {0, 1, Piece::Cross, 0},
-                                 {0, 2, Piece::Source, 3, Role::Target}}),
+      {"half cross",
+       Make(3, 1,
+            {{0, 0, Piece::Source, 1, Role::Start},
+             {0, 1, Piece::Cross, 0},
+             {0, 2, Piece::Source, 3, Role::Target}}),
        "crosses a cross only once"},
-      {"no target", Make(2, 1, {{0, 0, Piece::Source, 1, Role::Start}, {0, 1, Piece::Source, 3}}), "one target"},
+      {"no target", Make(2, 1, {{0, 0, Piece::Source, 1, Role::Start}, {0, 1, Piece::Source, 3}}),
+       "one target"},
   };
   for (const Case& c : cases) {
     const puzzle::Proof p = puzzle::ProveUnique(c.board);
@@ -76,9 +93,14 @@ TEST(PuzzleProof, BoardsWithAnotherWayOrALooseTileOrABrokenLineAreRefused) {
 
 TEST(PuzzleProof, ALineThatCrossesItselfIsFollowedThroughTheCrossBothWays) {
   // Start west, across the middle, round the east side and the bottom, back up through the cross.
-  const Board b = Make(3, 4, {{2, 0, Piece::Source, 1, Role::Start}, {2, 1, Piece::Cross, 0},
-                              {2, 2, Piece::Curve, 2}, {3, 2, Piece::Curve, 3}, {3, 1, Piece::Curve, 0},
-                              {1, 1, Piece::Straigh, 0}, {0, 1, Piece::Source, 2, Role::Target}});
+  const Board b = Make(3, 4,
+                       {{2, 0, Piece::Source, 1, Role::Start},
+                        {2, 1, Piece::Cross, 0},
+                        {2, 2, Piece::Curve, 2},
+                        {3, 2, Piece::Curve, 3},
+                        {3, 1, Piece::Curve, 0},
+                        {1, 1, Piece::Straigh, 0},
+                        {0, 1, Piece::Source, 2, Role::Target}});
   const std::vector<int> line = puzzle::StoredLine(b);
   EXPECT_EQ(line, (std::vector<int>{6, 7, 8, 11, 10, 7, 4, 1}));
   EXPECT_TRUE(puzzle::ProveUnique(b).Unique()) << puzzle::ProveUnique(b).problem;
@@ -89,7 +111,7 @@ TEST(PuzzleProof, LeastTapsCountQuarterTurnsForwardToTheNearestPlacedYaw) {
     Piece piece;
     int solution, from, taps;
   };
-  const Case cases[] = {{Piece::Curve, 0, 1, 3}, {Piece::Curve, 2, 1, 1}, {Piece::Source, 3, 0, 3},
+  const Case cases[] = {{Piece::Curve, 0, 1, 3},   {Piece::Curve, 2, 1, 1},   {Piece::Source, 3, 0, 3},
                         {Piece::Straigh, 0, 1, 1}, {Piece::Straigh, 1, 2, 1}, {Piece::Straigh, 0, 2, 0},
                         {Piece::Cross, 0, 3, 0}};
   for (const Case& c : cases)
