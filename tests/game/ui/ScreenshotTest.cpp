@@ -19,6 +19,7 @@
 #include "game/ui/IngamePanel.h"
 #include "game/ui/RateUI.h"
 #include "game/ui/ResultPanel.h"
+#include "game/ui/ShopPanel.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 const char* const kScreens[] = {"ingame", "win", "lose", "home"};
 // Further screens, taken at the portrait reference only.
-const char* const kPortraitScreens[] = {"settings", "gift", "rate", "developer"};
+const char* const kPortraitScreens[] = {"home_after_shop", "settings", "gift", "rate", "developer"};
 const std::pair<int, int> kSizes[] = {{1080, 1920}, {1920, 1080}};
 
 fs::path ShotDir() { return fs::path(TIPTOE_BINARY_DIR) / "screens"; }
@@ -92,6 +93,12 @@ class ScreenshotTest : public uitest::UiTest {
     Seconds(0.5);
     Shoot("home", w, h);
     if (w < h) {
+      // The shop opened from home closes back to home.
+      Tap(PanelOf<HomePanel>()->buttonShop);
+      Seconds(0.8);
+      Tap(PanelOf<ShopPanel>()->buttonHome);
+      Seconds(0.8);
+      Shoot("home_after_shop", w, h);
       Tap(PanelOf<HomePanel>()->buttonPlay);
       Seconds(0.5);
       Tap(PanelOf<IngamePanel>()->buttonSeting);
