@@ -167,13 +167,16 @@ Animator::Pose Animator::ComputePose(float dt) {
     pose.rotation = pose.rotation * Math::AngleAxis(360.0f * eased, Math::kUp);
   }
 
-  // Electrocution: a fast jitter that lasts while the flag is set.
+  // Electrocution: a fast jitter with a stiff, bristling stretch that lasts while the flag is set,
+  // large enough to read at phone size (a body is about 25 pixels across there).
   if (GetBool("Electrized") || GetBool("isElectrized")) {
     shakeTime_ += dt;
-    pose.position.x += 0.04f * std::sin(shakeTime_ * kTau * 13.0f);
-    pose.position.z += 0.04f * std::sin(shakeTime_ * kTau * 17.0f);
+    pose.position.x += 0.1f * std::sin(shakeTime_ * kTau * 13.0f);
+    pose.position.z += 0.1f * std::sin(shakeTime_ * kTau * 17.0f);
+    pose.position.y += 0.06f * std::abs(std::sin(shakeTime_ * kTau * 7.0f));
+    pose.scale.y *= 1.0f + 0.15f * std::abs(std::sin(shakeTime_ * kTau * 9.0f));
     pose.rotation =
-        pose.rotation * Math::AngleAxis(8.0f * std::sin(shakeTime_ * kTau * 11.0f), Math::kForward);
+        pose.rotation * Math::AngleAxis(18.0f * std::sin(shakeTime_ * kTau * 11.0f), Math::kForward);
   } else {
     shakeTime_ = 0;
   }
