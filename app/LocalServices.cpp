@@ -14,6 +14,7 @@
 #include "game/platform/AttributionFile.h"
 #include "game/platform/FileRemoteConfig.h"
 #include "game/platform/LocalAdNetwork.h"
+#include "game/platform/Reachability.h"
 #include "game/platform/RemoteConfig.h"
 
 namespace app {
@@ -59,6 +60,11 @@ LocalServices::LocalServices(const LocalServicesOptions& options) {
   Attribution::Install(attribution_.get());
   RemoteConfig::Install(remoteConfig_.get());
   AnalyticsSink::Install(analytics_.get());
+  // A desktop cannot cheaply tell whether it is online; TIPTOE_OFFLINE=1 plays a device without a
+  // network, which drops the level and unlock reports.
+  const char* offline = std::getenv("TIPTOE_OFFLINE");
+  reachabilityBefore_ = Reachability::Current();
+  if (offline && std::string_view(offline) == "1") Reachability::Set(NetworkReachability::NotReachable);
 }
 
 LocalServices::~LocalServices() {
@@ -66,6 +72,7 @@ LocalServices::~LocalServices() {
   if (Attribution::Installed() == attribution_.get()) Attribution::Install(nullptr);
   if (RemoteConfig::Installed() == remoteConfig_.get()) RemoteConfig::Install(nullptr);
   if (AnalyticsSink::Installed() == analytics_.get()) AnalyticsSink::Install(nullptr);
+  Reachability::Set(reachabilityBefore_);
 }
 
 const std::string& LocalServices::RemoteConfigPath() const { return remoteConfig_->Path(); }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "game/platform/Reachability.h"
+
 class LocalAdNetwork;
 class AttributionFile;
 class FileRemoteConfig;
@@ -24,7 +26,8 @@ struct LocalServicesOptions {
 
 // Makes the local services and installs them for the game for as long as it lives; uninstalls
 // them when it goes. The ad network's fill rate and latency can be set with the environment
-// variables TIPTOE_AD_FILL_RATE (0 to 1) and TIPTOE_AD_LATENCY (seconds).
+// variables TIPTOE_AD_FILL_RATE (0 to 1) and TIPTOE_AD_LATENCY (seconds); TIPTOE_OFFLINE=1 plays
+// a device without a network.
 class LocalServices {
  public:
   static constexpr const char* kRemoteConfigFileName = "remote_config.json";
@@ -42,6 +45,7 @@ class LocalServices {
   std::unique_ptr<AttributionFile> attribution_;
   std::unique_ptr<FileRemoteConfig> remoteConfig_;
   std::unique_ptr<AnalyticsFile> analytics_;
+  NetworkReachability reachabilityBefore_ = NetworkReachability::ReachableViaLocalAreaNetwork;
 };
 
 }  // namespace app

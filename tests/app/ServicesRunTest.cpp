@@ -59,9 +59,9 @@ class ServicesRunTest : public ::testing::Test {
     return path;
   }
   // Runs the executable with the arguments; its standard output and error together.
-  std::string RunTiptoe(const std::string& args, int& status) {
+  std::string RunTiptoe(const std::string& args, int& status, const std::string& env = "") {
     const std::string out = (dir / "out.txt").string();
-    const std::string cmd = "SDL_AUDIODRIVER=dummy " + std::string(TIPTOE_BINARY_DIR) + "/tiptoe " + args + " > " + out + " 2>&1";
+    const std::string cmd = env + "SDL_AUDIODRIVER=dummy " + std::string(TIPTOE_BINARY_DIR) + "/tiptoe " + args + " > " + out + " 2>&1";
     status = std::system(cmd.c_str());
     return ReadAll(out);
   }
@@ -125,6 +125,17 @@ TEST_F(ServicesRunTest, TheLevelFlowUsesTheFileOrElseItsOwnCadences) {
   EXPECT_EQ(CadencesAfter((dir / "no-such-file.json").string(), 3.0), (std::pair{9, 5}));
   EXPECT_EQ(CadencesAfter(WriteConfig("{\"Bonus_next_level\": 12,"), 3.0), (std::pair{9, 5}));
   EXPECT_TRUE(quiet.Contains(engine::LogLevel::Error, "remote.json is damaged"));
+}
+
+TEST_F(ServicesRunTest, AnOfflineRunReportsNoLevelsButStillItsAdImpressions) {
+  int status = -1;
+  const fs::path data = dir / "data";
+  const std::string out = RunTiptoe("--headless --autoplay 2 --data-dir " + data.string(), status, "TIPTOE_OFFLINE=1 ");
+  ASSERT_EQ(status, 0) << out;
+  const std::string analytics = ReadAll(data / "analytics.jsonl");
+  EXPECT_EQ(Count(analytics, "\"event\":\"Play_"), 0) << analytics;
+  EXPECT_EQ(Count(analytics, "\"event\":\"Win_"), 0) << analytics;
+  EXPECT_GE(Count(analytics, "\"event\":\"interstitial_impression\""), 1) << analytics;
 }
 
 TEST_F(ServicesRunTest, TenAutoplayedLevelsWriteTheirAnalyticsAndNoLineHoldsAnAdSetting) {
