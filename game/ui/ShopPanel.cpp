@@ -49,7 +49,7 @@ void ShopPanel::Update() {
 }
 
 void ShopPanel::Setup() {
-  wayBack_.Remember(*this);
+  wayBack_.Remember(*this, true);
   SetShown(handTut, false);
   ClickSkill();
 }
@@ -75,7 +75,7 @@ void ShopPanel::ClickSkill() {
 void ShopPanel::ClickTrail() { SelectTab(1); }
 
 void ShopPanel::InitShopTut(int idPet) {
-  wayBack_.Remember(*this);
+  wayBack_.Remember(*this, true);
   SetShown(handTut, false);
   if (ShopSkin* page = shopSkin.Get()) page->UIShopTut(idPet);
   SelectTab(0);

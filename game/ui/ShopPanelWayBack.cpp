@@ -6,14 +6,26 @@
 #include "game/ui/HUDSystem.h"
 #include "game/ui/HomePanel.h"
 
-void PanelWayBack::Remember(const Panel& self) {
-  shownBefore_.clear();
-  for (Panel* p : HUDSystem::Instance()->ActivingStack())
-    if (p != &self && p->IsShown()) shownBefore_.emplace_back(p);
+void PanelWayBack::Remember(const Panel& self, bool hideBelow) {
+  // Shown again over the same screens (a second set-up while open): they are kept as they were.
+  const bool reopened = self.IsShown() && !shownBefore_.empty() && hiding_;
+  if (!reopened) {
+    shownBefore_.clear();
+    for (Panel* p : HUDSystem::Instance()->ActivingStack())
+      if (p != &self && p->IsShown()) shownBefore_.emplace_back(p);
+  }
+  hiding_ = hideBelow;
+  if (!hideBelow) return;
+  for (const auto& ref : shownBefore_)
+    if (Panel* p = ref.Get(); p && p->IsShown()) p->HideSelf();
 }
 
 void PanelWayBack::Leave(Panel& self) {
   HUDSystem* hud = HUDSystem::Instance();
+  if (hiding_)
+    for (const auto& ref : shownBefore_)
+      if (Panel* p = ref.Get(); p && !p->IsShown()) p->Show(std::any(), false);
+  hiding_ = false;
   const std::vector<Panel*> stack = hud->ActivingStack();
   std::vector<const Panel*> shownNow;
   for (Panel* p : stack)

@@ -146,8 +146,9 @@ TEST_F(IngamePanelTest, ShopAndIslandsOpenTheirScreensAndTheLevelStaysLoaded) {
   Boot();
   Tap(Ingame().buttonShop);
   EXPECT_TRUE(Shown<ShopPanel>());
-  EXPECT_TRUE(Shown<IngamePanel>()) << "the shop opens over the level";
-  PanelOf<ShopPanel>()->HideSelf();
+  EXPECT_FALSE(Shown<IngamePanel>()) << "the shop hides the level's screen while it is open";
+  PanelOf<ShopPanel>()->CloseShop();
+  EXPECT_TRUE(Shown<IngamePanel>());
   Tap(Ingame().buttonArea);
   EXPECT_TRUE(Shown<AreaPanel>());
   EXPECT_FALSE(Shown<IngamePanel>());

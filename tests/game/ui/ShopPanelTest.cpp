@@ -314,6 +314,8 @@ TEST_F(ShopPanelTest, ClosingTheShopOpenedInAGameLeavesTheLevelScreenAndNotHome)
   for (const Case& c : {Case{"home button", false}, Case{"back key", true}}) {
     SCOPED_TRACE(c.how);
     OpenFromGame();
+    EXPECT_FALSE(Shown<IngamePanel>()) << "nothing of the level's screen shows through the preview";
+    EXPECT_EQ(LevelScenes(), std::vector<std::string>{"Level 1"}) << "the level stays loaded";
     if (c.escape) {
       runtime->GetService<engine::Input>().InjectKey(engine::KeyCode::Escape, true);
       Frames(2);
@@ -337,6 +339,24 @@ TEST_F(ShopPanelTest, AfterHomeThenPlayTheInGameShopStillClosesToTheLevel) {
   Tap(Shop().buttonHome);
   EXPECT_TRUE(Shown<IngamePanel>());
   EXPECT_FALSE(Shown<HomePanel>());
+}
+
+// The same button looks the same and sits at the same end of the row on both screens; the home
+// screen's own tab marks where the player is.
+TEST_F(ShopPanelTest, TheShopButtonHasOneColourAndOnePlaceAtHomeAndInGame) {
+  Boot();
+  IngamePanel& ingame = *PanelOf<IngamePanel>();
+  const std::string inGameSprite = ingame.buttonShop->Owner().GetComponent<engine::Image>()->GetSprite().Path();
+  const float inGameShopX = CentreOf(ingame.buttonShop->Owner()).x;
+  const float inGameIslandsX = CentreOf(ingame.buttonArea->Owner()).x;
+  Tap(ingame.buttonHome);
+  Frames(1);
+  HomePanel& home = *PanelOf<HomePanel>();
+  EXPECT_EQ(home.buttonShop->Owner().GetComponent<engine::Image>()->GetSprite().Path(), inGameSprite);
+  EXPECT_LT(CentreOf(home.tabAreas->Owner()).x, CentreOf(home.buttonShop->Owner()).x);
+  EXPECT_LT(inGameIslandsX, inGameShopX) << "islands on the left, shop on the right, on both screens";
+  ASSERT_TRUE(home.tabHome);
+  EXPECT_FALSE(home.tabHome->interactable) << "the home tab marks the screen rather than promising an action";
 }
 
 // --- The tutorial from the gift-pet popup to wearing the pet ---

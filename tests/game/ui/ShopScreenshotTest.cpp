@@ -115,10 +115,15 @@ TEST_F(ShopScreenshotTest, TheShopAndTheBoxRewardRenderInAWindow) {
     std::error_code ec;
     fs::remove_all(ShotDir(), ec);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 2048x2048x24' '" + self +
-                                "' --gtest_filter=ShopScreenshotTest.* > '" +
-                                (fs::path(TIPTOE_BINARY_DIR) / "screens_shop.log").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see screens_shop.log";
+    // One process per window size: each run draws in a fresh window of its own.
+    for (auto [w, h] : kSizes) {
+      const std::string size = std::to_string(w) + "x" + std::to_string(h);
+      const std::string command = "SDL_AUDIODRIVER=dummy TIPTOE_SHOT_SIZE=" + size +
+                                  " xvfb-run -a -s '-screen 0 2048x2048x24' '" + self +
+                                  "' --gtest_filter=ShopScreenshotTest.* >> '" +
+                                  (fs::path(TIPTOE_BINARY_DIR) / "screens_shop.log").string() + "' 2>&1";
+      ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see screens_shop.log";
+    }
     for (auto [w, h] : kSizes)
       for (const char* shot : kShots) {
         const fs::path file = ShotDir() / ShotName(shot, w, h);
@@ -130,8 +135,11 @@ TEST_F(ShopScreenshotTest, TheShopAndTheBoxRewardRenderInAWindow) {
     return;
   }
   fs::create_directories(ShotDir());
+  const char* only = std::getenv("TIPTOE_SHOT_SIZE");
   for (auto [w, h] : kSizes) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    if (only && size != only) continue;
+    SCOPED_TRACE(size);
     ShootAll(w, h);
   }
 }
