@@ -305,8 +305,6 @@ void GameManager::StopPlayMode() { PlayGame(); }
 
 void GameManager::PlayMode() {
   Clear();
-  // The move hint belongs to the level; the puzzle is played by tapping tiles.
-  SetActive(tutMove, false);
   if (FlowScreens* screens = FlowScreens::Installed())
     screens->PlayConnectMode();
   else
