@@ -110,6 +110,11 @@ void Animator::Play(std::string_view name) {
   playTime_ = 0;
 }
 
+void Animator::Fire(std::string_view event) {
+  for (const auto& c : Owner().Components())
+    if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c.get())) receiver->OnAnimationEvent(event);
+}
+
 void Animator::Stop() {
   playing_ = AnimationClipInfo{};
   playingKind_ = Kind::None;
@@ -150,7 +155,11 @@ Animator::Pose Animator::ComputePose(float dt) {
   walkWeight_ = Approach(walkWeight_, moveSpeed > 0.05f ? 1.0f : 0.0f, dt * 8.0f);
   if (walkWeight_ > 0) {
     const float stepsPerSecond = std::clamp(2.0f + 0.5f * moveSpeed, 2.0f, 5.0f);
-    walkPhase_ = std::fmod(walkPhase_ + dt * stepsPerSecond * Math::kPi, kTau);
+    // A foot meets the ground where the bob touches down: every half turn of the phase.
+    const float before = walkPhase_, after = walkPhase_ + dt * stepsPerSecond * Math::kPi;
+    if (moveSpeed > 0.05f)
+      stepsDue_ += static_cast<int>(std::floor(after / Math::kPi) - std::floor(before / Math::kPi));
+    walkPhase_ = std::fmod(after, kTau);
     pose.position.y += 0.08f * walkWeight_ * std::abs(std::sin(walkPhase_));
     pose.rotation =
         pose.rotation * Math::AngleAxis(6.0f * walkWeight_ * std::sin(walkPhase_), Math::kForward);
@@ -254,6 +263,7 @@ void Animator::Advance(float dt) {
   }
   const Pose pose = ComputePose(dt);
   ApplyTo(target, pose, applied_);
+  for (; stepsDue_ > 0; --stepsDue_) Fire("PlayFeedback1");
 
   lid_ = Approach(lid_, GetBool("isOpen") ? 1.0f : 0.0f, dt * 3.0f);
   Transform* lid = FindDescendant(target, "Lid");

@@ -22,6 +22,14 @@
 
 namespace engine {
 
+// A component beside an Animator that hears the events its poses fire: each foot contact of the
+// walk fires "PlayFeedback1" (a footstep), as a clip's animation event would call it by name.
+class AnimationEventReceiver {
+ public:
+  virtual ~AnimationEventReceiver() = default;
+  virtual void OnAnimationEvent(std::string_view name) = 0;
+};
+
 // A named looping animation an Animator can play: kind "Pulse" (scale), "Bounce" (height) or
 // "Spin" (turn about y).
 struct AnimationClipInfo {
@@ -84,6 +92,8 @@ class Animator : public Component {
   };
   bool ConsumeTrigger(std::string_view name);
   Pose ComputePose(float dt);
+  // Tells every AnimationEventReceiver on the object.
+  void Fire(std::string_view event);
   void ApplyTo(Transform& target, const Pose& pose, Pose& applied);
   void RemoveOffsets();
   static Kind KindOf(std::string_view kind);
@@ -105,6 +115,7 @@ class Animator : public Component {
   float slump_ = 0;       // 0 upright .. 1 slumped
   float lid_ = 0;         // 0 shut .. 1 open
   float walkWeight_ = 0;  // eases the walk in and out
+  int stepsDue_ = 0;      // foot contacts passed in this frame's walk
 
   Ref<Transform> target_, lidTarget_;
   Pose applied_, lidApplied_;

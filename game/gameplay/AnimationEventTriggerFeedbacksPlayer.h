@@ -2,11 +2,16 @@
 // cat's walk it plays the footsteps.
 #pragma once
 
-#include "engine/core/Component.h"
+#include <string_view>
 
-// The clips call the operations by name. Only PlayFeedback1 does anything, and only with isCat.
-class AnimationEventTriggerFeedbacksPlayer : public engine::Component {
+#include "engine/core/Component.h"
+#include "engine/render/Animator.h"
+
+// The clips call the operations by name (the Animator beside it fires "PlayFeedback1" at each foot
+// contact of the walk). Only PlayFeedback1 does anything, and only with isCat.
+class AnimationEventTriggerFeedbacksPlayer : public engine::Component, public engine::AnimationEventReceiver {
  public:
+  void OnAnimationEvent(std::string_view name) override;
   // A footstep (SoundManager skips it while sound is off or a step still plays).
   void PlayFeedback1();
   void PlayFeedback2() {}

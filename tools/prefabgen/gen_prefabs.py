@@ -40,6 +40,9 @@ def cat():
     coin = obj("CoinCollect", ids, tag="Player", layer=L_COIN, position=[0, 0.3, 0],
                components=[{"type": "SphereCollider", "radius": 0.45, "isTrigger": True}])
     skins = pet_looks.skin_objects(ids, PETS, "Skin", 1.0, True)
+    # The walk's foot contacts play the footsteps.
+    for skin in skins:
+        skin["components"].append({"type": "AnimationEventTriggerFeedbacksPlayer", "isCat": True})
     # A dark rim round every skin, so the cat stands out from any floor.
     models = obj("Models", ids, tag="Player", children=skins,
                  components=[{"type": "Outline", "color": "#14121c", "width": 0.035}])

@@ -1,4 +1,5 @@
-// Animation-event receivers: only the cat's first feedback plays a footstep.
+// Animation-event receivers: only the cat's first feedback plays a footstep, and the cat's walk
+// calls it at every foot contact.
 #include <gtest/gtest.h>
 
 #include "GameplayTestScene.h"
@@ -8,7 +9,20 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "game/flow/SoundManager.h"
+#include "engine/render/Animator.h"
 #include "game/gameplay/AnimationEventTriggerFeedbacksPlayer.h"
+#include "game/gameplay/Player.h"
+
+namespace {
+// Counts the events an animator fires beside it.
+class EventCounter : public engine::Component, public engine::AnimationEventReceiver {
+ public:
+  void OnAnimationEvent(std::string_view name) override {
+    if (name == "PlayFeedback1") ++steps;
+  }
+  int steps = 0;
+};
+}  // namespace
 
 TEST(AnimationEventTriggerFeedbacksPlayerTest, OnlyTheCatsFirstFeedbackPlaysAFootstep) {
   struct Case {
@@ -35,4 +49,40 @@ TEST(AnimationEventTriggerFeedbacksPlayerTest, OnlyTheCatsFirstFeedbackPlaysAFoo
     (receiver->*c.feedback)();
     EXPECT_EQ(step.IsPlaying(), c.steps);
   }
+}
+
+TEST(AnimationEventTriggerFeedbacksPlayerTest, TheCatsWalkPlaysAFootstepAtEachFootContactAndNoneStandingStill) {
+  engine::LogCapture log;
+  engine::Runtime rt(GameplayTestScene::Options());
+  GameplayTestScene level(rt);
+  HazardTestScene::RegisterTypes();
+  HazardTestScene::Room(level, 6);
+  engine::AudioSource& step =
+      HazardTestScene::SoundSource(level, SoundManager::Instance()->catStepSound, "Sounds/step.wav");
+  Player& cat = *level.Spawn("Prefabs/Cat/Cat", {-5, 0, 0}).GetComponent<Player>();
+  rt.StepFrames(2);
+  engine::SceneObject& model = cat.CurrentAnimator()->Owner();
+  ASSERT_NE(model.GetComponent<AnimationEventTriggerFeedbacksPlayer>(), nullptr);
+  EventCounter& counter = *model.AddComponent<EventCounter>();
+
+  rt.StepFrames(60);
+  EXPECT_EQ(counter.steps, 0);
+  EXPECT_FALSE(step.IsPlaying());
+
+  // One second at the cat's pace (5 units a second): between four and five foot contacts.
+  level.SetStick(1, 0);
+  bool played = false;
+  for (int i = 0; i < 60; ++i) {
+    rt.Step();
+    played = played || step.IsPlaying();
+  }
+  EXPECT_GE(counter.steps, 4);
+  EXPECT_LE(counter.steps, 5);
+  EXPECT_TRUE(played);
+
+  level.SetStick(0, 0);
+  rt.StepFrames(5);
+  const int atStop = counter.steps;
+  rt.StepFrames(60);
+  EXPECT_EQ(counter.steps, atStop);
 }
