@@ -662,22 +662,31 @@ void Renderer::PopClipRect() {
 
 // ---------------------------------------------------------------- screenshots
 
+bool Renderer::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!HasWindow()) return false;
+  DrawFrame();
+  width = window_->Width();
+  height = window_->Height();
+  if (width <= 0 || height <= 0) return false;
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+  return true;
+}
+
 bool Renderer::SaveScreenshot(const std::string& path) {
   if (!HasWindow()) {
     Log::Error("cannot save screenshot " + path + ": no window (headless run)");
     return false;
   }
-  DrawFrame();
-  const int w = window_->Width(), h = window_->Height();
-  if (w <= 0 || h <= 0) {
+  std::vector<uint8_t> pixels;
+  int w = 0, h = 0;
+  if (!CaptureFrame(pixels, w, h)) {
     Log::Error("cannot save screenshot " + path + ": the window has no size");
     return false;
   }
-  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
   stbi_flip_vertically_on_write(1);  // GL rows start at the bottom, PNG rows at the top
   const int ok = stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4);
   stbi_flip_vertically_on_write(0);

@@ -94,6 +94,9 @@ class Renderer : public Service {
   // Draws the current frame and writes it to a PNG file. False (with an error line) without a
   // window or when the file cannot be written.
   bool SaveScreenshot(const std::string& path);
+  // Draws the current frame and reads it back: RGBA bytes, the bottom row first. False without a
+  // window.
+  bool CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height);
   // Counts of the last frame drawn.
   const RenderStats& LastStats() const { return stats_; }
   int FramesDrawn() const { return framesDrawn_; }

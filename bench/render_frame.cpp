@@ -1,0 +1,173 @@
+// The drawn frame: the largest level in a 1080 x 1920 window, with its blob shadows, outlines, view
+// cones and rims and dotted patrol previews. Measured: the CPU time of building and submitting one
+// frame's draws (the renderer's DrawFrame), and a whole drawn frame (simulation, cones rebuilt for
+// drawing, draws); beside them the same level's simulated frame without a window. The window needs
+// a display (run under xvfb-run on a machine without one); without it only the simulated frame runs.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/gui/RectTransform.h"  // FloatingJoystick.h uses it inline
+#include "engine/input/FloatingJoystick.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/MemoryStore.h"
+#include "game/GameModule.h"
+#include "game/data/PlayerData.h"
+#include "game/data/ResourcesData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SoundManager.h"
+#include "game/gameplay/FollowCamera.h"
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+std::string LargestLevel() {
+  namespace fs = std::filesystem;
+  std::string best;
+  uintmax_t size = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(TIPTOE_ASSETS_DIR) / "Scenes")) {
+    const std::string name = e.path().stem().string();
+    if (name.rfind("Level", 0) != 0 || e.path().extension() != ".json") continue;
+    if (e.file_size() > size) size = e.file_size(), best = name;
+  }
+  return best;
+}
+
+// A level with the main scene's managers and its camera, in a window or headless.
+struct DrawnLevel {
+  engine::MemoryStore store;
+  std::unique_ptr<engine::Runtime> rt;
+  bool ok = false;
+
+  DrawnLevel(const std::string& scene, bool window) {
+    static const bool registered = [] {
+      game::RegisterAllComponents();
+      return true;
+    }();
+    (void)registered;
+    PlayerData::SetStore(&store);
+    engine::RuntimeOptions o;
+    o.headless = !window;
+    o.realClock = false;
+    o.assetsDir = TIPTOE_ASSETS_DIR;
+    rt = std::make_unique<engine::Runtime>(o);
+    if (window && !rt->GetService<engine::Renderer>().OpenWindow(1080, 1920, "bench")) return;
+    if (!rt->LoadBuildList(std::string(TIPTOE_ASSETS_DIR) + "/Scenes/BuildList.json")) return;
+    engine::Scene& main = rt->CreateScene("Main");
+    rt->SetActiveScene(main);
+    rt->CreateObject("ResourcesData", &main).AddComponent<ResourcesData>();
+    rt->CreateObject("SoundManager", &main).AddComponent<SoundManager>();
+    engine::SceneObject& stick = rt->CreateObject("FloatingJoystick", &main);
+    stick.AddComponent<engine::FloatingJoystick>();
+    GameManager* flow = rt->CreateObject("GameManager", &main).AddComponent<GameManager>();
+    flow->SetEnabled(false);
+    flow->floatingJoystick = &stick;
+    engine::SceneObject& camera = rt->CreateObject("Main Camera", &main);
+    camera.AddComponent<engine::Camera>();
+    camera.AddComponent<FollowCamera>()->distance = 24.0f;
+    rt->LoadSceneAsync(scene, engine::LoadSceneMode::Additive);
+    rt->Step();
+    ok = rt->GetSceneByName(scene) != nullptr;
+    // Settle: the first searches, the camera at rest.
+    for (int i = 0; i < 30 && ok; ++i) rt->Step();
+  }
+  ~DrawnLevel() {
+    rt.reset();
+    PlayerData::SetStore(nullptr);
+  }
+};
+
+bool HaveDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
+// Building and submitting one frame's draws.
+void BM_DrawFrameLargestLevel1080x1920(benchmark::State& state) {
+  engine::LogCapture quiet;
+  const std::string scene = LargestLevel();
+  DrawnLevel level(scene, true);
+  if (!level.ok) {
+    state.SkipWithError("no window or the level does not load");
+    return;
+  }
+  engine::Renderer& renderer = level.rt->GetService<engine::Renderer>();
+  double totalMs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    renderer.DrawFrame();
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.SetLabel(scene);
+  state.counters["draw_calls"] = renderer.LastStats().drawCalls;
+  state.counters["triangles"] = renderer.LastStats().triangles;
+  state.counters["frame_%"] = 100.0 * totalMs / static_cast<double>(state.iterations()) / kFrameMs;
+}
+
+// A whole drawn frame: the simulation, the cones rebuilt for drawing, the draws and the swap.
+void BM_DrawnStepLargestLevel1080x1920(benchmark::State& state) {
+  engine::LogCapture quiet;
+  const std::string scene = LargestLevel();
+  DrawnLevel level(scene, true);
+  if (!level.ok) {
+    state.SkipWithError("no window or the level does not load");
+    return;
+  }
+  double totalMs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    level.rt->Step();
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.SetLabel(scene);
+  state.counters["frame_%"] = 100.0 * totalMs / static_cast<double>(state.iterations()) / kFrameMs;
+}
+
+// The same level simulated without a window (nothing drawn, no cone meshes built).
+void BM_SimulatedStepLargestLevel(benchmark::State& state) {
+  engine::LogCapture quiet;
+  const std::string scene = LargestLevel();
+  DrawnLevel level(scene, false);
+  if (!level.ok) {
+    state.SkipWithError("the level does not load");
+    return;
+  }
+  double totalMs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    level.rt->Step();
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.SetLabel(scene);
+  state.counters["frame_%"] = 100.0 * totalMs / static_cast<double>(state.iterations()) / kFrameMs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (HaveDisplay()) {
+    benchmark::RegisterBenchmark("BM_DrawFrameLargestLevel1080x1920", BM_DrawFrameLargestLevel1080x1920)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_DrawnStepLargestLevel1080x1920", BM_DrawnStepLargestLevel1080x1920)
+        ->Unit(benchmark::kMicrosecond);
+  } else {
+    std::printf("render_frame: no display, so the drawn frames are not measured (run under xvfb-run)\n");
+  }
+  benchmark::RegisterBenchmark("BM_SimulatedStepLargestLevel", BM_SimulatedStepLargestLevel)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
