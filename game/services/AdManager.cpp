@@ -7,26 +7,17 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/platform/AnalyticsSink.h"
 #include "game/platform/Attribution.h"
 #include "game/services/AdSettings.h"
+#include "game/services/BoundCallback.h"
 
 namespace {
 
 int SaturatingIncrement(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
-
-// Callbacks reach the manager through a handle, so a callback that comes after the manager is gone
-// does nothing.
-template <class... Args, class F>
-auto Bound(AdManager& manager, F f) {
-  return [ref = engine::Ref<AdManager>(manager), f](Args... args) {
-    if (AdManager* m = ref.Get()) f(*m, args...);
-  };
-}
 
 }  // namespace
 
@@ -48,7 +39,7 @@ void AdManager::Start() {
     engine::Log::Info("AdManager: no ad mediation service; no ads this run");
     return;
   }
-  ads->SetInitializedCallback(Bound<>(*this, [](AdManager& m) { m.OnSdkInitialized(); }));
+  ads->SetInitializedCallback(BoundCallback<>(*this, [](AdManager& m) { m.OnSdkInitialized(); }));
   ads->SetSdkKey(AdSettings::AdSdkKey());
   ads->Initialize();
 }
@@ -77,27 +68,27 @@ void AdManager::InitializeInterstitialAds() {
   AdMediation* ads = AdMediation::Installed();
   if (!ads) return;
   InterstitialCallbacks c;
-  c.loaded = Bound<>(*this, [](AdManager& m) {
+  c.loaded = BoundCallback<>(*this, [](AdManager& m) {
     engine::Log::Info("Interstitial loaded");
     m.interstitialRetryAttempt = 0;
   });
-  c.loadFailed = Bound<AdErrorCode>(*this, [](AdManager& m, AdErrorCode code) {
+  c.loadFailed = BoundCallback<AdErrorCode>(*this, [](AdManager& m, AdErrorCode code) {
     m.interstitialRetryAttempt = SaturatingIncrement(m.interstitialRetryAttempt);
     engine::Log::Info("Interstitial failed to load with error code: " + std::string(AdErrorCodeName(code)));
     engine::Tweens::DelayedCall(static_cast<float>(RetryDelaySeconds(m.interstitialRetryAttempt)),
-                                Bound<>(m, [](AdManager& self) { self.LoadInterstitial(); }))
+                                BoundCallback<>(m, [](AdManager& self) { self.LoadInterstitial(); }))
         .SetTarget(m.Owner())
         .SetId("AdManager.LoadInterstitial");
   });
-  c.displayFailed = Bound<AdErrorCode>(*this, [](AdManager& m, AdErrorCode code) {
+  c.displayFailed = BoundCallback<AdErrorCode>(*this, [](AdManager& m, AdErrorCode code) {
     engine::Log::Info("Interstitial failed to display with error code: " + std::string(AdErrorCodeName(code)));
     m.LoadInterstitial();
   });
-  c.hidden = Bound<>(*this, [](AdManager& m) {
+  c.hidden = BoundCallback<>(*this, [](AdManager& m) {
     engine::Log::Info("Interstitial dismissed");
     m.LoadInterstitial();
   });
-  c.revenuePaid = Bound<const AdImpression&>(
+  c.revenuePaid = BoundCallback<const AdImpression&>(
       *this, [](AdManager& m, const AdImpression& i) { m.OnAdRevenuePaid("Interstitial revenue paid", i); });
   ads->SubscribeInterstitial(std::move(c));
   LoadInterstitial();
@@ -113,31 +104,31 @@ void AdManager::InitializeRewardedAds() {
   AdMediation* ads = AdMediation::Installed();
   if (!ads) return;
   RewardedCallbacks c;
-  c.loaded = Bound<>(*this, [](AdManager& m) {
+  c.loaded = BoundCallback<>(*this, [](AdManager& m) {
     engine::Log::Info("Rewarded ad loaded");
     m.rewardedRetryAttempt = 0;
   });
-  c.loadFailed = Bound<AdErrorCode>(*this, [](AdManager& m, AdErrorCode code) {
+  c.loadFailed = BoundCallback<AdErrorCode>(*this, [](AdManager& m, AdErrorCode code) {
     m.rewardedRetryAttempt = SaturatingIncrement(m.rewardedRetryAttempt);
     engine::Log::Info("Rewarded ad failed to load with error code: " + std::string(AdErrorCodeName(code)));
     engine::Tweens::DelayedCall(static_cast<float>(RetryDelaySeconds(m.rewardedRetryAttempt)),
-                                Bound<>(m, [](AdManager& self) { self.LoadRewardedAd(); }))
+                                BoundCallback<>(m, [](AdManager& self) { self.LoadRewardedAd(); }))
         .SetTarget(m.Owner())
         .SetId("AdManager.LoadRewardedAd");
   });
-  c.displayFailed = Bound<AdErrorCode>(*this, [](AdManager& m, AdErrorCode code) {
+  c.displayFailed = BoundCallback<AdErrorCode>(*this, [](AdManager& m, AdErrorCode code) {
     engine::Log::Info("Rewarded ad failed to display with error code: " + std::string(AdErrorCodeName(code)));
     m.LoadRewardedAd();
   });
-  c.displayed = Bound<>(*this, [](AdManager&) { engine::Log::Info("Rewarded ad displayed"); });
-  c.clicked = Bound<>(*this, [](AdManager&) { engine::Log::Info("Rewarded ad clicked"); });
-  c.hidden = Bound<>(*this, [](AdManager& m) {
+  c.displayed = BoundCallback<>(*this, [](AdManager&) { engine::Log::Info("Rewarded ad displayed"); });
+  c.clicked = BoundCallback<>(*this, [](AdManager&) { engine::Log::Info("Rewarded ad clicked"); });
+  c.hidden = BoundCallback<>(*this, [](AdManager& m) {
     engine::Log::Info("Rewarded ad dismissed");
     m.LoadRewardedAd();
   });
   // The reward itself was granted by the screen that asked for the video.
-  c.rewardReceived = Bound<>(*this, [](AdManager&) { engine::Log::Info("Rewarded ad received reward"); });
-  c.revenuePaid = Bound<const AdImpression&>(
+  c.rewardReceived = BoundCallback<>(*this, [](AdManager&) { engine::Log::Info("Rewarded ad received reward"); });
+  c.revenuePaid = BoundCallback<const AdImpression&>(
       *this, [](AdManager& m, const AdImpression& i) { m.OnAdRevenuePaid("Rewarded ad revenue paid", i); });
   ads->SubscribeRewarded(std::move(c));
   LoadRewardedAd();
@@ -153,13 +144,13 @@ void AdManager::InitializeBannerAds() {
   AdMediation* ads = AdMediation::Installed();
   if (!ads) return;
   BannerCallbacks c;
-  c.loaded = Bound<>(*this, [](AdManager&) { engine::Log::Info("Banner ad loaded"); });
+  c.loaded = BoundCallback<>(*this, [](AdManager&) { engine::Log::Info("Banner ad loaded"); });
   // A banner that failed is not asked for again: the service refreshes banners itself.
-  c.loadFailed = Bound<AdErrorCode>(*this, [](AdManager&, AdErrorCode code) {
+  c.loadFailed = BoundCallback<AdErrorCode>(*this, [](AdManager&, AdErrorCode code) {
     engine::Log::Info("Banner ad failed to load with error code: " + std::string(AdErrorCodeName(code)));
   });
-  c.clicked = Bound<>(*this, [](AdManager&) { engine::Log::Info("Banner ad clicked"); });
-  c.revenuePaid = Bound<const AdImpression&>(
+  c.clicked = BoundCallback<>(*this, [](AdManager&) { engine::Log::Info("Banner ad clicked"); });
+  c.revenuePaid = BoundCallback<const AdImpression&>(
       *this, [](AdManager& m, const AdImpression& i) { m.OnAdRevenuePaid("Banner ad revenue paid", i); });
   ads->SubscribeBanner(std::move(c));
   ads->CreateBanner(AdSettings::BannerAdUnitId());

@@ -7,23 +7,15 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "game/flow/GameManager.h"
 #include "game/platform/AnalyticsSink.h"
 #include "game/platform/Reachability.h"
 #include "game/services/AdManager.h"
+#include "game/services/BoundCallback.h"
 
 namespace {
-
-// Continuations reach the manager through a handle: one that arrives after it is gone does nothing.
-template <class... Args, class F>
-auto Bound(FirebaseManager& manager, F f) {
-  return [ref = engine::Ref<FirebaseManager>(manager), f](Args... args) {
-    if (FirebaseManager* m = ref.Get()) f(*m, args...);
-  };
-}
 
 std::string FormatUnixTime(int64_t seconds) {
   const std::time_t t = static_cast<std::time_t>(seconds);
@@ -49,7 +41,7 @@ void FirebaseManager::Awake() {
     return;
   }
   config->CheckDependencies(
-      Bound<DependencyStatus>(*this, [](FirebaseManager& m, DependencyStatus s) { m.OnDependencyStatus(s); }));
+      BoundCallback<DependencyStatus>(*this, [](FirebaseManager& m, DependencyStatus s) { m.OnDependencyStatus(s); }));
 }
 
 void FirebaseManager::OnDestroy() {
@@ -64,7 +56,7 @@ void FirebaseManager::OnDependencyStatus(DependencyStatus status) {
                        std::string(DependencyStatusName(status)));
     return;
   }
-  config->SetDefaults({}, Bound<>(*this, [](FirebaseManager& m) {
+  config->SetDefaults({}, BoundCallback<>(*this, [](FirebaseManager& m) {
                         m.DebugLog("RemoteConfig configured and ready!");
                         m.initialized = true;
                       }));
@@ -77,7 +69,7 @@ void FirebaseManager::FetchDataAsync() {
   DebugLog("Fetching data...");
   RemoteConfig* config = RemoteConfig::Installed();
   if (!config) return;
-  config->Fetch(0.0, Bound<TaskStatus>(*this, [](FirebaseManager& m, TaskStatus s) { m.FetchComplete(s); }));
+  config->Fetch(0.0, BoundCallback<TaskStatus>(*this, [](FirebaseManager& m, TaskStatus s) { m.FetchComplete(s); }));
 }
 
 void FirebaseManager::FetchComplete(TaskStatus status) {
@@ -98,7 +90,7 @@ void FirebaseManager::FetchComplete(TaskStatus status) {
   const ConfigInfo info = config->Info();
   switch (info.lastFetchStatus) {
     case LastFetchStatus::Success:
-      config->Activate(Bound<bool>(*this, [](FirebaseManager& m, bool) {
+      config->Activate(BoundCallback<bool>(*this, [](FirebaseManager& m, bool) {
         const RemoteConfig* c = RemoteConfig::Installed();
         const int64_t when = c ? c->Info().fetchTime : 0;
         m.DebugLog("Remote data loaded and ready (last fetch time " + FormatUnixTime(when) + ").");
