@@ -2,6 +2,8 @@
 #include "game/platform/LocalAdNetwork.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -245,7 +247,7 @@ void LocalAdNetwork::OpenCard(AdFormat format) {
   page.AddComponent<engine::Image>()->SetColor(engine::Color(0.10f, 0.12f, 0.18f, 0.97f));
   const bool rewarded = format == AdFormat::Rewarded;
   Label(page, "Title", rewarded ? "Rewarded video" : "Advertisement", 96, {0.05f, 0.55f}, {0.95f, 0.70f});
-  Label(page, "Note", "Local test ad", 56, {0.05f, 0.45f}, {0.95f, 0.55f});
+  engine::Text& note = Label(page, "Note", "", 56, {0.05f, 0.45f}, {0.95f, 0.55f});
 
   engine::SceneObject& close = rt.CreateObject("Close", page.GetTransform());
   Stretch(close, {0.30f, 0.20f}, {0.70f, 0.28f});
@@ -259,9 +261,18 @@ void LocalAdNetwork::OpenCard(AdFormat format) {
   cardFormat_ = format;
   pausedTimeScale_ = rt.TimeScale();
   rt.SetTimeScale(0.0f);
+  // The note counts down the seconds until the close button appears.
+  const int seconds = static_cast<int>(std::ceil(settings_.closeAfterSeconds));
+  engine::Ref<engine::Text> noteRef(note);
+  for (int left = seconds; left > 0; --left) {
+    After(seconds - left, [noteRef, left] {
+      if (engine::Text* t = noteRef.Get()) t->SetText("Local test ad: close in " + std::to_string(left) + " s");
+    });
+  }
   engine::Ref<engine::SceneObject> closeRef(close);
-  After(settings_.closeAfterSeconds, [closeRef] {
+  After(settings_.closeAfterSeconds, [closeRef, noteRef] {
     if (engine::SceneObject* c = closeRef.Get()) c->SetActive(true);
+    if (engine::Text* t = noteRef.Get()) t->SetText("Local test ad");
   });
 }
 

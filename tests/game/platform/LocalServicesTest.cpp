@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/gui/Button.h"
+#include "engine/gui/Text.h"
 #include "game/platform/AnalyticsFile.h"
 #include "game/platform/AttributionFile.h"
 #include "game/platform/DeviceTime.h"
@@ -165,6 +166,9 @@ TEST_F(LocalAdNetworkTest, AWindowedShowIsACardThatStopsGameTimeUntilThePlayerCl
   EXPECT_EQ(runtime->TimeScale(), 0.0f);
   engine::SceneObject* close = runtime->FindObject("Close");
   EXPECT_EQ(close, nullptr) << "no close button at first";
+  runtime->StepFrames(1);
+  ASSERT_NE(runtime->FindObject("Note"), nullptr);
+  EXPECT_EQ(runtime->FindObject("Note")->GetComponent<engine::Text>()->GetText(), "Local test ad: close in 3 s");
   runtime->StepSeconds(3.05);
   close = runtime->FindObject("Close");
   ASSERT_NE(close, nullptr);
