@@ -204,7 +204,10 @@ void ShopSkin::UIShopTut(int idPet) {
 // --- Each frame ---
 
 void ShopSkin::Update() {
-  if (engine::Input* input = GetRuntime().FindService<engine::Input>()) {
+  engine::Input* input = GetRuntime().FindService<engine::Input>();
+  // The developer's progress shortcuts overwrite the level reached, and S and A also walk the
+  // cat: they need Ctrl held, so a player walking with the keys never loses progress.
+  if (input && (input->GetKey(engine::KeyCode::LeftControl) || input->GetKey(engine::KeyCode::RightControl))) {
     if (input->GetKeyDown(engine::KeyCode::S)) {
       PlayerData::SetCoin(30000);
       PlayerData::SetLevelUnlock(6);

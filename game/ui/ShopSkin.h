@@ -28,7 +28,7 @@ class ShopSkin : public engine::Component, public ShopInterface {
   // The preview on the pet last chosen, and the cards.
   void Start() override;
   void OnDestroy() override;
-  // Debug keys, and the stand's turn.
+  // Debug keys (Ctrl+S, Ctrl+A), and the stand's turn.
   void Update() override;
 
   // Makes one card per skin, in pages.

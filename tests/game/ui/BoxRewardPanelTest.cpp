@@ -252,6 +252,25 @@ TEST_F(BoxRewardPanelTest, MoreKeysCancelsThePendingGiveUpAndTheThirdSetClosesTh
   for (size_t i = 0; i < box.listItems.size(); ++i) EXPECT_FALSE(Chest(box, i).hasOpen) << i;
 }
 
+// Fewer chests than keys: with every chest open the screen goes a second after the last prize,
+// rather than offering keys for nothing or staying with no way out.
+TEST_F(BoxRewardPanelTest, WithEveryChestOpenTheScreenClosesASecondLater) {
+  BoxRewardPanel& box = Open();
+  box.rewards = {50, 100};
+  box.InitRewards();
+  OpenChest(box, 0);
+  EXPECT_FALSE(Visible(box.buttonGet));
+  OpenChest(box, 1);
+  EXPECT_EQ(box.countKeys, 1);
+  EXPECT_FALSE(Visible(box.buttonGet)) << "nothing left to open";
+  Seconds(BoxRewardPanel::kCloseDelay - 0.15);
+  EXPECT_TRUE(Shown<BoxRewardPanel>());
+  Seconds(0.2);
+  EXPECT_FALSE(Shown<BoxRewardPanel>());
+  EXPECT_TRUE(Shown<IngamePanel>());
+  EXPECT_EQ(PlayerData::Coin(), 150);
+}
+
 TEST_F(BoxRewardPanelTest, EscapeGivesUpLikeTheButton) {
   BoxRewardPanel& box = Open();
   OpenChest(box, 0);

@@ -402,6 +402,35 @@ TEST_F(ShopPanelTest, TheGiftPetTutorialLeadsToWearingTheNewPetAndBackToTheResul
   EXPECT_NE(LevelScenes(), before) << "and on to the next level";
 }
 
+// S and A walk the cat too: alone they leave the progress alone; with Ctrl they are the
+// developer's shortcuts.
+TEST_F(ShopPanelTest, TheProgressShortcutsNeedCtrl) {
+  struct Case {
+    const char* name;
+    bool ctrl;
+    engine::KeyCode key;
+    int coins, levelUnlock;
+  };
+  const Case cases[] = {
+      {"S alone", false, engine::KeyCode::S, 40, 30},
+      {"A alone", false, engine::KeyCode::A, 40, 30},
+      {"Ctrl+S", true, engine::KeyCode::S, 30000, 6},
+      {"Ctrl+A", true, engine::KeyCode::A, 30000, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData::SetCoin(40);
+    PlayerData::SetLevelUnlock(30);
+    OpenFromGame();
+    auto& input = runtime->GetService<engine::Input>();
+    if (c.ctrl) input.InjectKey(engine::KeyCode::LeftControl, true);
+    input.InjectKey(c.key, true);
+    Frames(2);
+    EXPECT_EQ(PlayerData::Coin(), c.coins);
+    EXPECT_EQ(PlayerData::LevelUnlock(), c.levelUnlock);
+  }
+}
+
 TEST_F(ShopPanelTest, TheDebugKeyTRunsTheTutorialOnPetFive) {
   OpenFromGame();
   runtime->GetService<engine::Input>().InjectKey(engine::KeyCode::T, true);
