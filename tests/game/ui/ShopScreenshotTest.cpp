@@ -74,8 +74,10 @@ class ShopScreenshotTest : public uitest::UiTest {
     hud = HUDSystem::Instance();
     PlayerData::SetCoin(700);
     PlayerData::BuySkin(4);
-    PlayerData::BuyTrail(1);
-    PlayerData::SetCurrentTrail(1);
+    PlayerData::BuySkin(24);
+    PlayerData::SetIdPet(24);
+    PlayerData::BuyTrail(4);
+    PlayerData::SetCurrentTrail(4);
     Seconds(1.0);
     Tap(PanelOf<IngamePanel>()->buttonHome);
     Seconds(0.5);
