@@ -40,12 +40,7 @@ void ShopPanel::OnDestroy() {
 
 void ShopPanel::Update() {
   engine::Input* input = GetRuntime().FindService<engine::Input>();
-  if (!input) return;
-  if (input->GetKeyDown(engine::KeyCode::T)) InitShopTut(kDebugTutorialPet);
-  if (input->GetKeyDown(engine::KeyCode::Escape) && PhysicBackEnable()) {
-    const std::vector<Panel*> stack = HUDSystem::Instance()->ActivingStack();
-    if (!stack.empty() && stack.back() == this) Back();
-  }
+  if (input && input->GetKeyDown(engine::KeyCode::T)) InitShopTut(kDebugTutorialPet);
 }
 
 void ShopPanel::Setup() {

@@ -25,7 +25,7 @@ class ShopPanel : public Panel {
   // Wires the home button and the tabs, and listens for the end of the tutorial.
   void Start() override;
   void OnDestroy() override;
-  // The debug key T runs the tutorial; the back key closes the shop.
+  // The debug key T runs the tutorial.
   void Update() override;
 
   // Called on every ordinary show: the skin tab, refreshed.
@@ -41,7 +41,7 @@ class ShopPanel : public Panel {
   // Leaves the shop for the screens it was opened over (the level's, the result), or for home
   // when it was opened from there.
   void CloseShop();
-  // The back key: the same as the home button.
+  // The back key (the panel manager hears it): the same as the home button.
   void Back() override;
 
   // Which tab is shown: 0 skins, 1 trails.
