@@ -40,7 +40,7 @@ class FollowCamera : public engine::Component {
   float topInset = 400.0f;                    // reference pixels of the top bar (rescue icons included)
   float bottomInset = 240.0f;                 // reference pixels of the bottom controls
   float margin = 0.4f;                        // floor units kept around the level's edge
-  float fitDepthUpTo = 48.0f;                 // farthest distance at which the whole depth is shown
+  float fitDepthUpTo = 52.0f;                 // farthest distance at which the whole depth is shown
 
  private:
   struct Band {
