@@ -12,13 +12,21 @@
 #include <memory>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/autoplay/LevelRunner.h"
 
 namespace {
 
@@ -148,6 +156,135 @@ void BM_120Raycasts(benchmark::State& state) { Rays(state, false); }
 void BM_120RaycastsAutoSync(benchmark::State& state) { Rays(state, true); }
 BENCHMARK(BM_120Raycasts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_120RaycastsAutoSync)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- a real level against plain Bullet
+
+// The level with the most colliders: its physics step through the engine (polling, the step,
+// write-back, contact reports), and a plain Bullet world holding the same shapes at the same poses
+// stepped alone. The engine's overhead is the ratio of the two.
+const char* kRealLevel = "LevelRescue 6";
+
+struct RealLevel {
+  LevelRunner runner;
+  PhysicsWorld* world = nullptr;
+  std::vector<Rigidbody*> bodies;
+  int colliders = 0, statics = 0;
+  RealLevel() : runner(RunnerOptions()) {
+    engine::Log::SetEchoLevel(engine::LogLevel::Error);
+    if (!runner.Load(kRealLevel)) return;
+    runner.Step(0, 0);
+    world = &PhysicsWorld::Of(runner.GetRuntime());
+    bodies = runner.GetRuntime().FindObjectsOfType<Rigidbody>();
+    for (Collider* c : runner.GetRuntime().FindObjectsOfType<Collider>()) {
+      ++colliders;
+      statics += c->AttachedRigidbody() ? 0 : 1;
+    }
+  }
+  static LevelRunnerOptions RunnerOptions() {
+    LevelRunnerOptions o;
+    o.assetsDir = TIPTOE_ASSETS_DIR;
+    return o;
+  }
+};
+
+void BM_RealLevelStep(benchmark::State& state) {
+  RealLevel level;
+  if (!level.world) {
+    state.SkipWithError("the level does not load");
+    return;
+  }
+  // The bodies keep the velocities they had, set again each step as the game sets them.
+  std::vector<std::pair<Rigidbody*, Vec3>> moving;
+  for (Rigidbody* rb : level.bodies)
+    if (!rb->isKinematic) moving.emplace_back(rb, rb->Velocity());
+  Measure(state, [&] {
+    for (auto& [rb, v] : moving) rb->SetVelocity(v);
+    level.world->Simulate(0.02f);
+  });
+  state.SetLabel(std::string(kRealLevel) + ": " + std::to_string(level.colliders) + " colliders, " +
+                 std::to_string(level.statics) + " static, " + std::to_string(level.bodies.size()) + " bodies");
+}
+BENCHMARK(BM_RealLevelStep)->Unit(benchmark::kMicrosecond);
+
+std::unique_ptr<btCollisionShape> ShapeOf(const Collider& c) {
+  const Vec3 s = c.GetTransform().LossyScale();
+  switch (c.Shape()) {
+    case ColliderShape::Box: {
+      const Vec3 h = glm::abs(static_cast<const BoxCollider&>(c).size * s) * 0.5f;
+      return std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
+    }
+    case ColliderShape::Sphere:
+      return std::make_unique<btSphereShape>(static_cast<const SphereCollider&>(c).radius *
+                                             std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)}));
+    case ColliderShape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      return std::make_unique<btCapsuleShape>(cap.radius, std::max(0.0f, cap.height - 2 * cap.radius));
+    }
+  }
+  return nullptr;
+}
+
+btTransform PoseOf(const Collider& c) {
+  const Transform& t = c.GetTransform();
+  const Vec3 p = t.Position() + t.Rotation() * (c.center * t.LossyScale());
+  const Quat q = t.Rotation();
+  return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+}
+
+void BM_RealLevelPlainBullet(benchmark::State& state) {
+  RealLevel level;
+  if (!level.world) {
+    state.SkipWithError("the level does not load");
+    return;
+  }
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setGravity(btVector3(0, -9.81f, 0));
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+  std::vector<std::pair<btRigidBody*, btVector3>> moving;
+  for (Collider* c : level.runner.GetRuntime().FindObjectsOfType<Collider>()) {
+    std::unique_ptr<btCollisionShape> shape = ShapeOf(*c);
+    if (!shape) continue;
+    Rigidbody* rb = c->AttachedRigidbody();
+    if (rb && !c->isTrigger) {
+      const float mass = rb->isKinematic ? 0.0f : 1.0f;
+      btVector3 inertia(0, 0, 0);
+      if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+      motions.push_back(std::make_unique<btDefaultMotionState>(PoseOf(*c)));
+      auto body = std::make_unique<btRigidBody>(mass, motions.back().get(), shape.get(), inertia);
+      if (rb->isKinematic) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      } else {
+        body->setAngularFactor(btVector3(0, 0, 0));
+        const Vec3 v = rb->Velocity();
+        moving.emplace_back(body.get(), btVector3(v.x, v.y, v.z));
+      }
+      body->setActivationState(DISABLE_DEACTIVATION);
+      world.addRigidBody(body.get());
+      objects.push_back(std::move(body));
+    } else {
+      auto object = std::make_unique<btCollisionObject>();
+      object->setCollisionShape(shape.get());
+      object->setWorldTransform(PoseOf(*c));
+      if (c->isTrigger) object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      world.addCollisionObject(object.get());
+      objects.push_back(std::move(object));
+    }
+    shapes.push_back(std::move(shape));
+  }
+  Measure(state, [&] {
+    for (auto& [body, v] : moving) body->setLinearVelocity(v);
+    world.stepSimulation(0.02f, 0);
+  });
+  state.SetLabel(std::string(kRealLevel) + ": the same " + std::to_string(objects.size()) + " objects");
+  for (auto& o : objects) world.removeCollisionObject(o.get());
+}
+BENCHMARK(BM_RealLevelPlainBullet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -95,6 +95,7 @@ bool NavMeshAgent::EnsureOnMesh() {
     if (glm::distance(position, nav.written) > kMovedTolerance || !IsFinite(position)) {
       Vec3 nearest;
       if (dtPolyRef ref = nav.Mesh().FindNearest(position, NavMesh::kSnapExtents, &nearest)) {
+        cornersFresh_ = false;
         nav.corridor.reset(ref, Ptr(nearest));
         nav.written = nearest;
         GetTransform().SetPosition(nearest);
@@ -118,6 +119,7 @@ bool NavMeshAgent::EnsureOnMesh() {
   const dtPolyRef ref = mesh->Internal().FindNearest(position, NavMesh::kSnapExtents, &nearest);
   nav.mesh = std::move(mesh);
   nav.meshVersion = service.Version();
+  cornersFresh_ = false;
   nav.corridor.reset(ref, Ptr(nearest));
   nav.written = nearest;
   GetTransform().SetPosition(nearest);
@@ -161,6 +163,7 @@ bool NavMeshAgent::Warp(const Vec3& position) {
   Nav& nav = *nav_;
   nav.mesh = std::move(mesh);
   nav.meshVersion = service.Version();
+  cornersFresh_ = false;
   nav.corridor.reset(ref, Ptr(nearest));
   nav.written = nearest;
   GetTransform().SetPosition(nearest);
@@ -253,6 +256,7 @@ void NavMeshAgent::RefreshCorners() {
   Nav& nav = *nav_;
   corners_.clear();
   remainingDistance_ = 0.0f;
+  cornersFresh_ = true;
   if (!hasPath_ || !nav.mesh) return;
   NavMesh::Impl& m = nav.Mesh();
   const int n = nav.corridor.findCorners(nav.cornerVerts.data(), nav.cornerFlags.data(),
@@ -288,7 +292,9 @@ void NavMeshAgent::Advance(float deltaTime) {
     velocity_ = Vec3(0.0f);
     return;
   }
-  RefreshCorners();
+  // The corners as the last frame left them, unless the corridor changed since: one corner list a
+  // frame (at the end of this step), not one at each end.
+  if (!cornersFresh_) RefreshCorners();
   if (isStopped_) {
     currentSpeed_ = 0.0f;
     velocity_ = Vec3(0.0f);
@@ -330,6 +336,7 @@ void NavMeshAgent::Advance(float deltaTime) {
       step -= d;
     }
     nav.corridor.movePosition(Ptr(next), m.query.get(), &m.filter);
+    cornersFresh_ = false;
     const Vec3 reached = nav.Pos();
     if (glm::distance(reached, pos) < 1e-7f) break;
     pos = reached;

@@ -106,6 +106,7 @@ class NavMeshAgent : public Component {
   bool pathPartial_ = false;
   bool warnedOffMesh_ = false;
   std::vector<Vec3> corners_;
+  bool cornersFresh_ = false;  // corners_ were found since the corridor last changed
   std::unique_ptr<Nav> nav_;
 };
 
