@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -18,12 +20,14 @@
 #include "engine/nav/NavModule.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayBatch.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameModule.h"
 #include "game/data/PlayerData.h"
+#include "game/autoplay/LevelRunner.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/gameplay/EnemyBase.h"
@@ -133,15 +137,14 @@ BENCHMARK(BM_EightConeMeshes)->Unit(benchmark::kMicrosecond);
 
 // The reference: the same meshes with every ray cast on its own through the world's broadphase,
 // as the cones built them before they cast in batches.
-void BM_EightConeMeshesRayByRay(benchmark::State& state) {
-  StressLevel level;
-  auto& physics = engine::PhysicsWorld::Of(*level.rt);
+struct RayByRayMeshes {
   std::vector<Vec3> outline, vertices;
   std::vector<int> triangles;
-  engine::Mesh mesh("View Mesh");
+  engine::Mesh mesh{"View Mesh"};
   int64_t rays = 0;
-  for (auto _ : state)
-    for (FieldOfView* cone : level.cones) {
+
+  void Build(engine::PhysicsWorld& physics, const std::vector<FieldOfView*>& cones) {
+    for (FieldOfView* cone : cones) {
       const engine::Transform& t = cone->GetTransform();
       const Vec3 origin = t.Position();
       const FieldOfView::OutlineSettings s{t.EulerAngles().y, cone->viewAngle, cone->meshResolution,
@@ -169,9 +172,68 @@ void BM_EightConeMeshesRayByRay(benchmark::State& state) {
       mesh.SetTriangles(triangles);
       mesh.RecalculateNormals();
     }
-  state.counters["rays"] = benchmark::Counter(static_cast<double>(rays), benchmark::Counter::kAvgIterations);
+  }
+};
+
+void BM_EightConeMeshesRayByRay(benchmark::State& state) {
+  StressLevel level;
+  RayByRayMeshes ref;
+  for (auto _ : state) ref.Build(engine::PhysicsWorld::Of(*level.rt), level.cones);
+  state.counters["rays"] = benchmark::Counter(static_cast<double>(ref.rays), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EightConeMeshesRayByRay)->Unit(benchmark::kMicrosecond);
+
+// The heaviest real level (the largest scene): its officers' cones as a drawn frame builds them,
+// and the same by single rays.
+struct HeavyLevel {
+  LevelRunner runner{Options()};
+  std::vector<FieldOfView*> cones;
+  std::string scene;
+  static LevelRunnerOptions Options() {
+    LevelRunnerOptions o;
+    o.assetsDir = TIPTOE_ASSETS_DIR;
+    return o;
+  }
+  HeavyLevel() {
+    namespace fs = std::filesystem;
+    uintmax_t size = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(TIPTOE_ASSETS_DIR) / "Scenes")) {
+      const std::string name = e.path().stem().string();
+      if (name.rfind("Level", 0) == 0 && e.path().extension() == ".json" && e.file_size() > size)
+        size = e.file_size(), scene = name;
+    }
+    engine::Log::SetEchoLevel(engine::LogLevel::Error);
+    if (!runner.Load(scene)) return;
+    for (int i = 0; i < 30; ++i) runner.Step(0, 0);
+    for (EnemyBase* officer : runner.Officers())
+      if (FieldOfView* cone = officer->Cone().Get()) cones.push_back(cone);
+  }
+};
+
+void BM_HeavyLevelConeMeshes(benchmark::State& state) {
+  HeavyLevel level;
+  for (auto _ : state)
+    for (FieldOfView* cone : level.cones) cone->DrawFieldOfView();
+  int candidates = 0;
+  for (FieldOfView* cone : level.cones) {
+    engine::RayBatch batch;
+    batch.Begin(engine::PhysicsWorld::Of(level.runner.GetRuntime()), cone->GetTransform().Position(),
+                cone->viewRadius, cone->obstacleMask);
+    candidates += batch.CandidateCount();
+  }
+  state.counters["walls_in_reach"] = candidates / std::max<double>(1, static_cast<double>(level.cones.size()));
+  state.SetLabel(level.scene + ", " + std::to_string(level.cones.size()) + " cones");
+}
+BENCHMARK(BM_HeavyLevelConeMeshes)->Unit(benchmark::kMicrosecond);
+
+void BM_HeavyLevelConeMeshesRayByRay(benchmark::State& state) {
+  HeavyLevel level;
+  RayByRayMeshes ref;
+  for (auto _ : state) ref.Build(engine::PhysicsWorld::Of(level.runner.GetRuntime()), level.cones);
+  state.counters["rays"] = benchmark::Counter(static_cast<double>(ref.rays), benchmark::Counter::kAvgIterations);
+  state.SetLabel(level.scene + ", " + std::to_string(level.cones.size()) + " cones");
+}
+BENCHMARK(BM_HeavyLevelConeMeshesRayByRay)->Unit(benchmark::kMicrosecond);
 
 void BM_EightSightSearches(benchmark::State& state) {
   StressLevel level;

@@ -238,8 +238,13 @@ bool PrepareRayTarget(const ShapeGeometry& shape, const Vec3& origin, float reac
   out.localOrigin = out.inverse * (origin - shape.position);
   out.toCentre = toCentre;
   out.boundRadius = r;
-  out.nearest = std::max(0.0f, glm::length(toCentre) - r);
-  return true;
+  // The box around the shape, widened by a hair so that rounding never turns away a real hit.
+  const Vec3 pad = b.extents * 1e-4f + Vec3(1e-4f);
+  out.boxMin = b.center - b.extents - pad;
+  out.boxMax = b.center + b.extents + pad;
+  // No entry is nearer than the box's nearest point; a box out of reach takes no ray.
+  out.nearest = glm::length(glm::clamp(origin, out.boxMin, out.boxMax) - origin);
+  return out.nearest <= reach;
 }
 
 namespace {
@@ -275,10 +280,31 @@ int NearestRayEntry(const RayTarget* targets, size_t count, const Vec3& o, const
                     float& distance, Vec3& normal) {
   int best = -1;
   float bestT = maxDistance;
+  Vec3 inv(0.0f);
+  bool flat[3];
+  for (int k = 0; k < 3; ++k) {
+    flat[k] = std::abs(d[k]) < 1e-12f;
+    inv[k] = flat[k] ? 0.0f : 1.0f / d[k];
+  }
   for (size_t i = 0; i < count; ++i) {
     const RayTarget& target = targets[i];
     // Nearest first: once a hit is nearer than anything the rest could give, they are done.
     if (best >= 0 && target.nearest > bestT) break;
+    // The ray against the shape's world box: most rays of a fan miss most shapes there already.
+    float lo = 0.0f, hi = maxDistance;
+    bool miss = false;
+    for (int k = 0; k < 3 && !miss; ++k) {
+      if (flat[k]) {
+        miss = o[k] < target.boxMin[k] || o[k] > target.boxMax[k];
+        continue;
+      }
+      float t1 = (target.boxMin[k] - o[k]) * inv[k], t2 = (target.boxMax[k] - o[k]) * inv[k];
+      if (t1 > t2) std::swap(t1, t2);
+      lo = std::max(lo, t1);
+      hi = std::min(hi, t2);
+      miss = lo > hi;
+    }
+    if (miss) continue;
     float t;
     Vec3 n;
     if (!RayEntryPrepared(target, o, d, maxDistance, t, n)) continue;
