@@ -100,9 +100,13 @@ struct Frame {
   }
 };
 
-Frame Capture(engine::Runtime& rt) {
+// With TIPTOE_LOOK_SHOTS set to a folder, every measured frame is kept there as a PNG as well.
+Frame Capture(engine::Runtime& rt, const std::string& name) {
   Frame f;
-  EXPECT_TRUE(rt.GetService<engine::Renderer>().CaptureFrame(f.rgba, f.w, f.h));
+  engine::Renderer& renderer = rt.GetService<engine::Renderer>();
+  EXPECT_TRUE(renderer.CaptureFrame(f.rgba, f.w, f.h));
+  if (const char* dir = std::getenv("TIPTOE_LOOK_SHOTS"); dir && *dir)
+    renderer.SaveScreenshot(std::string(dir) + "/" + name + ".png");
   return f;
 }
 
@@ -167,7 +171,7 @@ TEST(LookRenderTest, ConeRimAlertedStripesAndTheCatsOutlineStandOutFromEveryFloo
     SCOPED_TRACE("floor " + colour);
     for (engine::MeshRenderer* r : level.LevelRoot().GetComponentsInChildren<engine::MeshRenderer>())
       if (r->Owner().Name() == "Tile") r->GetMaterial().SetColor(ParseColour(colour));
-    const Frame f = Capture(rt);
+    const Frame f = Capture(rt, "cones on " + colour.substr(1));
     auto pixel = [&](const Vec3& world) { return camera.WorldToScreenPoint(world, f.w, f.h); };
     // The floor in the middle of a cell with nothing on it.
     const Vec3 bare = pixel({0, 0, 2});
@@ -208,7 +212,7 @@ TEST(LookRenderTest, TheFinishAndEveryOfficerOfAWideLevelAreDrawnBetweenTheContr
     rt.StepFrames(3);
     const engine::Camera& camera = *cameraObject.GetComponent<engine::Camera>();
     const FollowCamera& follow = *cameraObject.GetComponent<FollowCamera>();
-    const Frame f = Capture(rt);
+    const Frame f = Capture(rt, "Level 110 at " + std::to_string(s.w) + "x" + std::to_string(s.h));
     ASSERT_EQ(f.w, s.w);
     ASSERT_EQ(f.h, s.h);
     const engine::Vec2 insets = follow.InsetPixels(f.w, f.h);
