@@ -18,7 +18,7 @@ class Transform;
 class AreasContainer : public engine::Component {
  public:
   // Rows are stacked from the top of `content`, this far apart (reference pixels).
-  static constexpr float kRowSpacing = 250.0f;
+  static constexpr float kRowSpacing = 245.0f;
 
   // Takes the area data asset.
   void Awake() override;

@@ -68,15 +68,6 @@ def pet_model(look, s=0.8):
     return parts
 
 
-def tree(name, x, z, trunk, crown, height=1.0):
-    h = height
-    return obj(name, position=[x, 0, z], children=[
-        mesh("Trunk", "Cylinder", trunk, [0, 0.45 * h, 0], [0.22, 0.45 * h, 0.22]),
-        mesh("Crown", "Sphere", crown, [0, 1.2 * h, 0], [1.1 * h, 1.0 * h, 1.1 * h]),
-        mesh("CrownTop", "Sphere", crown, [0.15, 1.6 * h, 0.1], [0.7 * h, 0.6 * h, 0.7 * h]),
-    ])
-
-
 def pine(name, x, z, green, snow=None, height=1.0):
     h = height
     kids = [mesh("Trunk", "Cylinder", "#6b4a2f", [0, 0.25 * h, 0], [0.16, 0.25 * h, 0.16])]
@@ -108,72 +99,62 @@ def rock(name, x, z, colour, size=0.6):
     return mesh(name, "Sphere", colour, [x, size * 0.25, z], [size, size * 0.6, size * 0.8])
 
 
-def lantern(name, x, z):
+def cactus(name, x, z, height=1.0):
+    h = height
     return obj(name, position=[x, 0, z], children=[
-        mesh("Post", "Cylinder", "#4a3a2c", [0, 0.7, 0], [0.08, 0.7, 0.08]),
-        mesh("Lamp", "Sphere", "#ffd66b", [0, 1.5, 0], [0.32, 0.4, 0.32], unlit=True, extra=[
-            {"type": "Animator", "clips": [{"name": "Glow", "kind": "Pulse", "period": 2.4, "amplitude": 0.06}],
-             "playAutomatically": "Glow"}]),
-        mesh("Cap", "Cone", "#8b2f2f", [0, 1.78, 0], [0.4, 0.16, 0.4]),
+        mesh("Stem", "Capsule", "#4f9a4a", [0, 0.8 * h, 0], [0.4, 0.8 * h, 0.4]),
+        mesh("ArmL", "Capsule", "#4f9a4a", [-0.36, 0.95 * h, 0], [0.22, 0.35, 0.22]),
+        mesh("ArmR", "Capsule", "#4f9a4a", [0.36, 1.2 * h, 0], [0.22, 0.3, 0.22]),
+        mesh("Bloom", "Sphere", "#ff6f91", [0, 1.62 * h, 0], [0.16, 0.1, 0.16]),
     ])
 
 
-def crystal(name, x, z, colour, height=1.0):
+def lollipop(name, x, z, colour, height=1.0):
     return obj(name, position=[x, 0, z], children=[
-        mesh("Shard", "Cone", colour, [0, 0.6 * height, 0], [0.45, 1.2 * height, 0.45], [0, 0, 8]),
-        mesh("Shard2", "Cone", colour, [0.3, 0.35 * height, 0.1], [0.28, 0.7 * height, 0.28], [0, 0, -18]),
+        mesh("Stick", "Cylinder", "#ffffff", [0, 0.6 * height, 0], [0.08, 0.6 * height, 0.08]),
+        mesh("Candy", "Cylinder", colour, [0, 1.35 * height, 0], [0.9, 0.1, 0.9], [90, 0, 0]),
+        mesh("Swirl", "Cylinder", "#ffffff", [0, 1.35 * height, -0.06], [0.45, 0.02, 0.45], [90, 0, 0]),
     ])
 
 
-def star(name, x, y, z):
-    return mesh(name, "Sphere", "#ffe45c", [x, y, z], [0.3, 0.3, 0.3], unlit=True, extra=[
-        {"type": "Animator", "clips": [{"name": "Float", "kind": "Bounce", "period": 2.0 + (x % 1.0),
-                                        "amplitude": 0.25}], "playAutomatically": "Float"}])
+def smoke(name, x, y, z, period):
+    return mesh(name, "Sphere", "#b8b4b0", [x, y, z], [0.7, 0.6, 0.7], extra=[
+        {"type": "Animator", "clips": [{"name": "Puff", "kind": "Bounce", "period": period, "amplitude": 0.35}],
+         "playAutomatically": "Puff"}])
 
 
-# Each island: its ground colours, a radius, its decor, and the spots its pets walk between.
+# Each island: its ground colours, a radius, its decor, and the spots its pets walk between. The
+# looks follow the islands' pictures in the list: a palm beach, a pine wood, a snowy peak, a desert,
+# a candy island and a volcano.
 ISLANDS = [
-    {   # 0 Sunny Meadow: grass, flowers, two round trees and a pond.
+    {   # 0 Palm beach: grass on a sandy ring, palms, flowers and a rock.
         "water": "#4fb3e8", "beach": "#f1dca0", "ground": "#7cc85a", "radius": 5.2,
         "decor": lambda: [
-            tree("TreeA", -2.8, 1.6, "#7a5030", "#4caf50", 1.1), tree("TreeB", 2.9, 2.3, "#7a5030", "#62c05a"),
-            mesh("Pond", "Cylinder", "#5bc0eb", [1.6, 0.31, -1.8], [2.0, 0.02, 1.4]),
+            palm("PalmA", -2.6, 2.0, 10), palm("PalmB", 3.0, 1.2, -12),
             flower("FlowerA", -1.2, -2.6, "#ff6f91"), flower("FlowerB", -0.6, -3.0, "#ffd84a"),
-            flower("FlowerC", 0.2, 3.4, "#c38cff"), flower("FlowerD", -3.4, -1.0, "#ff9f43"),
-            flower("FlowerE", 3.6, -0.2, "#ff6f91"), rock("Rock", -2.0, 3.2, "#9aa1aa"),
+            flower("FlowerC", 0.6, 3.4, "#c38cff"), flower("FlowerD", -3.4, -1.0, "#ff9f43"),
+            flower("FlowerE", 3.6, -1.2, "#ff6f91"), rock("Rock", 1.6, -3.2, "#9aa1aa"),
+            mesh("ShellA", "Sphere", "#ffffff", [4.9, 0.12, -2.0], [0.3, 0.12, 0.24]),
+            mesh("ShellB", "Sphere", "#ffc7d9", [-5.0, 0.12, 1.4], [0.24, 0.1, 0.2]),
         ],
         "spots": [(-1.5, -1.0), (1.0, 1.2), (-0.5, 2.2), (2.6, -0.6), (-2.8, -0.4)],
     },
-    {   # 1 Coral Cove: sand, palms, shells and pink coral at the shore, a little hut.
-        "water": "#2fc4c9", "beach": "#f6e3b0", "ground": "#efd597", "radius": 5.0,
+    {   # 1 Pine wood: a ring of pines, a fallen log, mushrooms.
+        "water": "#3f9fd0", "beach": "#e8d8a8", "ground": "#5fae4f", "radius": 5.2,
         "decor": lambda: [
-            palm("PalmA", -3.0, 1.8, 10), palm("PalmB", 3.2, -1.6, -12),
-            obj("Hut", position=[1.4, 0, 2.8], children=[
-                mesh("Walls", "Box", "#c9935a", [0, 0.55, 0], [1.4, 1.1, 1.2]),
-                mesh("Roof", "Cone", "#e0b860", [0, 1.45, 0], [2.0, 0.8, 1.8]),
-                mesh("Door", "Box", "#6b4a2f", [0, 0.4, -0.61], [0.4, 0.7, 0.04])]),
-            mesh("CoralA", "Sphere", "#ff7fa8", [-4.6, 0.1, -1.5], [0.6, 0.5, 0.6]),
-            mesh("CoralB", "Sphere", "#ff9f7a", [-4.2, 0.1, -2.4], [0.4, 0.6, 0.4]),
-            mesh("ShellA", "Sphere", "#ffffff", [0.8, 0.32, -3.0], [0.3, 0.12, 0.24]),
-            mesh("ShellB", "Sphere", "#ffc7d9", [-1.4, 0.32, -3.4], [0.24, 0.1, 0.2]),
-            rock("Rock", 4.0, 1.4, "#b8a98e", 0.8),
+            pine("PineA", -3.0, 2.2, "#2f7a45", height=1.2), pine("PineB", -0.6, 3.6, "#2a6e3f"),
+            pine("PineC", 2.6, 2.8, "#337f4a", height=1.1), pine("PineD", 3.8, -0.6, "#2a6e3f", height=0.9),
+            pine("PineE", -3.9, -1.2, "#337f4a"),
+            mesh("Log", "Cylinder", "#7a5030", [1.4, 0.38, -3.0], [0.4, 0.9, 0.4], [0, 30, 90]),
+            obj("Mushrooms", position=[-1.8, 0, -3.0], children=[
+                mesh("StemA", "Cylinder", "#f4ead8", [0, 0.3, 0], [0.1, 0.12, 0.1]),
+                mesh("CapA", "Sphere", "#e53935", [0, 0.44, 0], [0.36, 0.18, 0.36]),
+                mesh("StemB", "Cylinder", "#f4ead8", [0.35, 0.26, 0.2], [0.08, 0.08, 0.08]),
+                mesh("CapB", "Sphere", "#e53935", [0.35, 0.36, 0.2], [0.26, 0.13, 0.26])]),
         ],
-        "spots": [(-1.2, -1.6), (1.8, 0.4), (-2.0, 0.6), (0.2, -2.6), (2.4, -2.6)],
+        "spots": [(-0.6, -1.6), (1.6, 0.2), (0.4, 1.6), (-2.2, 0.2), (2.2, -2.0)],
     },
-    {   # 2 Maple Hill: a grassy hill, red and orange maples, a fence.
-        "water": "#4a9fd8", "beach": "#e8d8a8", "ground": "#8fbf55", "radius": 5.4,
-        "decor": lambda: [
-            mesh("Hill", "Sphere", "#86b84c", [-1.6, 0.3, 2.2], [4.0, 1.8, 3.2]),
-            tree("MapleA", -1.8, 2.4, "#6b4a2f", "#e2572b", 1.2), tree("MapleB", 3.0, 2.0, "#6b4a2f", "#f29a38"),
-            tree("MapleC", 3.4, -2.0, "#6b4a2f", "#d9402a", 0.9),
-            obj("Fence", position=[-3.6, 0, -1.2], children=[
-                mesh("Post%d" % i, "Box", "#c9935a", [0, 0.35, i * 0.7 - 1.4], [0.14, 0.7, 0.14]) for i in range(5)
-            ] + [mesh("Rail", "Box", "#c9935a", [0, 0.5, 0], [0.08, 0.1, 3.0])]),
-            mesh("LeafPile", "Sphere", "#f29a38", [0.6, 0.32, -3.4], [0.8, 0.2, 0.6]),
-        ],
-        "spots": [(-0.6, -1.6), (1.6, 0.2), (0.4, 1.8), (-2.4, -0.2), (2.2, -2.4)],
-    },
-    {   # 3 Snowy Peak: snow, a white mountain, pines with snowy tips, a snowman.
+    {   # 2 Snowy peak: snow, a white mountain, pines with snowy tips, a snowman.
         "water": "#6aa8d8", "beach": "#dfe8f0", "ground": "#f4f8fb", "radius": 5.2,
         "decor": lambda: [
             mesh("Peak", "Cone", "#dfe7ef", [-1.0, 1.6, 2.6], [3.6, 3.2, 3.0]),
@@ -188,30 +169,39 @@ ISLANDS = [
         ],
         "spots": [(-1.6, -1.2), (1.4, 0.0), (0.0, -1.0), (2.0, -2.4), (-2.8, 0.4)],
     },
-    {   # 4 Lantern Bay: a wooden dock, lantern posts, a little boat at the jetty.
-        "water": "#2f6fa8", "beach": "#d9c08a", "ground": "#6fae5a", "radius": 5.0,
+    {   # 3 Desert: warm sand, cacti, red rocks and a small oasis.
+        "water": "#43b0d8", "beach": "#f3d9a0", "ground": "#e8c27a", "radius": 5.0,
         "decor": lambda: [
-            obj("Dock", position=[0, 0, -4.6], children=[
-                mesh("Deck", "Box", "#a0703f", [0, 0.28, -0.8], [1.8, 0.12, 3.2]),
-                mesh("PileA", "Cylinder", "#6b4a2f", [-0.8, 0.0, -2.2], [0.14, 0.5, 0.14]),
-                mesh("PileB", "Cylinder", "#6b4a2f", [0.8, 0.0, -2.2], [0.14, 0.5, 0.14])]),
-            obj("Boat", position=[2.0, 0, -6.6], rotation=[0, 20, 0], children=[
-                mesh("Hull", "Sphere", "#c0392b", [0, 0.0, 0], [1.0, 0.5, 2.2]),
-                mesh("Seat", "Box", "#e8d0a0", [0, 0.2, 0], [0.8, 0.08, 0.3])]),
-            lantern("LanternA", -2.4, 2.0), lantern("LanternB", 2.4, 2.2), lantern("LanternC", -1.0, -3.6),
-            lantern("LanternD", 1.0, -3.6), tree("Tree", -3.4, -1.0, "#6b4a2f", "#4f9a58"),
+            cactus("CactusA", -2.6, 2.0, 1.2), cactus("CactusB", 2.8, 2.4), cactus("CactusC", 3.4, -1.6, 0.8),
+            rock("RockA", -3.4, -1.6, "#c0703f", 0.9), rock("RockB", -2.8, -2.4, "#b5653a", 0.5),
+            mesh("Oasis", "Cylinder", "#5bc0eb", [0.8, 0.21, -2.6], [1.8, 0.02, 1.2]),
+            palm("Palm", 2.0, -3.2, -8),
         ],
-        "spots": [(-1.2, 0.6), (1.6, 0.8), (0.0, -2.4), (-2.2, -1.6), (0.4, 2.6)],
+        "spots": [(-1.2, -0.6), (1.6, 0.8), (0.0, 1.8), (-0.4, -1.8), (2.4, -0.6)],
     },
-    {   # 5 Star Isle: violet ground, crystals, stars floating over it.
-        "water": "#3b3f8f", "beach": "#b9a6e6", "ground": "#8c6fd1", "radius": 5.2,
+    {   # 4 Candy island: pink ground, lollipops and gumdrops.
+        "water": "#7fd0f0", "beach": "#fff0f6", "ground": "#ffb3d1", "radius": 5.0,
         "decor": lambda: [
-            crystal("CrystalA", -2.8, 2.0, "#6fe3ff", 1.3), crystal("CrystalB", 3.0, 1.6, "#ff8fe0"),
-            crystal("CrystalC", 2.6, -2.6, "#a0ffcf", 0.9), crystal("CrystalD", -3.4, -1.8, "#ffe45c", 0.8),
-            star("StarA", -1.0, 2.6, 1.0), star("StarB", 1.6, 3.0, -0.6), star("StarC", 0.2, 3.4, 2.4),
-            star("StarD", -2.4, 2.8, -2.0), mesh("Moonstone", "Sphere", "#e7e0ff", [0.6, 0.4, 3.2], [0.9, 0.7, 0.9]),
+            lollipop("LollyA", -2.6, 2.2, "#ff6f91", 1.2), lollipop("LollyB", 0.2, 3.4, "#ffd84a"),
+            lollipop("LollyC", 2.8, 2.0, "#6fd3ff", 1.1), lollipop("LollyD", 3.4, -1.6, "#8cff7a", 0.9),
+            mesh("GumA", "Sphere", "#c38cff", [-3.4, 0.4, -1.2], [0.6, 0.5, 0.6]),
+            mesh("GumB", "Sphere", "#ff9f43", [-2.6, 0.36, -2.2], [0.5, 0.42, 0.5]),
+            mesh("GumC", "Sphere", "#8cff7a", [1.2, 0.36, -3.2], [0.5, 0.42, 0.5]),
         ],
-        "spots": [(-1.0, -1.2), (1.4, 0.4), (-0.2, 1.6), (1.8, -1.8), (-2.4, 0.2)],
+        "spots": [(-1.2, 0.6), (1.6, 0.8), (0.0, -2.0), (-1.8, -1.0), (0.4, 2.0)],
+    },
+    {   # 5 Volcano: dark ground, a smoking volcano with glowing lava, lava rocks.
+        "water": "#2f6fa8", "beach": "#6b5a4e", "ground": "#5a4a40", "radius": 5.2,
+        "decor": lambda: [
+            mesh("Volcano", "Cone", "#6e5446", [-0.6, 1.7, 2.6], [4.0, 3.4, 3.4]),
+            mesh("Lava", "Cylinder", "#ff5a1f", [-0.6, 3.35, 2.6], [1.0, 0.06, 0.9], unlit=True, extra=[
+                {"type": "Animator", "clips": [{"name": "Glow", "kind": "Pulse", "period": 2.0, "amplitude": 0.08}],
+                 "playAutomatically": "Glow"}]),
+            smoke("SmokeA", -0.6, 4.1, 2.6, 2.4), smoke("SmokeB", -0.2, 4.8, 2.9, 3.1),
+            rock("RockA", 3.2, -1.4, "#3a302a", 0.9), rock("RockB", -3.4, -1.6, "#3a302a", 0.7),
+            mesh("Ember", "Sphere", "#ff8c2a", [3.0, 0.3, 1.6], [0.3, 0.2, 0.3], unlit=True),
+        ],
+        "spots": [(-1.0, -1.2), (1.4, 0.0), (0.4, -2.6), (2.0, -1.8), (-2.6, -0.2)],
     },
 ]
 
@@ -237,7 +227,7 @@ def island(index, ids):
     for j, pet_id in enumerate(AREAS[index]["petRequirement"]):
         x, z = look["spots"][j % len(look["spots"])]
         p = obj("Pet %d" % pet_id, ids, active=False, position=[x, 0.3, z], rotation=[0, 60 * j, 0],
-                children=[obj("Model", children=pet_model(PETS[pet_id]))])
+                children=[obj("Model", children=pet_model(PETS[pet_id], 1.15))])
         p["components"] = [
             {"type": "Animator"},
             {"type": "PetAreaPatrol", "speedMove": 1.1 + 0.15 * j, "anim": ref(p), "startWaitTime": 2.0 + 0.5 * j,
@@ -252,7 +242,7 @@ def island(index, ids):
 def islands():
     ids = Ids()
     focus = obj("Focus", ids, position=[0, 0.6, 0])
-    camera = obj("IslandCamera", ids, active=False, position=[0, 7.5, -11.5], rotation=[30, 0, 0])
+    camera = obj("IslandCamera", ids, active=False, position=[0, 11, -16.5], rotation=[33, 0, 0])
     camera["components"] = [
         {"type": "Camera", "fieldOfView": 45, "backgroundColor": "#9fd8f0", "depth": 10},
         {"type": "AreaCamera", "PlayerTransform": ref(focus), "SmoothFactor": 0.5, "RotationsSpeed": 5},
@@ -349,26 +339,26 @@ def coin_counter(ids, place):
         value])
 
 
-ROW_HEIGHT = 230
+ROW_HEIGHT = 225
 
 
 def item_area():
     ids = Ids()
     right = (1, 0.5)
-    picture = obj("Picture", ids, components=[at((0, 0.5), (300, 200), (170, 0)),
+    picture = obj("Picture", ids, components=[at((0, 0.5), (280, 190), (160, 0)),
                                               image(sprite="Sprites/Islands/Island_0", aspect=True, raycast=False)])
     pet_icon = obj("Pet", ids, components=[stretch((-24, -24)), image(sprite="Sprites/Skins/Pet_01", aspect=True,
                                                                      raycast=False)])
-    needs = obj("Needs", ids, components=[at((0, 0.5), (200, 200), (440, 0))], children=[
-        obj("Caption", ids, components=[at((0.5, 1), (200, 50), (0, -4), [0.5, 1]), text("NEEDS", 40, INK)]),
+    needs = obj("Needs", ids, components=[at((0, 0.5), (170, 200), (385, 0))], children=[
+        obj("Caption", ids, components=[at((0.5, 1), (170, 50), (0, -4), [0.5, 1]), text("NEEDS", 40, INK)]),
         obj("Slot", ids, components=[at((0.5, 0), (136, 136), (0, 8), [0.5, 0]),
                                      image(sprite="Sprites/UI/ButtonRoundWhite", aspect=True, raycast=False)],
             children=[pet_icon]),
     ])
-    cost = obj("Cost", ids, components=[at(right, (190, 90), (-320, 0), [1, 0.5]), text("0", 56, INK, "MiddleRight")])
+    cost = obj("Cost", ids, components=[at(right, (160, 90), (-285, 0), [1, 0.5]), text("0", 56, INK, "MiddleRight")])
     buy = button(ids, "ButtonBuy", at(right, (250, 150), (-30, 0), [1, 0.5]), "Sprites/UI/ButtonYellow", "BUY", 56, INK)
     group_buy = obj("GroupBuy", ids, components=[stretch()], children=[
-        obj("CoinIcon", ids, components=[at(right, (80, 80), (-520, 0), [1, 0.5]),
+        obj("CoinIcon", ids, components=[at(right, (76, 76), (-450, 0), [1, 0.5]),
                                          image(sprite="Sprites/UI/Coin", aspect=True, raycast=False)]),
         cost, buy])
     visit = button(ids, "ButtonVisit", at(right, (290, 150), (-30, 0), [1, 0.5]), "Sprites/UI/ButtonGreen", "VISIT", 56)
@@ -391,14 +381,14 @@ def area_panel():
     ids = Ids()
     top = (0.5, 1)
     # --- List view ---
-    rows = obj("List", ids, components=[at(top, (1000, 6 * 250), (0, -270), [0.5, 1]),
+    rows = obj("List", ids, components=[at(top, (1000, 6 * 245), (0, -385), [0.5, 1]),
                                         {"type": "AreasContainer", "itemTemplate": "UI/ItemArea"}])
     rows["components"][1]["content"] = ref(rows)
     hand1 = hand(ids, "HandTut1", at(top, (140, 140), (380, -420)))
     hand2 = hand(ids, "HandTut2", at((1, 1), (140, 140), (-115, -260)))
     areas = obj("AreasContent", ids, components=[stretch(), image([0.557, 0.792, 0.902, 1.0])], children=[
-        obj("Title", ids, components=[at(top, (700, 140), (0, -110)), text("ISLANDS", 90, WHITE)]),
-        obj("Subtitle", ids, components=[at(top, (900, 60), (0, -200)),
+        obj("Title", ids, components=[at(top, (700, 120), (0, -250)), text("ISLANDS", 90, WHITE)]),
+        obj("Subtitle", ids, components=[at(top, (960, 60), (0, -330)),
                                          text("Your pets live here and bring you coins", 44, INK, bold=False)]),
         rows, hand1, hand2])
     # --- Visit view ---
@@ -408,9 +398,9 @@ def area_panel():
                                             {"type": "Slider", "fillRect": ref(fill), "interactable": False,
                                              "value": 0}], children=[fill])
     remaining = obj("Remaining", ids, components=[at((0.5, 0.5), (500, 110), (0, 130)), text("30:00", 84, WHITE)])
-    coins = obj("CoinsText", ids, components=[at((0, 0.5), (340, 80), (250, -70), [0.5, 0.5]),
+    coins = obj("CoinsText", ids, components=[at((0, 0.5), (340, 80), (320, -70), [0.5, 0.5]),
                                               text("0 Coins", 56, GOLD, "MiddleLeft")])
-    claim = obj("ButtonClaim", ids, components=[at((1, 0.5), (340, 150), (-40, -90), [1, 0.5]), image([1, 1, 1, 0]),
+    claim = obj("ButtonClaim", ids, components=[at((1, 0.5), (340, 150), (-210, -90)), image([1, 1, 1, 0]),
                                                  {"type": "ButtonBase"}, pulse()], children=[
         obj("Model", ids, components=[stretch(), image(sprite="Sprites/UI/ButtonGreen", sliced=True, raycast=False)],
             children=[label(ids, "CLAIM", 60)])])
@@ -489,7 +479,7 @@ def daily_login_panel():
             children=[
                 obj("Icon", ids, components=[at((0, 0.5), (96, 96), (70, 4)),
                                              image(sprite="Sprites/UI/IconVideo", aspect=True, raycast=False)]),
-                obj("Label", ids, components=[stretch((-150, -16), (50, 6)), text("CLAIM x2", 52, WHITE)])])])
+                obj("Label", ids, components=[stretch((-130, -16), (55, 6)), text("CLAIM x2", 46, WHITE)])])])
     card = obj("Card", ids, components=[at((0.5, 0.5), (980, 1280), (0, 0)),
                                         image(sprite="Sprites/UI/Panel", sliced=True)], children=[
         obj("Title", ids, components=[at((0.5, 1), (880, 130), (0, -50), [0.5, 1]), text("DAILY GIFT", 90, INK)]),

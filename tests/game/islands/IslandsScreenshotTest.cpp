@@ -1,0 +1,116 @@
+// Screenshots in a real window of the islands list, a visit with wandering pets and the daily
+// roulette, at the portrait reference and in landscape. Without a display the test runs itself again
+// under xvfb-run; without xvfb-run it is skipped.
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "IslandsFixture.h"
+#include "engine/render/Renderer.h"
+#include "game/ui/DailyLoginPanel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kScreens[] = {"islands_list", "islands_visit", "islands_turned", "daily"};
+const std::pair<int, int> kSizes[] = {{1080, 1920}, {1920, 1080}, {540, 960}};
+
+fs::path ShotDir() { return fs::path(TIPTOE_BINARY_DIR) / "screens"; }
+std::string ShotName(const char* screen, int w, int h) {
+  return std::string(screen) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+}
+
+int DistinctColours(const fs::path& file, int& width, int& height) {
+  int channels = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  if (!pixels) return 0;
+  std::set<uint32_t> colours;
+  for (int i = 0; i < width * height && colours.size() < 1000; i += 7) {
+    const unsigned char* p = pixels + static_cast<size_t>(i) * 4;
+    colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+  }
+  stbi_image_free(pixels);
+  return static_cast<int>(colours.size());
+}
+
+class IslandsScreenshotTest : public islandstest::IslandsTest {
+ protected:
+  void Shoot(const char* screen, int w, int h) {
+    const fs::path file = ShotDir() / ShotName(screen, w, h);
+    ASSERT_TRUE(runtime->GetService<engine::Renderer>().SaveScreenshot(file.string())) << file;
+  }
+
+  void ShootAll(int w, int h) {
+    store.DeleteAll();
+    PlayerData::LoadPlayerData();
+    for (int pet : {5, 6, 7}) PlayerData::BuySkin(pet);
+    PlayerData::BuyArea(1);
+    PlayerData::SetCoin(1350);
+    runtime.reset();
+    engine::RuntimeOptions options;
+    options.assetsDir = TIPTOE_ASSETS_DIR;
+    options.headless = false;
+    options.frameLength = 1.0 / 20.0;
+    runtime = std::make_unique<engine::Runtime>(options);
+    ASSERT_TRUE(runtime->GetService<engine::Renderer>().OpenWindow(w, h, "Tiptoe islands"));
+    ASSERT_TRUE(runtime->LoadBuildList(std::string(TIPTOE_ASSETS_DIR) + "/Scenes/BuildList.json"));
+    engine::Scene& main = runtime->CreateScene("Main");
+    runtime->SetActiveScene(main);
+    ASSERT_TRUE(engine::SceneFile::LoadScene(*runtime, main, uitest::MainSceneWithScreens(TIPTOE_ASSETS_DIR),
+                                             "Main"));
+    hud = HUDSystem::Instance();
+    game = GameManager::Instance().Get();
+    Seconds(1.0);
+    OpenFromIngame();
+    Seconds(0.7);
+    Shoot("islands_list", w, h);
+    Visit(1);
+    Seconds(3.0);
+    Shoot("islands_visit", w, h);
+    Drag({w * 0.5f, h * 0.55f}, {w * 0.25f, h * 0.06f}, 12);
+    Seconds(1.0);
+    Shoot("islands_turned", w, h);
+    Tap(Areas().buttonHome);
+    Seconds(1.0);
+    hud->Show<DailyLoginPanel>();
+    Seconds(1.3);
+    Shoot("daily", w, h);
+    runtime.reset();
+  }
+};
+
+TEST_F(IslandsScreenshotTest, TheIslandsAndTheDailyRouletteRenderAtEveryShape) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+      GTEST_SKIP() << "xvfb-run is not installed and there is no display: the screenshots were not taken";
+    std::error_code ec;
+    for (auto [w, h] : kSizes)
+      for (const char* screen : kScreens) fs::remove(ShotDir() / ShotName(screen, w, h), ec);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 2048x2048x24' '" + self +
+                                "' --gtest_filter=IslandsScreenshotTest.* > '" +
+                                (fs::path(TIPTOE_BINARY_DIR) / "islands_screens.log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see islands_screens.log";
+    for (auto [w, h] : kSizes)
+      for (const char* screen : kScreens) {
+        const fs::path file = ShotDir() / ShotName(screen, w, h);
+        int width = 0, height = 0;
+        EXPECT_GT(DistinctColours(file, width, height), 40) << file << " is blank or missing";
+        EXPECT_EQ(width, w) << file;
+        EXPECT_EQ(height, h) << file;
+      }
+    return;
+  }
+  fs::create_directories(ShotDir());
+  for (auto [w, h] : kSizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    ShootAll(w, h);
+  }
+}
+
+}  // namespace
