@@ -93,6 +93,10 @@ class AdMediation {
   virtual void ShowBanner() = 0;
   virtual void HideBanner() = 0;
 
+  // A full-screen ad is up: it has the player's attention, so the game's screens under it do not
+  // answer the back key.
+  virtual bool FullScreenAdShown() const { return false; }
+
   // Not owned; nullptr: no service.
   static void Install(AdMediation* service) { installed_ = service; }
   static AdMediation* Installed() { return installed_; }

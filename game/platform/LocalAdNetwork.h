@@ -66,6 +66,7 @@ class LocalAdNetwork final : public AdMediation {
   bool BannerShown() const { return bannerShown_; }
   // True while a card is up (windowed runs).
   bool CardShown() const;
+  bool FullScreenAdShown() const override { return CardShown(); }
   // Closes the card as its close button does (for tests and the Escape key of a desktop).
   void CloseCard();
 

@@ -11,6 +11,7 @@
 #include "game/flow/FlowScreens.h"
 #include "game/framework/EventDispatcher.h"
 #include "game/islands/AreaPanel.h"
+#include "game/platform/AdMediation.h"
 #include "game/ui/AdNotReady.h"
 #include "game/ui/ComingSoon.h"
 #include "game/ui/DailyLoginPanel.h"
@@ -57,6 +58,7 @@ HudFlowScreens& Link() {
 void HUDSystem::Update() {
   engine::Input* input = GetRuntime().FindService<engine::Input>();
   if (!input || !input->GetKeyDown(engine::KeyCode::Escape)) return;
+  if (const AdMediation* ads = AdMediation::Installed(); ads && ads->FullScreenAdShown()) return;
   // Only the screen in front answers: a popup over the shop closes, not the shop under it.
   if (Panel* front = FrontPanel(); front && front->PhysicBackEnable()) front->Back();
 }

@@ -18,7 +18,9 @@ class FakeAds : public AdMediation {
   void ShowRewarded() override { ++rewarded; }
   void ShowBanner() override { ++banners; }
   void HideBanner() override {}
+  bool FullScreenAdShown() const override { return fullScreen; }
   bool interstitialReady, rewardedReady;
+  bool fullScreen = false;  // an interstitial or video is up
   int interstitials = 0, rewarded = 0, banners = 0;
 };
 

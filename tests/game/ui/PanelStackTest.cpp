@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 #include "engine/core/Resources.h"
 #include "engine/gui/Image.h"
+#include "engine/input/Input.h"
 #include "game/ui/AdNotReady.h"
 #include "game/ui/ComingSoon.h"
 #include "game/ui/EnoughGoldPopup.h"
@@ -47,6 +48,30 @@ TEST_F(PanelStackTest, APanelIsMadeOnceAndShownAgainInPlace) {
   EXPECT_TRUE(again->IsShown());
   EXPECT_EQ(Stack(), std::vector<Panel*>{first}) << "a panel closed by itself stays on the stack, once";
   EXPECT_EQ(hud->Panels().size(), 1u);
+}
+
+// The back key is the back of the screen in front only: not of one under it, and not while a
+// full-screen ad has the player's attention.
+TEST_F(PanelStackTest, TheBackKeyClosesOnlyTheScreenInFrontAndWaitsForAnAd) {
+  auto* under = hud->Show<ComingSoon>();
+  auto* front = hud->Show<AdNotReady>();
+  HUDSystem::BringToFront(front);
+  auto& input = runtime->GetService<engine::Input>();
+  auto back = [&] {
+    input.InjectKey(engine::KeyCode::Escape, true);
+    Frames(1);
+    input.InjectKey(engine::KeyCode::Escape, false);
+    Frames(1);
+  };
+  ads.fullScreen = true;
+  back();
+  EXPECT_TRUE(front->IsShown()) << "an ad is up";
+  ads.fullScreen = false;
+  back();
+  EXPECT_FALSE(front->IsShown());
+  EXPECT_TRUE(under->IsShown());
+  back();
+  EXPECT_FALSE(under->IsShown());
 }
 
 TEST_F(PanelStackTest, EachShowTypeTreatsThePanelOnTopByItsRule) {
