@@ -86,6 +86,13 @@ int Run(const Options& o) {
   });
   if (!o.scene.empty()) runtime.LoadSceneAsync(o.scene);
   else runtime.LoadScene(0);
+  // A scene that cannot load leaves an empty world that never ends: that is fatal here, with the
+  // loader's own line naming the file and the problem just before this one.
+  auto sceneFailed = [&] {
+    if (runtime.SceneLoadFailures() == 0) return false;
+    std::fprintf(stderr, "tiptoe: cannot load scene '%s'; stopping\n", runtime.LastFailedScene().c_str());
+    return true;
+  };
   if (o.autoplay) {
     // With --seconds the run stops in the middle of play, and --screenshot keeps that frame.
     AutoplayStop stop;
@@ -96,6 +103,7 @@ int Run(const Options& o) {
       };
     }
     const int status = RunAutoplay(runtime, *o.autoplay, DefaultTracksDir(ro.assetsDir), stdout, stop);
+    if (sceneFailed()) return 2;
     if (status == 0 && !stop.atStop && !o.screenshot.empty() &&
         !runtime.GetService<engine::Renderer>().SaveScreenshot(o.screenshot))
       return 1;
@@ -105,6 +113,7 @@ int Run(const Options& o) {
   const double endTime = o.seconds ? *o.seconds : -1;
   while (!runtime.QuitRequested()) {
     runtime.Step();
+    if (sceneFailed()) return 2;
     if (o.frames && runtime.FrameCount() >= *o.frames) break;
     if (endTime > 0 && runtime.UnscaledTime() + 1e-9 >= endTime) break;
   }

@@ -2,11 +2,17 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
+#include <string>
 #include <cstdio>
 
 namespace app {
 
 namespace {
+// A timed run lasts at most a day of game time.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr int kMaxFrames = 24 * 60 * 60 * 60;
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
@@ -60,12 +66,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--frames") {
       int n = 0;
       if (!value(v)) return r;
-      if (!ParseNumber(v, n) || n <= 0) return r.error = "--frames needs a positive whole number, not '" + v + "'", r;
+      if (!ParseNumber(v, n) || n <= 0 || n > kMaxFrames)
+        return r.error = "--frames needs a whole number from 1 to " + std::to_string(kMaxFrames) + ", not '" + v + "'", r;
       o.frames = n;
     } else if (a == "--seconds") {
       double s = 0;
       if (!value(v)) return r;
-      if (!ParseNumber(v, s) || !(s > 0)) return r.error = "--seconds needs a positive number, not '" + v + "'", r;
+      // from_chars reads "inf" and "nan" too: a run must end.
+      if (!ParseNumber(v, s) || !std::isfinite(s) || !(s > 0) || s > kMaxSeconds)
+        return r.error = "--seconds needs a number above 0 and at most " + std::to_string(static_cast<int>(kMaxSeconds)) +
+                         ", not '" + v + "'", r;
       o.seconds = s;
     } else if (a == "--autoplay") {
       int n = 0;

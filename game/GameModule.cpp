@@ -17,6 +17,7 @@
 #include "game/gameplay/HazardTypes.h"
 #include "game/islands/IslandsTypes.h"
 #include "game/services/ServiceTypes.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/UiTypes.h"
 
 namespace game {
@@ -39,8 +40,9 @@ void RegisterAllComponents() {
 }
 
 void Configure(engine::Runtime& runtime, engine::KeyValueStore& store) {
-  (void)runtime;
   PlayerData::SetStore(&store);
+  // The player is told, over every screen, while their progress is not being kept.
+  SaveNotice::Create(runtime, store);
 }
 
 }  // namespace game

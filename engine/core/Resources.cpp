@@ -1,4 +1,5 @@
 // Resources: reads JSON documents from the assets folder by resource path and caches them.
+#include "engine/core/JsonText.h"
 #include "engine/core/Resources.h"
 
 #include <filesystem>
@@ -38,11 +39,14 @@ std::shared_ptr<const nlohmann::json> Resources::Read(std::string_view path, boo
   }
   std::stringstream buf;
   buf << in.rdbuf();
-  auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(buf.str(), nullptr, false));
-  if (doc->is_discarded()) {
-    Log::Error("resource is not valid JSON: " + file);
+  std::string problem;
+  auto parsed = ParseJsonText(buf.str(), problem);
+  if (!parsed) {
+    Log::Error(problem == "not valid JSON" ? "resource is not valid JSON: " + file
+                                           : "resource " + file + " is " + problem);
     return nullptr;
   }
+  auto doc = std::make_shared<nlohmann::json>(std::move(*parsed));
   docs_[key] = doc;
   return doc;
 }

@@ -2,6 +2,7 @@
 //
 // Sections: current runtime · time and frames · hooks · objects · activation · destruction ·
 // routines · scenes · services and phases.
+#include "engine/core/JsonText.h"
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
@@ -661,8 +662,10 @@ bool Runtime::LoadBuildList(const std::string& path) {
   }
   std::stringstream buf;
   buf << in.rdbuf();
-  auto doc = nlohmann::json::parse(buf.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+  std::string problem;
+  auto parsed = ParseJsonText(buf.str(), problem);
+  nlohmann::json doc = parsed ? std::move(*parsed) : nlohmann::json();
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
     Log::Error("build list is not {\"scenes\": [...]}: " + path);
     return false;
   }
@@ -788,12 +791,13 @@ bool Runtime::FillScene(Scene& scene) {
   }
   std::stringstream buf;
   buf << in.rdbuf();
-  auto doc = nlohmann::json::parse(buf.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    Log::Error("scene load failed: " + file + ": not valid JSON");
+  std::string problem;
+  auto doc = ParseJsonText(buf.str(), problem);
+  if (!doc) {
+    Log::Error("scene load failed: " + file + ": " + problem);
     return false;
   }
-  return SceneFile::LoadScene(*this, scene, doc, file);
+  return SceneFile::LoadScene(*this, scene, *doc, file);
 }
 
 void Runtime::ProcessSceneQueue() {
@@ -809,6 +813,8 @@ void Runtime::ProcessSceneQueue() {
       scene.loaded_ = true;
       if (!activeScene_ || op->mode == LoadSceneMode::Single) activeScene_ = &scene;
       if (!FillScene(scene)) {
+        ++sceneLoadFailures_;
+        lastFailedScene_ = op->name;
         UnloadScene(scene);
         op->state->done = true;
         continue;

@@ -206,6 +206,11 @@ class Runtime {
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
+  // Scene loads that failed (missing, damaged or refused file), counted from the start; the
+  // executable treats any as fatal rather than run an empty world.
+  int SceneLoadFailures() const { return sceneLoadFailures_; }
+  const std::string& LastFailedScene() const { return lastFailedScene_; }
+
   // --- Used by Component, SceneObject and the scene loader ---
   RoutineId StartRoutine(Component& owner, Routine routine);
   void StopRoutine(RoutineId id);
@@ -257,6 +262,8 @@ class Runtime {
   int fixedSteps_ = 0;
   bool inFixedStep_ = false;
   bool quitRequested_ = false;
+  int sceneLoadFailures_ = 0;
+  std::string lastFailedScene_;
   bool paused_ = false;
   double lastWallClock_ = -1;
   void StepAway();

@@ -33,6 +33,19 @@ bool Window::Open(int width, int height, const std::string& title) {
   }
   videoStarted_ = true;
   if (width <= 0 || height <= 0) std::tie(width, height) = DefaultSize();
+  // No window larger than the display: a huge one only costs memory (16384 x 16384 is 4 GB of
+  // frame buffers) and cannot be seen whole. It shrinks to fit, keeping its shape.
+  SDL_Rect display;
+  if (SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0 &&
+      (width > display.w || height > display.h)) {
+    const double s = std::min(static_cast<double>(display.w) / width, static_cast<double>(display.h) / height);
+    const int fitW = std::max(1, static_cast<int>(width * s)), fitH = std::max(1, static_cast<int>(height * s));
+    Log::Warning("window " + std::to_string(width) + "x" + std::to_string(height) + " is larger than the display (" +
+                 std::to_string(display.w) + "x" + std::to_string(display.h) + "); opening it at " +
+                 std::to_string(fitW) + "x" + std::to_string(fitH));
+    width = fitW;
+    height = fitH;
+  }
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

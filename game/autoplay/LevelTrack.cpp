@@ -1,7 +1,10 @@
 // LevelTrack: reading, writing and expanding run-length joystick tracks.
 #include "game/autoplay/LevelTrack.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,9 +52,9 @@ bool ParseFloat(const std::string& text, float& out) {
 const char* LevelResultName(LevelResult result) { return result == LevelResult::Win ? "win" : "lose"; }
 
 int LevelTrack::Frames() const {
-  int n = 0;
-  for (const auto& s : segments) n += s.frames;
-  return n;
+  int64_t n = 0;
+  for (const auto& s : segments) n = std::min<int64_t>(n + s.frames, std::numeric_limits<int>::max());
+  return static_cast<int>(n);
 }
 
 void LevelTrack::Push(float horizontal, float vertical) { Append({1, horizontal, vertical}); }
@@ -59,7 +62,8 @@ void LevelTrack::Push(float horizontal, float vertical) { Append({1, horizontal,
 void LevelTrack::Append(const LevelTrackSegment& segment) {
   if (segment.frames <= 0) return;
   if (!segments.empty() && segments.back().horizontal == segment.horizontal &&
-      segments.back().vertical == segment.vertical) {
+      segments.back().vertical == segment.vertical &&
+      segments.back().frames <= std::numeric_limits<int>::max() - segment.frames) {
     segments.back().frames += segment.frames;
     return;
   }
@@ -89,7 +93,19 @@ std::string LevelTrack::Write() const {
 
 std::optional<LevelTrack> LevelTrack::Parse(const std::string& text, const std::string& file, std::string* error) {
   LevelTrack track;
-  std::istringstream in(text);
+  // Every line ending ("\r\n", "\n", a lone "\r") is a line break.
+  std::string unixText;
+  unixText.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      unixText += text[i];
+    } else {
+      unixText += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+  }
+  std::istringstream in(unixText);
+  int64_t total = 0;
   std::string raw;
   int lineNo = 0;
   bool inSegments = false;
@@ -120,7 +136,8 @@ std::optional<LevelTrack> LevelTrack::Parse(const std::string& text, const std::
       } else if (key == "pets") {
         if (!ParseInt(value, track.pets) || track.pets < 0 || track.pets > 3) return fail("pets is 0 to 3, not '" + value + "'");
       } else if (key == "frames") {
-        if (!ParseInt(value, declaredFrames) || declaredFrames < 0) return fail("frames is a whole number, not '" + value + "'");
+        if (!ParseInt(value, declaredFrames) || declaredFrames < 0 || declaredFrames > kMaxFrames)
+          return fail("frames is a whole number up to " + std::to_string(kMaxFrames) + ", not '" + value + "'");
       } else {
         return fail("unknown header key '" + key + "'");
       }
@@ -132,6 +149,9 @@ std::optional<LevelTrack> LevelTrack::Parse(const std::string& text, const std::
     if (c.empty() || (fields >> extra)) return fail("a segment is 'frames horizontal vertical', not '" + line + "'");
     LevelTrackSegment seg;
     if (!ParseInt(a, seg.frames) || seg.frames <= 0) return fail("frames must be a positive whole number, not '" + a + "'");
+    total += seg.frames;
+    if (total > kMaxFrames)
+      return fail("the track is longer than " + std::to_string(kMaxFrames) + " frames (an hour of play)");
     if (!ParseFloat(b, seg.horizontal) || std::fabs(seg.horizontal) > 1.0f) return fail("horizontal must be in [-1, 1], not '" + b + "'");
     if (!ParseFloat(c, seg.vertical) || std::fabs(seg.vertical) > 1.0f) return fail("vertical must be in [-1, 1], not '" + c + "'");
     track.segments.push_back(seg);

@@ -36,6 +36,10 @@ class LevelTrack {
   int pets = 0;
   std::vector<LevelTrackSegment> segments;
 
+  // The longest track read or built: an hour of play at 60 frames a second. Longer ones are
+  // refused, so no count can overflow and no expansion can eat the memory.
+  static constexpr int kMaxFrames = 60 * 60 * 60;
+
   int Frames() const;
   // Appends one frame; joins it to the last segment when the axes are the same.
   void Push(float horizontal, float vertical);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
 #include "game/data/AreasSoftData.h"
@@ -91,8 +92,10 @@ void ReadIdListMember(const Json& j, const char* member, std::vector<int>& out, 
 
 // Parses a record's text into a JSON object; members that are missing keep the default record's value.
 Json ParseObject(const std::string& text) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) throw DamagedRecord{"not valid JSON"};
+  std::string problem;
+  std::optional<Json> parsed = engine::ParseJsonText(text, problem);
+  if (!parsed) throw DamagedRecord{problem};
+  Json j = std::move(*parsed);
   if (!j.is_object()) throw DamagedRecord{"not a JSON object"};
   return j;
 }

@@ -2,6 +2,7 @@
 #include "LevelSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace levelc {
@@ -78,6 +79,8 @@ float ParseFloat(const std::string& file, int line, int col, const std::string& 
     size_t used = 0;
     float v = std::stof(text, &used);
     if (used != text.size()) throw std::invalid_argument(text);
+    // "nan" and "inf" read as floats but have no place in a level (a scene file cannot hold them).
+    if (!std::isfinite(v)) throw std::invalid_argument(text);
     return v;
   } catch (const std::exception&) {
     throw SourceError(file, line, col, "expected a number, not '" + text + "'");
@@ -107,7 +110,7 @@ std::vector<Token> Split(const std::string& s, size_t from) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     if (i >= s.size()) break;
     size_t j = i;
-    while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != '\r') ++j;
+    while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
     out.push_back({s.substr(i, j - i), static_cast<int>(i) + 1});
     i = j;
   }
@@ -134,12 +137,40 @@ struct PointPlace {
   int line, column;
 };
 
+// Every line ending read as one: "\r\n" (Windows), "\r" (old Mac) and "\n". A carriage return
+// that is left inside a line is a line break too, so none reaches the parsing below.
+std::string UnixLineEnds(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      out += text[i];
+      continue;
+    }
+    out += '\n';
+    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return out;
+}
+
+// A scene name becomes a file name in the output folder: it must name a file there and nothing
+// else (no folder, no "..", no hidden or control characters).
+bool IsPlainSceneName(const std::string& name) {
+  if (name.empty() || name.size() > 64 || name.front() == ' ' || name.back() == ' ') return false;
+  for (char c : name) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == ' ' || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 LevelSource Parse(const std::string& file, const std::string& text) {
   LevelSource src;
   src.file = file;
-  std::istringstream in(text);
+  std::istringstream in(UnixLineEnds(text));
   std::string raw;
   int lineNo = 0;
   bool inMap = false;
@@ -147,7 +178,6 @@ LevelSource Parse(const std::string& file, const std::string& text) {
   int petLine = 0;
   while (std::getline(in, raw)) {
     ++lineNo;
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     if (inMap) {
       if (Trim(raw).empty() && src.rows.empty()) continue;
       src.rows.push_back(raw);
@@ -169,6 +199,10 @@ LevelSource Parse(const std::string& file, const std::string& text) {
     };
     if (key == "scene") {
       src.scene = Trim(raw.substr(colon + 1));
+      if (!IsPlainSceneName(src.scene))
+        throw SourceError(file, lineNo, static_cast<int>(colon) + 2,
+                          "the scene name is letters, digits, spaces, '_' and '-' (at most 64), not '" +
+                              src.scene + "'");
     } else if (key == "kind") {
       need(1);
       src.kind = tokens[0].text;

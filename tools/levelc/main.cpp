@@ -36,7 +36,12 @@ int main(int argc, char** argv) {
       if (!scenes.insert(src.scene).second) throw levelc::SourceError(file, 1, 1, "scene '" + src.scene + "' is defined twice");
       if (checkOnly) continue;
       std::filesystem::create_directories(out);
-      std::string path = out + "/" + src.scene + ".json";
+      // The parser allows only plain scene names; the file must still land inside the folder.
+      const std::filesystem::path folder = std::filesystem::weakly_canonical(out);
+      const std::filesystem::path target = std::filesystem::weakly_canonical(folder / (src.scene + ".json"));
+      if (target.parent_path() != folder)
+        throw levelc::SourceError(file, 1, 1, "scene '" + src.scene + "' would be written outside " + out);
+      std::string path = target.string();
       std::ofstream o(path + ".tmp", std::ios::binary);
       o << levelc::WriteScene(src).dump(1) << "\n";
       o.close();

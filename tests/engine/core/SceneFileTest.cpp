@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegistryBuilder.h"
 #include "engine/core/Resources.h"
@@ -186,6 +187,43 @@ TEST_F(SceneFileTest, InvalidJsonSceneFileFailsAndTheGameGoesOn) {
   EXPECT_TRUE(op.IsDone());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Broken.json"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "not valid JSON"));
+}
+
+// A scene or template nested tens of thousands deep is refused with one line naming the file and
+// the depth, before any reader walks it; nothing overflows the stack.
+TEST_F(SceneFileTest, FilesNestedTooDeepAreRefusedWithOneLine) {
+  std::string dir = ::testing::TempDir() + "/tiptoe_deepscene";
+  std::filesystem::create_directories(dir + "/Scenes");
+  std::filesystem::create_directories(dir + "/Prefabs");
+  std::string deep = "{\"objects\": [" + std::string(40000, '[') + std::string(40000, ']') + "]}";
+  { std::ofstream(dir + "/Scenes/Deep.json") << deep; }
+  { std::ofstream(dir + "/Prefabs/Deep.json") << deep; }
+  RuntimeOptions opt;
+  opt.assetsDir = dir;
+  Runtime local(opt);
+  LogCapture log;
+  auto op = local.LoadSceneAsync("Deep", LoadSceneMode::Additive);
+  local.StepFrames(2);
+  EXPECT_TRUE(op.IsDone());
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Deep.json"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "levels deep"));
+  log.Clear();
+  EXPECT_EQ(local.GetResources().LoadTemplate("Prefabs/Deep"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "levels deep"));
+}
+
+TEST(JsonText, CountsNestingOutsideStringsOnly) {
+  EXPECT_EQ(JsonNestingDepth("{}"), 1);
+  EXPECT_EQ(JsonNestingDepth(R"({"a": [[1], {"b": []}]})"), 4);
+  EXPECT_EQ(JsonNestingDepth(R"({"a": "[[[[{{{{\"[["})"), 1);
+  EXPECT_EQ(JsonNestingDepth("]]]][["), 2);
+  std::string error;
+  EXPECT_TRUE(ParseJsonText(std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']'), error));
+  EXPECT_FALSE(ParseJsonText(std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']'), error));
+  EXPECT_NE(error.find("levels deep"), std::string::npos) << error;
+  EXPECT_FALSE(ParseJsonText("{\"a\": ", error));
+  EXPECT_EQ(error, "not valid JSON");
 }
 
 TEST_F(SceneFileTest, MissingResourceReturnsEmptyWithALine) {

@@ -86,6 +86,16 @@ TEST(LevelSource, BadSourcesNameFileLineAndColumn) {
       {"scene: Level 1\nkind: Single\nwhat: 3\n---\n#C.F#\n", "bad.lvl:3:1:", "unknown header key 'what'"},
       {"scene: Level 1\nkind: Single\npatrol A: 1,x\n---\n#CAF#\n", "bad.lvl:3:13:", "whole number"},
       {"kind: Single\n---\n#C.F#\n", "bad.lvl:1:1:", "missing 'scene:'"},
+      // Numbers that no scene file can hold.
+      {"scene: Level 1\nkind: Single\ncatSpeed: nan\n---\n#C.F#\n", "bad.lvl:3:11:", "expected a number"},
+      {"scene: Level 1\nkind: Single\npatrol A: 1,0 speed=inf\n---\n#CAF#\n", "bad.lvl:3:21:", "expected a number"},
+      {"scene: Level 1\nkind: Single\nturret: heading=-infinity\n---\n#C.F#\n", "bad.lvl:3:17:", "expected a number"},
+      {"scene: Level 1\nkind: Single\ncatSpeed: 1e99\n---\n#C.F#\n", "bad.lvl:3:11:", "expected a number"},
+      // Scene names that would leave the output folder or hide the file.
+      {"scene: ../x\nkind: Single\n---\n#C.F#\n", "bad.lvl:1:7:", "the scene name"},
+      {"scene: /tmp/x\nkind: Single\n---\n#C.F#\n", "bad.lvl:1:7:", "the scene name"},
+      {"scene: .hidden\nkind: Single\n---\n#C.F#\n", "bad.lvl:1:7:", "the scene name"},
+      {"scene: a\\b\nkind: Single\n---\n#C.F#\n", "bad.lvl:1:7:", "the scene name"},
   };
   for (const auto& c : cases) {
     try {
@@ -96,5 +106,28 @@ TEST(LevelSource, BadSourcesNameFileLineAndColumn) {
       EXPECT_EQ(msg.rfind(c.where, 0), 0u) << msg;
       EXPECT_NE(msg.find(c.problem), std::string::npos) << msg;
     }
+  }
+}
+
+// Windows, old Mac and mixed line endings, and a carriage return inside a line, all read as line
+// breaks: the same level, or an error naming the right line, never a hang.
+TEST(LevelSource, EveryLineEndingReadsAsALineBreak) {
+  auto with = [](const std::string& ending) {
+    std::string text;
+    for (char c : std::string(kGood)) text += c == '\n' ? ending : std::string(1, c);
+    return text;
+  };
+  for (const std::string ending : {"\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(ending));
+    LevelSource src = Parse("good.lvl", with(ending));
+    EXPECT_EQ(src.scene, "LevelRescue 1");
+    EXPECT_EQ(src.Width(), 9);
+    EXPECT_EQ(src.patrols.at('A').points.size(), 2u);
+  }
+  try {
+    Parse("cr.lvl", "scene: Level 1\nkind: Single\rpatrol A:\r 1,x\n---\n#CAF#\n");
+    ADD_FAILURE() << "accepted";
+  } catch (const SourceError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("cr.lvl:4:", 0), 0u) << e.what();
   }
 }
