@@ -151,6 +151,46 @@ TEST(RenderTypes, FilesSetMeshesMaterialsCamerasLinesAndParticles) {
   EXPECT_FALSE(fx->IsPlaying());
 }
 
+TEST(RenderTypes, FilesSetPatternsOutlinesAndDashedFlatLines) {
+  RegisterRenderComponents();
+  Runtime rt;
+  rt.GetResources().Register("Prefabs/Look", json::parse(R"({"objects": [{"name": "Root", "children": [
+      {"name": "Floor", "components": [{"type": "MeshRenderer", "mesh": "Box",
+        "pattern": {"kind": "Grid", "color": "#00000020", "scale": 1, "width": 0.05}}]},
+      {"name": "Cat", "components": [{"type": "Outline", "color": "#101018", "width": 0.04}], "children": [
+        {"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "Sphere"}]},
+        {"name": "Skin", "active": false, "children": [
+          {"name": "Head", "components": [{"type": "MeshRenderer", "mesh": "Sphere"}]}]}]},
+      {"name": "Path", "components": [{"type": "LineRenderer", "positions": [[0,0,0], [4,0,0]], "dash": 0.1,
+        "gap": 0.2, "flat": true}]}]}]})"));
+  SceneObject* root = rt.GetResources().Instantiate("Prefabs/Look");
+  ASSERT_NE(root, nullptr);
+  const Material& floor = root->GetTransform().Find("Floor")->Owner().GetComponent<MeshRenderer>()->GetMaterial();
+  EXPECT_EQ(floor.Pattern(), SurfacePattern::Grid);
+  EXPECT_EQ(floor.PatternScale(), 1.0f);
+  EXPECT_NEAR(floor.PatternWidth(), 0.05f, 1e-6f);
+  EXPECT_NEAR(floor.PatternColor().a, 0x20 / 255.0f, 1e-5f);
+  // The outline reaches every renderer below, also one in a model that is switched off.
+  for (MeshRenderer* r : root->GetTransform().Find("Cat")->Owner().GetComponentsInChildren<MeshRenderer>(true)) {
+    EXPECT_NEAR(r->OutlineWidth(), 0.04f, 1e-6f) << r->Owner().Name();
+    EXPECT_NEAR(r->OutlineColor().r, 0x10 / 255.0f, 1e-5f);
+  }
+  auto* path = root->GetTransform().Find("Path")->Owner().GetComponent<LineRenderer>();
+  EXPECT_EQ(path->Dash(), 0.1f);
+  EXPECT_EQ(path->Gap(), 0.2f);
+  EXPECT_TRUE(path->Flat());
+}
+
+TEST(RenderTypes, AnUnknownPatternKindStopsTheFileWithItsName) {
+  RegisterRenderComponents();
+  Runtime rt;
+  LogCapture log;
+  rt.GetResources().Register("Prefabs/Spotty", json::parse(R"({"objects": [{"name": "Spotty",
+      "components": [{"type": "MeshRenderer", "mesh": "Box", "pattern": {"kind": "Spots"}}]}]})"));
+  EXPECT_EQ(rt.GetResources().Instantiate("Prefabs/Spotty"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Spots"));
+}
+
 TEST(RenderTypes, AnUnknownMeshNameIsOneWarningAndDrawsNothing) {
   RegisterRenderComponents();
   Runtime rt;

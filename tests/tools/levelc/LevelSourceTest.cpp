@@ -131,3 +131,63 @@ TEST(LevelSource, EveryLineEndingReadsAsALineBreak) {
     EXPECT_EQ(std::string(e.what()).rfind("cr.lvl:4:", 0), 0u) << e.what();
   }
 }
+
+TEST(LevelSource, ChaptersOfFifteenLevelsShareAPaletteAndRescueAndBonusLevelsTakeTheirs) {
+  struct Case {
+    const char* scene;
+    const char* sameAs;
+    bool same;
+  };
+  const Case cases[] = {
+      {"Level 15", "Level 1", true},        {"Level 16", "Level 15", false},
+      {"Level 30", "Level 16", true},       {"LevelRescue 3", "Level 15", true},  // played at slot 15
+      {"LevelRescue 4", "Level 16", true},  {"LevelBonus 1", "Level 1", false},
+      {"LevelBonus 7", "LevelBonus 1", true},
+  };
+  for (const Case& c : cases) {
+    const Palette a = ChapterPalette(c.scene), b = ChapterPalette(c.sameAs);
+    EXPECT_EQ(std::string(a.floor) == b.floor && std::string(a.wall) == b.wall, c.same) << c.scene << " / " << c.sameAs;
+  }
+}
+
+TEST(LevelSource, WritesPaletteColoursAPatrolPreviewAndDoorsHingedOnTheWall) {
+  const char* source = R"(scene: Level 20
+kind: Single
+patrol A: 1,1@90 4,1@270
+---
+######
+#CA.F#
+##dd##
+#....#
+###d##
+#...d#
+###.##
+######
+)";
+  auto scene = WriteScene(Parse("doors.lvl", source));
+  const Palette palette = ChapterPalette("Level 20");
+  std::vector<float> doorHeadings;
+  int previews = 0;
+  for (const auto& c : scene["objects"][0]["children"]) {
+    const std::string name = c["name"];
+    if (name == "Floor") {
+      EXPECT_EQ(c["overrides"][0]["fields"]["color"], palette.floor);
+    }
+    if (name == "Wall") {
+      EXPECT_EQ(c["overrides"][0]["fields"]["color"], palette.wall);
+    }
+    if (name == "Door") doorHeadings.push_back(c.contains("rotation") ? c["rotation"][1].get<float>() : 0.0f);
+    if (name == "PatrolPath A") {
+      ++previews;
+      const auto& line = c["components"][0];
+      EXPECT_EQ(line["type"], "LineRenderer");
+      EXPECT_EQ(line["positions"].size(), 2u);
+      EXPECT_GT(line["dash"].get<float>(), 0.0f);
+      EXPECT_TRUE(line["flat"].get<bool>());
+    }
+  }
+  EXPECT_EQ(previews, 1);
+  // A pair across a row: hinged left, then its mirror hinged right; a single door in a row; one in
+  // a wall running up the map (walls above and below) turned to span it.
+  EXPECT_EQ(doorHeadings, (std::vector<float>{0.0f, 180.0f, 0.0f, 90.0f}));
+}
