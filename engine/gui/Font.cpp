@@ -18,7 +18,7 @@ namespace engine {
 
 namespace {
 constexpr int kPageWidth = 1024;
-constexpr int kFirstPageHeight = 512;
+constexpr int kFirstPageHeight = 64;  // grows by doubling: most sizes show a few dozen glyphs
 constexpr int kMaxPageHeight = 4096;
 constexpr int kPadding = 1;
 
