@@ -12,6 +12,7 @@ namespace engine {
 void RayBatch::Begin(PhysicsWorld& world, const Vec3& origin, float reach, LayerMask mask,
                      QueryTriggers triggers) {
   targets_.clear();
+  lastHit_ = -1;
   origin_ = origin;
   reach_ = reach;
   valid_ = detail::IsFinite(origin) && std::isfinite(reach) && reach >= 0.0f && !mask.Empty();
@@ -24,8 +25,9 @@ bool RayBatch::Cast(const Vec3& direction, RaycastHit& hit, float maxDistance) c
   const Vec3 d = direction / length;
   float t;
   Vec3 n;
-  const int best =
-      detail::NearestRayEntry(targets_.data(), targets_.size(), origin_, d, std::min(maxDistance, reach_), t, n);
+  const int best = detail::NearestRayEntry(targets_.data(), targets_.size(), origin_, d,
+                                           std::min(maxDistance, reach_), t, n, lastHit_);
+  if (best >= 0) lastHit_ = best;  // neighbouring rays mostly meet the same wall
   if (best < 0) return false;
   hit.point = origin_ + d * t;
   hit.normal = n;

@@ -39,6 +39,7 @@ class RayBatch {
   friend class detail::WorldImpl;
   // Kept between batches, so a warm batch allocates nothing. Nearest first.
   std::vector<detail::RayTarget> targets_;
+  mutable int lastHit_ = -1;  // the target the last cast hit, tried first by the next
   Vec3 origin_{0.0f};
   float reach_ = 0.0f;
   bool valid_ = false;

@@ -276,8 +276,31 @@ void SortRayTargets(RayTarget* targets, size_t count) {
   });
 }
 
+namespace {
+
+// The ray against one prepared target: its world box first (most rays of a fan miss most shapes
+// there already), then its exact shape.
+inline bool TryTarget(const RayTarget& target, const Vec3& o, const Vec3& d, const Vec3& inv, const bool* flat,
+                      float maxDistance, float& t, Vec3& n) {
+  float lo = 0.0f, hi = maxDistance;
+  for (int k = 0; k < 3; ++k) {
+    if (flat[k]) {
+      if (o[k] < target.boxMin[k] || o[k] > target.boxMax[k]) return false;
+      continue;
+    }
+    float t1 = (target.boxMin[k] - o[k]) * inv[k], t2 = (target.boxMax[k] - o[k]) * inv[k];
+    if (t1 > t2) std::swap(t1, t2);
+    lo = std::max(lo, t1);
+    hi = std::min(hi, t2);
+    if (lo > hi) return false;
+  }
+  return RayEntryPrepared(target, o, d, maxDistance, t, n);
+}
+
+}  // namespace
+
 int NearestRayEntry(const RayTarget* targets, size_t count, const Vec3& o, const Vec3& d, float maxDistance,
-                    float& distance, Vec3& normal) {
+                    float& distance, Vec3& normal, int hint) {
   int best = -1;
   float bestT = maxDistance;
   Vec3 inv(0.0f);
@@ -286,28 +309,22 @@ int NearestRayEntry(const RayTarget* targets, size_t count, const Vec3& o, const
     flat[k] = std::abs(d[k]) < 1e-12f;
     inv[k] = flat[k] ? 0.0f : 1.0f / d[k];
   }
+  float t;
+  Vec3 n;
+  // The target the last ray of a fan hit is likely hit again: tried first, its distance lets the
+  // nearest-first walk below stop early.
+  if (hint >= 0 && static_cast<size_t>(hint) < count &&
+      TryTarget(targets[hint], o, d, inv, flat, maxDistance, t, n)) {
+    best = hint;
+    bestT = t;
+    normal = n;
+  }
   for (size_t i = 0; i < count; ++i) {
     const RayTarget& target = targets[i];
     // Nearest first: once a hit is nearer than anything the rest could give, they are done.
     if (best >= 0 && target.nearest > bestT) break;
-    // The ray against the shape's world box: most rays of a fan miss most shapes there already.
-    float lo = 0.0f, hi = maxDistance;
-    bool miss = false;
-    for (int k = 0; k < 3 && !miss; ++k) {
-      if (flat[k]) {
-        miss = o[k] < target.boxMin[k] || o[k] > target.boxMax[k];
-        continue;
-      }
-      float t1 = (target.boxMin[k] - o[k]) * inv[k], t2 = (target.boxMax[k] - o[k]) * inv[k];
-      if (t1 > t2) std::swap(t1, t2);
-      lo = std::max(lo, t1);
-      hi = std::min(hi, t2);
-      miss = lo > hi;
-    }
-    if (miss) continue;
-    float t;
-    Vec3 n;
-    if (!RayEntryPrepared(target, o, d, maxDistance, t, n)) continue;
+    if (static_cast<int>(i) == hint) continue;
+    if (!TryTarget(target, o, d, inv, flat, maxDistance, t, n)) continue;
     if (best < 0 || t < bestT || (t == bestT && target.id < targets[best].id)) {
       best = static_cast<int>(i);
       bestT = t;

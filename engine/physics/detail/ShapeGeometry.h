@@ -61,8 +61,9 @@ bool RayEntry(const RayTarget& target, const Vec3& origin, const Vec3& direction
 // Orders targets nearest first, for NearestRayEntry.
 void SortRayTargets(RayTarget* targets, size_t count);
 // The index of the target a ray (unit direction) from their origin enters first (ties to the
-// lower id), or -1; the targets sorted by SortRayTargets.
+// lower id), or -1; the targets sorted by SortRayTargets. `hint` (or -1): a target to try first,
+// which changes the speed, never the answer.
 int NearestRayEntry(const RayTarget* targets, size_t count, const Vec3& origin, const Vec3& direction,
-                    float maxDistance, float& distance, Vec3& normal);
+                    float maxDistance, float& distance, Vec3& normal, int hint = -1);
 
 }  // namespace engine::detail
