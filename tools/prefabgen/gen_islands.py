@@ -9,11 +9,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from prefab_common import Ids, obj  # noqa: E402  (the scripts share their object helpers)
+from prefab_common import Ids, blob_shadow, obj  # noqa: E402  (the scripts share their object helpers)
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "."
 ASSETS = os.path.join(ROOT, "assets")
-PETS = json.load(open(os.path.join(ASSETS, "PetData.json")))["datas"]["petDatas"]
+# The pets wear the same look templates as everywhere else in the game.
+PET_LOOK = "Prefabs/Pet/Looks/Pet_%02d"
 AREAS = json.load(open(os.path.join(ASSETS, "AreasData.json")))["listDatas"]
 
 
@@ -39,33 +40,6 @@ def mesh(name, kind, colour, position, scale, rotation=None, unlit=False, ids=No
     if unlit:
         r["unlit"] = True
     return obj(name, ids, position=position, scale=scale, rotation=rotation, components=[r] + (extra or []))
-
-
-def pet_model(look, s=0.8):
-    """The pets' shared build (as in the level's pet template), in the pet's own colours."""
-    main = look["material"]["mainColor"]
-    second = look["material"]["secondColor"]
-    pattern = look["material"]["pattern"]
-    parts = [
-        mesh("Body", "Sphere", main, [0, 0.3 * s, 0], [0.45 * s, 0.36 * s, 0.62 * s]),
-        mesh("Head", "Sphere", main, [0, 0.52 * s, 0.3 * s], [0.34 * s, 0.32 * s, 0.32 * s]),
-        mesh("EarL", "Cone", main, [-0.09 * s, 0.7 * s, 0.3 * s], [0.1 * s, 0.14 * s, 0.1 * s], [0, 0, 12]),
-        mesh("EarR", "Cone", main, [0.09 * s, 0.7 * s, 0.3 * s], [0.1 * s, 0.14 * s, 0.1 * s], [0, 0, -12]),
-        mesh("Nose", "Sphere", "#f29aa8", [0, 0.5 * s, 0.46 * s], [0.05 * s, 0.04 * s, 0.04 * s]),
-        mesh("Tail", "Cylinder", main, [0, 0.42 * s, -0.36 * s], [0.06 * s, 0.16 * s, 0.06 * s], [-35, 0, 0]),
-    ]
-    if pattern == "stripes":
-        for i, z in enumerate((-0.15, 0.0, 0.15)):
-            parts.append(mesh("Stripe%d" % i, "Box", second, [0, 0.47 * s, z * s], [0.3 * s, 0.04 * s, 0.05 * s]))
-    elif pattern == "patches":
-        parts.append(mesh("PatchA", "Sphere", second, [0.12 * s, 0.42 * s, -0.08 * s], [0.2 * s, 0.14 * s, 0.22 * s]))
-        parts.append(mesh("PatchB", "Sphere", second, [-0.1 * s, 0.6 * s, 0.32 * s], [0.14 * s, 0.1 * s, 0.12 * s]))
-    elif pattern == "socks":
-        for i, (x, z) in enumerate(((-0.13, 0.2), (0.13, 0.2), (-0.13, -0.2), (0.13, -0.2))):
-            parts.append(mesh("Sock%d" % i, "Sphere", second, [x * s, 0.06 * s, z * s], [0.1 * s, 0.1 * s, 0.1 * s]))
-    else:
-        parts.append(mesh("Belly", "Sphere", second, [0, 0.2 * s, 0.05 * s], [0.3 * s, 0.2 * s, 0.4 * s]))
-    return parts
 
 
 def pine(name, x, z, green, snow=None, height=1.0):
@@ -97,6 +71,12 @@ def flower(name, x, z, colour):
 
 def rock(name, x, z, colour, size=0.6):
     return mesh(name, "Sphere", colour, [x, size * 0.25, z], [size, size * 0.6, size * 0.8])
+
+
+def look_model(pet_id):
+    model = obj("Model")
+    model["template"] = PET_LOOK % pet_id
+    return model
 
 
 def cactus(name, x, z, height=1.0):
@@ -227,7 +207,7 @@ def island(index, ids):
     for j, pet_id in enumerate(AREAS[index]["petRequirement"]):
         x, z = look["spots"][j % len(look["spots"])]
         p = obj("Pet %d" % pet_id, ids, active=False, position=[x, 0.3, z], rotation=[0, 60 * j, 0],
-                children=[obj("Model", children=pet_model(PETS[pet_id], 1.15))])
+                children=[look_model(pet_id), blob_shadow(0.45)])
         p["components"] = [
             {"type": "Animator"},
             {"type": "PetAreaPatrol", "speedMove": 1.1 + 0.15 * j, "anim": ref(p), "startWaitTime": 2.0 + 0.5 * j,
