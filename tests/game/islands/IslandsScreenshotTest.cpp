@@ -92,10 +92,16 @@ TEST_F(IslandsScreenshotTest, TheIslandsAndTheDailyRouletteRenderAtEveryShape) {
     for (auto [w, h] : kSizes)
       for (const char* screen : kScreens) fs::remove(ShotDir() / ShotName(screen, w, h), ec);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 2048x2048x24' '" + self +
-                                "' --gtest_filter=IslandsScreenshotTest.* > '" +
-                                (fs::path(TIPTOE_BINARY_DIR) / "islands_screens.log").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see islands_screens.log";
+    const fs::path logFile = fs::path(TIPTOE_BINARY_DIR) / "islands_screens.log";
+    fs::remove(logFile, ec);
+    // One process per window size: each run draws in a fresh window of its own.
+    for (auto [w, h] : kSizes) {
+      const std::string size = std::to_string(w) + "x" + std::to_string(h);
+      const std::string command = "SDL_AUDIODRIVER=dummy TIPTOE_SHOT_SIZE=" + size +
+                                  " xvfb-run -a -s '-screen 0 2048x2048x24' '" + self +
+                                  "' --gtest_filter=IslandsScreenshotTest.* >> '" + logFile.string() + "' 2>&1";
+      ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see islands_screens.log";
+    }
     for (auto [w, h] : kSizes)
       for (const char* screen : kScreens) {
         const fs::path file = ShotDir() / ShotName(screen, w, h);
@@ -107,8 +113,11 @@ TEST_F(IslandsScreenshotTest, TheIslandsAndTheDailyRouletteRenderAtEveryShape) {
     return;
   }
   fs::create_directories(ShotDir());
+  const char* only = std::getenv("TIPTOE_SHOT_SIZE");
   for (auto [w, h] : kSizes) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    if (only && size != only) continue;
+    SCOPED_TRACE(size);
     ShootAll(w, h);
   }
 }
