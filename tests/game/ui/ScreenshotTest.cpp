@@ -129,10 +129,16 @@ TEST_F(ScreenshotTest, TheScreensRenderInAWindowAtBothShapes) {
     std::error_code ec;
     fs::remove_all(ShotDir(), ec);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 2048x2048x24' '" + self +
-                                "' --gtest_filter=ScreenshotTest.* > '" +
-                                (fs::path(TIPTOE_BINARY_DIR) / "screens.log").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see screens.log";
+    // One window a process: the game never opens a second one, and a second GL context in the
+    // same process would have to upload again textures whose pixels were let go after the first.
+    for (auto [w, h] : kSizes) {
+      const std::string size = std::to_string(w) + "x" + std::to_string(h);
+      const std::string command = "SDL_AUDIODRIVER=dummy TIPTOE_SHOT_SIZE=" + size +
+                                  " xvfb-run -a -s '-screen 0 2048x2048x24' '" + self +
+                                  "' --gtest_filter=ScreenshotTest.* > '" +
+                                  (fs::path(TIPTOE_BINARY_DIR) / ("screens_" + size + ".log")).string() + "' 2>&1";
+      ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see screens_" << size << ".log";
+    }
     for (auto [w, h] : kSizes)
       for (const char* screen : kScreens) {
         const fs::path file = ShotDir() / ShotName(screen, w, h);
@@ -148,8 +154,11 @@ TEST_F(ScreenshotTest, TheScreensRenderInAWindowAtBothShapes) {
     return;
   }
   fs::create_directories(ShotDir());
+  const char* only = std::getenv("TIPTOE_SHOT_SIZE");
   for (auto [w, h] : kSizes) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    if (only && size != only) continue;
+    SCOPED_TRACE(size);
     ShootAll(w, h);
   }
 }
