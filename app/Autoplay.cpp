@@ -1,6 +1,8 @@
 // Autoplay: the level flow driven level after level by the stored tracks, with a line per level.
 #include "app/Autoplay.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "engine/core/Runtime.h"
@@ -59,6 +61,20 @@ const char* KindName(ConditionLevel kind) {
     case ConditionLevel::Bonus: return "Bonus";
     default: return "Single";
   }
+}
+
+// How often a long run reports its resident memory (scripts/soak reads the lines).
+constexpr int kMemorySampleLevels = 50;
+
+// The process's resident memory, from /proc (0 where there is none).
+double ResidentMegabytes() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0.0;
+  long pages = 0, resident = 0;
+  const int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
+  std::fclose(statm);
+  if (read != 2) return 0.0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 bool LevelAlive(engine::Runtime& rt, const GameManager& flow) {
@@ -152,6 +168,8 @@ int RunAutoplay(engine::Runtime& rt, int levels, const std::string& tracksDir, s
     const char* result = !ending.ended ? "no end" : ending.won ? "won" : "lost";
     std::fprintf(out, "%-16s %-6s %-6s %6.1f s  coins %+lld\n", scene.c_str(), KindName(flow->ConditionLevel()), result,
                  frames / 60.0, static_cast<long long>(int64_t{PlayerData::Coin()} - coinsBefore));
+    if ((n + 1) % kMemorySampleLevels == 0)
+      std::fprintf(out, "autoplay: %d levels, resident memory %.1f MB\n", n + 1, ResidentMegabytes());
     std::fflush(out);
     if (!ending.won) return 1;
   }

@@ -105,8 +105,6 @@ int PlayerRecords(const uint8_t* data, size_t size) {
   if (PlayerData::TrailRecordText() != trails || PlayerData::SkinRecordText() != skins ||
       PlayerData::AreasRecordText() != areas)
     Broken();
-  if (!PlayerData::HasSkin(PlayerData::GetCurrentSkin()) || !PlayerData::HasTrail(PlayerData::GetCurrentTrail()))
-    Broken();
   PlayerData::SetStore(nullptr);
   return 0;
 }

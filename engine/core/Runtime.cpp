@@ -822,7 +822,10 @@ void Runtime::ProcessSceneQueue() {
       op->state->scene = &scene;
       op->state->done = true;
       auto listeners = sceneLoadedListeners_;
-      for (auto& [id, fn] : listeners) Guard(nullptr, "scene loaded", [&] { fn(scene); });
+      for (auto& listener : listeners) {
+        auto& fn = listener.second;  // a named reference: older compilers cannot capture a binding
+        Guard(nullptr, "scene loaded", [&] { fn(scene); });
+      }
     } else {
       Scene* target = nullptr;
       for (const auto& s : scenes_)
