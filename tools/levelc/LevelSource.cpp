@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace levelc {
@@ -165,6 +166,60 @@ bool IsPlainSceneName(const std::string& name) {
   return true;
 }
 
+// A button or food with nothing to switch is a level fault (the hazard it was meant for was drawn
+// over or forgotten).
+void CheckTriggers(const LevelSource& src) {
+  struct Switch {
+    char trigger, target;
+    const char* what;
+  };
+  const Switch switches[] = {
+      {'f', 'x', "cat food 'f' but no box wall 'x' for it to open"},
+      {'b', 'e', "an electric button 'b' but no electric floor 'e' for it to switch"},
+      {'l', 'L', "a laser button 'l' but no laser wall 'L' for it to switch"},
+  };
+  for (const Switch& s : switches) {
+    const auto triggers = src.Find(s.trigger);
+    if (!triggers.empty() && src.Find(s.target).empty())
+      throw SourceError(src.file, src.mapLine + triggers[0].row, triggers[0].col + 1, std::string("the map has ") + s.what);
+  }
+}
+
+bool IsBlocker(char c) { return c == 'x' || c == 'e' || c == 'L' || c == 'd' || c == 'R'; }
+
+// One opening, one blocker: touching cells of two kinds of blocker leave one of them without a
+// purpose (and its trigger with nothing to do).
+void CheckOpenings(const LevelSource& src) {
+  const int h = src.Height(), w = src.Width();
+  std::vector<bool> seen(static_cast<size_t>(w * h), false);
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) {
+      const char first = src.At(c, r);
+      if (!IsBlocker(first) || seen[static_cast<size_t>(r * w + c)]) continue;
+      std::vector<Cell> group = {{c, r}};
+      seen[static_cast<size_t>(r * w + c)] = true;
+      for (size_t i = 0; i < group.size(); ++i) {
+        const Cell g = group[i];
+        const Cell next[4] = {{g.col + 1, g.row}, {g.col - 1, g.row}, {g.col, g.row + 1}, {g.col, g.row - 1}};
+        for (const Cell& n : next) {
+          if (n.col < 0 || n.row < 0 || n.col >= w || n.row >= h || !IsBlocker(src.At(n.col, n.row))) continue;
+          if (seen[static_cast<size_t>(n.row * w + n.col)]) continue;
+          seen[static_cast<size_t>(n.row * w + n.col)] = true;
+          group.push_back(n);
+        }
+      }
+      std::sort(group.begin(), group.end(), [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+      for (const Cell& g : group) {
+        const char other = src.At(g.col, g.row);
+        if (other != src.At(group[0].col, group[0].row))
+          throw SourceError(src.file, src.mapLine + g.row, g.col + 1,
+                            std::string("two blockers in one opening: '") + src.At(group[0].col, group[0].row) + "' (" +
+                                Legend().at(src.At(group[0].col, group[0].row)) + ") and '" + other + "' (" +
+                                Legend().at(other) + ")");
+      }
+    }
+}
+
 }  // namespace
 
 LevelSource Parse(const std::string& file, const std::string& text) {
@@ -309,7 +364,41 @@ LevelSource Parse(const std::string& file, const std::string& text) {
       if (pad < 1 || pad > 9 || src.Find(static_cast<char>('0' + pad)).size() != 1)
         throw SourceError(file, 1, 1, "teleport pad " + std::to_string(pad) + " must appear exactly once on the map");
   }
+  CheckTriggers(src);
+  CheckOpenings(src);
   return src;
+}
+
+namespace {
+constexpr float kPi = 3.14159265f;
+}  // namespace
+
+// The in-game view at the start: the camera looks down at 55 degrees with a vertical field of view
+// of 40 degrees from 24 units away, at a point 3 units ahead of the cat; the in-game panel's level
+// pill and coin counter cover about the top eighth of a portrait screen.
+std::vector<Warning> Warnings(const LevelSource& src) {
+  constexpr float kPitch = 55, kFieldOfView = 40, kDistance = 24, kLookAhead = 3, kTopBar = 0.125f;
+  const float height = kDistance * std::sin(kPitch * kPi / 180), back = kDistance * std::cos(kPitch * kPi / 180);
+  const float halfTan = std::tan(kFieldOfView * 0.5f * kPi / 180);
+  // Ground distance ahead of the look point seen at a screen height (1 the top edge, 0 the centre).
+  auto ahead = [&](float screen) {
+    const float below = kPitch - std::atan(halfTan * screen) * 180 / kPi;
+    return height / std::tan(below * kPi / 180) - back;
+  };
+  const float barFrom = kLookAhead + ahead(1 - 2 * kTopBar), barTo = kLookAhead + ahead(1);
+  std::vector<Warning> out;
+  const auto cats = src.Find('C');
+  if (cats.empty()) return out;
+  for (const Cell& f : src.Find('F')) {
+    const float ahead = static_cast<float>(cats[0].row - f.row);
+    if (ahead > barFrom && ahead <= barTo) {
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "the finish lies %.0f cells ahead of the cat: under the top bar of the screen at the start",
+                    ahead);
+      out.push_back({src.mapLine + f.row, f.col + 1, buf});
+    }
+  }
+  return out;
 }
 
 }  // namespace levelc

@@ -71,4 +71,12 @@ bool IsWalkable(char c);
 // Parses and checks a source. Throws SourceError naming the place of the first problem.
 LevelSource Parse(const std::string& file, const std::string& text);
 
+// Things a source may do on purpose but rarely should, each at a map place.
+struct Warning {
+  int line = 0, column = 0;
+  std::string problem;
+};
+// The finish lies under the in-game top bar when the level starts (the player cannot see it).
+std::vector<Warning> Warnings(const LevelSource& src);
+
 }  // namespace levelc

@@ -51,6 +51,7 @@ class Writer {
     json root = {{"id", NextId()}, {"name", "Level"}, {"children", json::array()}};
     children_ = &root["children"];
     WriteRuns();
+    WriteSafeAreas();
     std::vector<json> petRefs;
     for (int r = 0; r < src_.Height(); ++r)
       for (int c = 0; c < static_cast<int>(src_.rows[r].size()); ++c) {
@@ -115,6 +116,36 @@ class Writer {
     }
   }
 
+  // Safe-area cells merged into rectangles, each one volume: stepping between two cells of one
+  // safe area never leaves it, so the cat stays hidden.
+  void WriteSafeAreas() {
+    const int h = src_.Height(), w = src_.Width();
+    std::vector<bool> used(static_cast<size_t>(w * h), false);
+    auto free = [&](int c, int r) { return src_.At(c, r) == 's' && !used[static_cast<size_t>(r * w + c)]; };
+    for (int r = 0; r < h; ++r)
+      for (int c = 0; c < w; ++c) {
+        if (!free(c, r)) continue;
+        int c1 = c;
+        while (free(c1 + 1, r)) ++c1;
+        int r1 = r;
+        auto rowFree = [&](int row) {
+          for (int x = c; x <= c1; ++x)
+            if (!free(x, row)) return false;
+          return true;
+        };
+        while (r1 + 1 < h && rowFree(r1 + 1)) ++r1;
+        for (int y = r; y <= r1; ++y)
+          for (int x = c; x <= c1; ++x) used[static_cast<size_t>(y * w + x)] = true;
+        const Placement p = CellCentre(src_, {c, r});
+        json o = {{"id", NextId()},
+                  {"template", t_.safeArea},
+                  {"name", "SafeArea"},
+                  {"position", json::array({p.x + (c1 - c) / 2.0f, 0, p.z - (r1 - r) / 2.0f})}};
+        if (c1 > c || r1 > r) o["scale"] = json::array({c1 - c + 1, 1, r1 - r + 1});
+        children_->push_back(std::move(o));
+      }
+  }
+
   void WriteCell(char ch, Cell cell) {
     switch (ch) {
       case '#': case '.': case ' ': case '=': break;
@@ -132,7 +163,7 @@ class Writer {
       case 'f': Place(t_.food, cell, "CatFood"); break;
       case 'x': Place(t_.boxWall, cell, "BoxWall"); break;
       case 'h': Place(t_.hiding, cell, "HiddingBox"); break;
-      case 's': Place(t_.safeArea, cell, "SafeArea"); break;
+      case 's': break;  // written as merged volumes
       case 'e': Place(t_.electric, cell, "Electricity"); break;
       case 'b': Place(t_.electricButton, cell, "ElectricButton",
                       json::array({{{"component", "ElectrictControl"}, {"fields", {{"isOn", src_.electricOn}}}}}));

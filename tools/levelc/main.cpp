@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     try {
       levelc::LevelSource src = levelc::Parse(file, buf.str());
       if (!scenes.insert(src.scene).second) throw levelc::SourceError(file, 1, 1, "scene '" + src.scene + "' is defined twice");
+      for (const auto& w : levelc::Warnings(src))
+        std::fprintf(stderr, "%s:%d:%d: warning: %s\n", file.c_str(), w.line, w.column, w.problem.c_str());
       if (checkOnly) continue;
       std::filesystem::create_directories(out);
       // The parser allows only plain scene names; the file must still land inside the folder.

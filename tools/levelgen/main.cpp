@@ -1,256 +1,1305 @@
 // levelgen: writes the level sources in content/levels from a seed and a difficulty curve.
 //
-//   levelgen OUT_DIR
-// The output is committed: a designer may hand-edit any level afterwards (then stop regenerating
-// it). Every level is distinct; the same seed always gives the same files.
+//   levelgen OUT_DIR [--attempts FILE] [LEVEL...]
+//
+// Every level is built from a layout (stacked halls, zig-zag, ring around a block, L, plus, pillar
+// hall, rooms joined by doors, corridor with alcoves, U), turned or mirrored so that start and
+// finish move around, with officers whose kind follows the room they guard (walkers on the long
+// axis, loops round a block, standing guards that turn, spinners, pairs out of step) and the
+// triggers of the level's mechanics placed away from the straight route.
+//
+// The seed of a level is a hash of its scene name and its attempt number, so the same inputs give
+// the same files on every machine. The attempts file (lines "Level 12 = 3") lets the gate script
+// ask for another draw of a level that failed a gate. LEVEL names limit the output to those levels.
+// The output is committed: a designer may hand-edit any level afterwards (then stop regenerating it).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+// ---------------------------------------------------------------------------------------------
+// Seeds and numbers: FNV-1a over the name, then splitmix64 steps.
+
+uint64_t HashName(const std::string& s) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+class Rng {
+ public:
+  explicit Rng(uint64_t seed) : state_(seed) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+  }
+  // A whole number in [a, b].
+  int Int(int a, int b) { return b <= a ? a : a + static_cast<int>(Next() % static_cast<uint64_t>(b - a + 1)); }
+  bool Chance(double p) { return static_cast<double>(Next() % 1000000) / 1000000.0 < p; }
+  template <class T>
+  const T& Pick(const std::vector<T>& v) {
+    return v.at(static_cast<size_t>(Int(0, static_cast<int>(v.size()) - 1)));
+  }
+
+ private:
+  uint64_t state_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// What a level holds.
+
 enum class Kind { Single, Rescue, Bonus };
 
-// What a level introduces or combines, in the order players meet the mechanics.
 enum Mechanic : unsigned {
-  kNone = 0, kOfficer = 1 << 0, kFoodWall = 1 << 1, kHiding = 1 << 2, kCoins = 1 << 3, kElectric = 1 << 4,
-  kLaser = 1 << 5, kCannon = 1 << 6, kTurret = 1 << 7, kBelt = 1 << 8, kTeleport = 1 << 9, kDoor = 1 << 10,
-  kHiddenRoom = 1 << 11, kBlock = 1 << 12, kSafe = 1 << 13,
+  kNone = 0, kFood = 1 << 0, kHiding = 1 << 1, kElectric = 1 << 2, kLaser = 1 << 3, kCannon = 1 << 4,
+  kTurret = 1 << 5, kBelt = 1 << 6, kTeleport = 1 << 7, kDoor = 1 << 8, kHiddenRoom = 1 << 9, kBlock = 1 << 10,
+  kSafe = 1 << 11, kChest = 1 << 12,
 };
 
-// The first levels each teach one thing; the first officer comes with level 3.
-const unsigned kTeaching[] = {
-    kNone,                 // 1: moving and the finish
-    kCoins,                // 2: the finish past a few coins
-    kOfficer,              // 3: one officer
-    kOfficer | kSafe,      // 4: two officers and waiting
-    kFoodWall,             // 5: cat food opens the box walls
-    kHiding | kOfficer,    // 6: the hiding item
-    kCoins | kOfficer,     // 7: coins and a chest
-    kElectric,             // 8: an electric floor and its button
-    kLaser,                // 9: laser walls
-    kCannon | kOfficer,    // 10: the carried cannon
-    kTurret,               // 11: a turret
-    kBelt,                 // 12: belts
-    kTeleport,             // 13: teleports
-    kDoor,                 // 14: doors and cabinets
-    kHiddenRoom | kOfficer,  // 15: hidden rooms
-    kBlock,                // 16: pushable blocks
-};
-
-struct Grid {
-  int w, h;
-  std::vector<std::string> rows;
-  Grid(int w, int h) : w(w), h(h), rows(h, std::string(w, '.')) {
-    for (int x = 0; x < w; ++x) rows[0][x] = rows[h - 1][x] = '#';
-    for (int y = 0; y < h; ++y) rows[y][0] = rows[y][w - 1] = '#';
+enum class Layout { Halls, ZigZag, Ring, LShape, Plus, Pillars, Rooms, Alcoves, UShape };
+const char* LayoutName(Layout l) {
+  switch (l) {
+    case Layout::Halls: return "halls";
+    case Layout::ZigZag: return "zig-zag";
+    case Layout::Ring: return "ring";
+    case Layout::LShape: return "L";
+    case Layout::Plus: return "plus";
+    case Layout::Pillars: return "pillar hall";
+    case Layout::Rooms: return "rooms and doors";
+    case Layout::Alcoves: return "corridor with alcoves";
+    case Layout::UShape: return "U";
   }
-  char& At(int x, int y) { return rows.at(y).at(x); }
+  return "?";
+}
+
+enum class PatrolKind { Walker, Vertical, Loop, Turner, Spinner, Pair };
+const char* PatrolName(PatrolKind k) {
+  switch (k) {
+    case PatrolKind::Walker: return "walker";
+    case PatrolKind::Vertical: return "vertical";
+    case PatrolKind::Loop: return "loop";
+    case PatrolKind::Turner: return "turner";
+    case PatrolKind::Spinner: return "spinner";
+    case PatrolKind::Pair: return "pair";
+  }
+  return "?";
+}
+
+// The order players meet the mechanics: one new one every six levels, the first officer at 3.
+struct Teaching {
+  int level;
+  unsigned mechanic;
+};
+const Teaching kTeaching[] = {
+    {7, kChest},  {11, kFood},     {17, kHiding},     {23, kElectric}, {29, kLaser},
+    {35, kSafe},  {41, kTurret},   {47, kTeleport},   {53, kBelt},     {59, kDoor | kHiddenRoom},
+    {65, kCannon}, {71, kBlock},
 };
 
 struct Level {
   std::string scene;
   Kind kind;
-  int index;  // difficulty position along the curve
+  int slot;  // where the flow plays it: the ordinary level it follows (or is)
+  int number;
 };
+
+struct Rect {
+  int x0, y0, x1, y1;  // inclusive
+  int W() const { return x1 - x0 + 1; }
+  int H() const { return y1 - y0 + 1; }
+  bool Has(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+struct Opening {
+  std::vector<std::pair<int, int>> cells;
+};
+
+struct WayPoint {
+  int x, y;
+  int heading;
+};
+
+struct Officer {
+  PatrolKind kind;
+  int x, y;  // where it starts
+  std::vector<WayPoint> points;
+  bool spin = false;
+  int heading = 0;
+};
+
+constexpr int kFar = 1 << 28;
+constexpr int kDx[4] = {1, -1, 0, 0};
+constexpr int kDy[4] = {0, 0, 1, -1};
 
 class Generator {
  public:
-  Generator(const Level& level, unsigned seed) : level_(level), rng_(seed) {}
+  Generator(const Level& level, uint64_t seed, int attempt) : level_(level), rng_(seed), attempt_(attempt) {}
 
-  std::string Write() {
-    const int d = level_.index;
-    unsigned mech = Mechanics();
-    int w = 11 + std::min(6, d / 12) * 2 / 2;
-    int bands = level_.kind == Kind::Bonus ? 0 : std::min(4, 1 + d / 14 + (mech & kOfficer ? 1 : 0));
-    if (d <= 2) bands = 1;
-    int h = 6 + bands * 5 + (level_.kind == Kind::Rescue ? 2 : 0);
-    if (level_.kind == Kind::Bonus) h = 14 + d % 6;
-    Grid g(w, h);
-    std::ostringstream header;
-    header << "scene: " << level_.scene << "\n";
-    header << "kind: " << (level_.kind == Kind::Single ? "Single" : level_.kind == Kind::Rescue ? "Rescue" : "Bonus") << "\n";
-
-    // The cat starts at the bottom, the finish waits at the top.
-    int catX = 1 + Uniform(1, w - 3), finishX = 1 + Uniform(1, w - 3);
-    g.At(catX, h - 2) = 'C';
-    g.At(finishX, 1) = 'F';
-
-    // Walls across the level with one gap each split it into regions the cat crosses in turn.
-    std::vector<int> bandRows, gaps;
-    for (int b = 0; b < bands; ++b) {
-      int row = h - 2 - (b + 1) * (h - 3) / (bands + 1);
-      int gap = 1 + Uniform(0, w - 4);
-      for (int x = 1; x < w - 1; ++x)
-        if (x != gap && x != gap + 1) g.At(x, row) = '#';
-      bandRows.push_back(row);
-      gaps.push_back(gap);
+  // Draws until a level fits its slot's play time (estimated from the walk it needs), or keeps the
+  // closest draw.
+  bool Build(std::string& text, std::string& summary) {
+    Plan();
+    const int n = level_.slot;
+    double lo = 0, hi = 22;
+    if (n >= 10) lo = 17, hi = 30;
+    if (n >= 30) lo = 24, hi = 38;
+    if (level_.kind == Kind::Bonus) lo = 0, hi = 1e9;
+    double bestMiss = 1e9;
+    for (int tries = 0; tries < 60; ++tries) {
+      if (!TryBuild()) continue;
+      const double est = EstimateSeconds();
+      double miss = est < lo ? lo - est : est > hi ? est - hi : 0;
+      const std::string written = Write();
+      // The finish should not start under the in-game top bar (13 to 17 rows ahead of the cat).
+      if (finishAhead_ >= 13 && finishAhead_ <= 17) miss += 4;
+      if (miss < bestMiss) {
+        bestMiss = miss;
+        text = written;
+        summary = LayoutName(layout_);
+      }
+      if (miss == 0) break;
+      sizeBias_ += est < lo ? 2 : -2;
+      sizeBias_ = std::clamp(sizeBias_, -8, 10);
     }
-
-    // Officers walk across the middle of the regions above the first wall.
-    std::vector<char> letters = {'A', 'B', 'D', 'E', 'G', 'H'};
-    int officers = 0;
-    if (mech & kOfficer) officers = std::min<int>(bands, 1 + d / 10);
-    if (level_.kind == Kind::Bonus) officers = d >= 4 ? 1 : 0;
-    for (int i = 0; i < officers && i < static_cast<int>(letters.size()); ++i) {
-      int top = i + 1 < static_cast<int>(bandRows.size()) ? bandRows[i + 1] : 0;
-      int bottom = bandRows.empty() ? h - 1 : bandRows[i];
-      int row = (top + bottom) / 2;
-      if (row <= top || row >= bottom) continue;
-      int left = 1, right = w - 2;
-      char letter = letters[i];
-      int start = Uniform(0, 1) ? left : right;
-      if (g.At(start, row) != '.') continue;
-      g.At(start, row) = letter;
-      float speed = 1.5f + std::min(2.0f, d * 0.02f);
-      float wait = std::max(0.5f, 2.0f - d * 0.01f);
-      int view = std::min(90, 60 + d / 4);
-      float range = std::min(5.0f, 3.0f + d * 0.02f);
-      header << "patrol " << letter << ": " << left << "," << row << "@90 " << right << "," << row << "@270"
-             << " speed=" << speed << " wait=" << wait << " view=" << view << " range=" << range << "\n";
-    }
-    if (mech & kSafe) PlaceNear(g, bandRows, gaps, 's', 2);
-
-    // Pickups and props of this level.
-    int coins = level_.kind == Kind::Bonus ? 20 + d % 10 : (mech & kCoins ? 5 : Uniform(0, 3));
-    for (int i = 0; i < coins; ++i) PlaceRandom(g, 'o');
-    if ((mech & kCoins) || d % 5 == 0) PlaceRandom(g, '$');
-    if (mech & kFoodWall) BlockGap(g, bandRows, gaps, 'x', 0), PlaceInStart(g, h, 'f');
-    if (mech & kHiding) PlaceInStart(g, h, 'h');
-    if (mech & kElectric) BlockGap(g, bandRows, gaps, 'e', 0), PlaceInStart(g, h, 'b'), header << "electric: on\n";
-    if (mech & kLaser) BlockGap(g, bandRows, gaps, 'L', 0), PlaceInStart(g, h, 'l'), header << "laser: on\n";
-    if (mech & kCannon) PlaceInStart(g, h, 'k');
-    if (mech & kTurret) {
-      int tx = g.At(w - 2, 1) == '.' ? w - 2 : FirstFree(g, 1);
-      g.At(tx, 1) = 't';
-      header << "turret: heading=270 interval=" << std::max(1.5f, 3.0f - d * 0.01f) << "\n";
-    }
-    if (mech & kBelt) PlaceBelt(g, bandRows, gaps);
-    if (mech & kTeleport) {
-      PlaceInStart(g, h, '1');
-      // The teaching level sends the cat up to the finish's region; later ones only past the lower
-      // half of the walls, so the officers above still have to be passed.
-      int y = bandRows.empty() ? 2 : bandRows.back() - 1;
-      if (d > static_cast<int>(std::size(kTeaching)) && bandRows.size() > 1) y = bandRows[(bandRows.size() - 1) / 2] - 1;
-      if (y > 1) PlaceOnRow(g, y, '2');
-      else PlaceOnRow(g, 2, '2');
-      header << "teleport 1: 2\n";
-    }
-    if (mech & kDoor) BlockGap(g, bandRows, gaps, 'd', 0), PlaceInStart(g, h, 'c');
-    if (mech & kHiddenRoom) PlaceNear(g, bandRows, gaps, 'r', 3);
-    if (mech & kBlock) PlaceBlock(g, h);
-
-    if (level_.kind == Kind::Rescue) {
-      // Three pets spread over the regions, the rescue door just below the finish.
-      for (int i = 0; i < 3; ++i) PlaceRandom(g, 'P');
-      // A wall under the finish row whose only way through is the door.
-      for (int x = 1; x < w - 1; ++x)
-        if (g.At(x, 2) == '.' || g.At(x, 2) == 'o') g.At(x, 2) = '#';
-      g.At(finishX, 2) = 'R';
-    }
-
-    std::ostringstream out;
-    out << header.str() << "---\n";
-    for (const auto& r : g.rows) out << r << "\n";
-    return out.str();
+    return bestMiss < 1e9;
   }
 
  private:
-  unsigned Mechanics() {
-    const int d = level_.index;
-    if (level_.kind == Kind::Bonus) return kCoins;
-    if (level_.kind == Kind::Rescue) return kOfficer | (d > 40 ? kHiding : kNone) | kCoins;
-    if (d >= 1 && d <= static_cast<int>(std::size(kTeaching))) return kTeaching[d - 1] | (d >= 4 ? kOfficer : kNone);
-    // Later levels combine up to three mechanics with officers.
-    const unsigned pool[] = {kFoodWall, kHiding, kCoins, kElectric, kLaser, kCannon, kTurret, kBelt, kTeleport,
-                             kDoor, kHiddenRoom, kBlock, kSafe};
-    unsigned m = kOfficer;
-    int count = 1 + std::min(2, (d - 16) / 25);
-    for (int i = 0; i < count; ++i) m |= pool[Uniform(0, static_cast<int>(std::size(pool)) - 1)];
-    return m;
+  // ---- the level's plan from its slot
+  void Plan() {
+    const int n = level_.slot;
+    // Difficulty: a sawtooth over five levels (the fifth an easier breather), rising along the game,
+    // with a longer milestone every tenth level.
+    static const int kSaw[5] = {-1, 1, 3, 5, 0};  // n % 5 == 0 .. 4 -> offsets
+    const int saw = kSaw[n % 5];
+    intensity_ = std::max(0, n + saw * 2 - (n % 5 == 0 ? 3 : 0));
+    milestone_ = level_.kind == Kind::Single && n % 10 == 0;
+    if (milestone_) intensity_ = n + 6;
+    mech_ = kNone;
+    if (level_.kind == Kind::Bonus) return;
+    // The mechanics known by now; the newest one is taught alone in a calm level, then used under
+    // pressure two levels later; other levels combine one to three known ones.
+    std::vector<unsigned> known;
+    int newest = -1;
+    for (const auto& t : kTeaching) {
+      if (t.level <= n) known.push_back(t.mechanic), newest = t.level;
+    }
+    teaching_ = level_.kind == Kind::Single && newest == n;
+    if (teaching_) {
+      mech_ = known.back();
+      return;
+    }
+    if (level_.kind == Kind::Single && newest > 0 && n - newest >= 1 && n - newest <= 4 && known.size() > 0) {
+      mech_ |= known.back();  // pressure: the new thing with officers near its trigger
+      pressure_ = n - newest == 2;
+    }
+    if (!known.empty() && n > 12) {
+      const int extra = n < 30 ? rng_.Int(0, 1) : n < 70 ? rng_.Int(1, 2) : rng_.Int(1, 3);
+      for (int i = 0; i < extra; ++i) {
+        const unsigned m = rng_.Pick(known);
+        if (m != kBelt) mech_ |= m;  // a belt only speeds the way; it is taught, not combined
+      }
+    }
+    if (level_.kind == Kind::Rescue) mech_ &= ~(kTeleport | kBlock | kDoor);
   }
 
-  int Uniform(int a, int b) { return b <= a ? a : std::uniform_int_distribution<int>(a, b)(rng_); }
+  bool TryBuild() {
+    const int n = level_.slot;
+    officers_.clear();
+    alcoves_.clear();
+    reserved_.clear();
+    triggers_.clear();
+    openings_.clear();
+    rooms_.clear();
+    turrets_.clear();
+    teleports_ = 0;
+    std::vector<Layout> choices;
+    if (level_.kind == Kind::Bonus) choices = {Layout::Pillars, Layout::Ring, Layout::Plus, Layout::UShape};
+    else if (n <= 2) choices = {Layout::Halls, Layout::LShape};
+    else if (n <= 10) choices = {Layout::Halls, Layout::LShape, Layout::ZigZag, Layout::Ring, Layout::Plus};
+    else
+      choices = {Layout::Halls, Layout::ZigZag, Layout::Ring, Layout::LShape, Layout::Plus,
+                 Layout::Pillars, Layout::Rooms, Layout::Alcoves, Layout::UShape};
+    if ((mech_ & kDoor) && level_.kind == Kind::Single) choices = {Layout::Rooms};
+    // A safe area or the hiding item is worth most in a patrolled corridor with nooks to wait in.
+    if ((mech_ & (kSafe | kHiding)) && level_.kind == Kind::Single) choices = {Layout::Alcoves};
+    // Neighbouring levels take different layouts: the layout follows the level number through a
+    // hashed rotation, and a retry draws another.
+    if (layoutDraw_ < 0) layoutDraw_ = static_cast<int>(HashName(level_.scene + "/layout") % 97);
+    layout_ = choices.at(static_cast<size_t>((layoutDraw_ + n + attempt_ * 5 + attemptsShift_++) % static_cast<int>(choices.size())));
 
-  int FirstFree(Grid& g, int y) {
-    for (int x = 1; x < g.w - 1; ++x)
-      if (g.At(x, y) == '.') return x;
-    return 1;
+    // Size grows along the game; milestones are bigger.
+    const int grow = std::min(12, n / 6);
+    w_ = 11 + std::min(6, n / 10) + rng_.Int(0, 2);
+    h_ = 14 + grow + rng_.Int(0, 3) + (milestone_ ? 4 : 0) + (level_.kind == Kind::Rescue ? 2 : 0);
+    if (n <= 2) w_ = 11, h_ = 12;
+    if (level_.kind == Kind::Bonus) w_ = 15 + rng_.Int(0, 2), h_ = 18 + rng_.Int(0, 4);
+    h_ = std::clamp(h_ + sizeBias_, 12, 30);
+    if (sizeBias_ > 4) w_ = std::min(21, w_ + (sizeBias_ - 4) / 2);
+    map_.assign(static_cast<size_t>(h_), std::string(static_cast<size_t>(w_), '#'));
+
+    switch (layout_) {
+      case Layout::Halls: BuildHalls(); break;
+      case Layout::ZigZag: BuildZigZag(); break;
+      case Layout::Ring: BuildRing(); break;
+      case Layout::LShape: BuildL(); break;
+      case Layout::Plus: BuildPlus(); break;
+      case Layout::Pillars: BuildPillars(); break;
+      case Layout::Rooms: BuildRooms(); break;
+      case Layout::Alcoves: BuildAlcoves(); break;
+      case Layout::UShape: BuildU(); break;
+    }
+    if (!Inside(start_) || !Inside(finish_) || start_ == finish_) return false;
+    Set(start_, 'C');
+    Set(finish_, 'F');
+    if (Dist(start_, finish_, "") >= kFar) return false;
+
+    if (level_.kind == Kind::Rescue && !PlaceRescue()) return false;
+    if (!PlaceBlockers()) return false;
+    if (!PlaceTeleport()) return false;
+    PlaceOfficers();
+    if (n >= 3 && level_.kind != Kind::Bonus && officers_.empty()) return false;
+    PlaceExtras();
+    PlaceCoins();
+    return Connected();
   }
-  void PlaceRandom(Grid& g, char c) {
-    for (int tries = 0; tries < 200; ++tries) {
-      int x = Uniform(1, g.w - 2), y = Uniform(2, g.h - 3);
-      if (g.At(x, y) == '.') {
-        g.At(x, y) = c;
+
+  // ---- map helpers
+  using P = std::pair<int, int>;
+  bool Inside(P p) const { return p.first > 0 && p.second > 0 && p.first < w_ - 1 && p.second < h_ - 1; }
+  char Get(P p) const { return map_.at(static_cast<size_t>(p.second)).at(static_cast<size_t>(p.first)); }
+  char Get(int x, int y) const { return Get({x, y}); }
+  void Set(P p, char c) { map_.at(static_cast<size_t>(p.second)).at(static_cast<size_t>(p.first)) = c; }
+  void Carve(const Rect& r) {
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x)
+        if (Inside({x, y})) Set({x, y}, '.');
+  }
+  void Room(const Rect& r) {
+    Carve(r);
+    rooms_.push_back(r);
+  }
+  void Open(std::vector<P> cells) {
+    for (auto c : cells) Set(c, '.');
+    openings_.push_back({cells});
+  }
+  int RoomOf(P p) const {
+    for (size_t i = 0; i < rooms_.size(); ++i)
+      if (rooms_[i].Has(p.first, p.second)) return static_cast<int>(i);
+    return -1;
+  }
+  bool InOpening(P p) const {
+    for (const auto& o : openings_)
+      for (auto c : o.cells)
+        if (c == p) return true;
+    return false;
+  }
+  // Cells the cat walks on for the connectivity checks: `closed` chars count as walls.
+  bool Walk(P p, const std::string& closed) const {
+    const char c = Get(p);
+    if (c == '#' || c == '$' || c == 'P' || c == 'c' || c == 't' || c == 'm' || c == 'k') return false;
+    return closed.find(c) == std::string::npos;
+  }
+  std::vector<int> Bfs(P from, const std::string& closed) const {
+    std::vector<int> d(static_cast<size_t>(w_ * h_), kFar);
+    std::vector<P> q = {from};
+    d[Idx(from)] = 0;
+    for (size_t i = 0; i < q.size(); ++i) {
+      P p = q[i];
+      for (int k = 0; k < 4; ++k) {
+        P n{p.first + kDx[k], p.second + kDy[k]};
+        if (!Inside(n) || d[Idx(n)] < kFar || !Walk(n, closed)) continue;
+        d[Idx(n)] = d[Idx(p)] + 1;
+        q.push_back(n);
+        // A teleport pad sends the cat on to its exit.
+        if (Get(n) == '1' && teleports_) {
+          const P e = teleportExit_;
+          if (d[Idx(e)] >= kFar) d[Idx(e)] = d[Idx(n)], q.push_back(e);
+        }
+      }
+    }
+    return d;
+  }
+  size_t Idx(P p) const { return static_cast<size_t>(p.second * w_ + p.first); }
+  int Dist(P a, P b, const std::string& closed) const { return Bfs(a, closed)[Idx(b)]; }
+  // The shortest way from the start to the finish (through a teleport when there is one).
+  std::vector<P> PathCells(const std::string& closed) const {
+    std::vector<int> prev(static_cast<size_t>(w_ * h_), -1);
+    std::vector<bool> seen(static_cast<size_t>(w_ * h_), false);
+    std::vector<P> q = {start_};
+    seen[Idx(start_)] = true;
+    for (size_t i = 0; i < q.size(); ++i) {
+      const P p = q[i];
+      std::vector<P> next;
+      for (int k = 0; k < 4; ++k) next.push_back({p.first + kDx[k], p.second + kDy[k]});
+      if (Get(p) == '1' && teleports_) next = {teleportExit_};
+      for (P n : next) {
+        if (!Inside(n) || seen[Idx(n)] || !Walk(n, closed)) continue;
+        seen[Idx(n)] = true;
+        prev[Idx(n)] = static_cast<int>(Idx(p));
+        q.push_back(n);
+      }
+    }
+    std::vector<P> path;
+    if (!seen[Idx(finish_)]) return path;
+    for (int c = static_cast<int>(Idx(finish_)); c >= 0; c = prev[static_cast<size_t>(c)]) path.push_back({c % w_, c / w_});
+    std::reverse(path.begin(), path.end());
+    return path;
+  }
+  int WallNeighbours(P p) const {
+    int n = 0;
+    for (int k = 0; k < 4; ++k) n += Get({p.first + kDx[k], p.second + kDy[k]}) == '#';
+    return n;
+  }
+
+  // ---- layouts. Each carves rooms and openings and sets the start and the finish.
+  // Openings are two cells wide; the rooms between them are what officers guard.
+
+  // Halls stacked along the long axis, one opening in each wall between them.
+  void BuildHalls() {
+    const int bands = std::clamp(2 + h_ / 9, 2, 4);
+    std::vector<int> cuts;
+    for (int b = 1; b < bands; ++b) cuts.push_back(1 + b * (h_ - 2) / bands);
+    int top = 1;
+    for (size_t i = 0; i <= cuts.size(); ++i) {
+      const int bottom = i < cuts.size() ? cuts[i] - 1 : h_ - 2;
+      Room({1, top, w_ - 2, bottom});
+      if (i < cuts.size()) {
+        const int gx = rng_.Int(1, w_ - 3);
+        Open({{gx, cuts[i]}, {gx + 1, cuts[i]}});
+      }
+      top = cuts.empty() || i >= cuts.size() ? top : cuts[i] + 1;
+    }
+    start_ = {rng_.Int(1, w_ - 2), h_ - 2};
+    finish_ = {rng_.Int(1, w_ - 2), 1};
+  }
+
+  // Corridors two or three cells high joined at alternate ends: a long way for a small map.
+  void BuildZigZag() {
+    const int ch = level_.slot < 20 ? 2 : rng_.Int(2, 3);
+    const int lanes = std::max(3, (h_ - 1) / (ch + 1));
+    h_ = lanes * (ch + 1) + 1;
+    map_.assign(static_cast<size_t>(h_), std::string(static_cast<size_t>(w_), '#'));
+    for (int i = 0; i < lanes; ++i) {
+      const int y0 = 1 + i * (ch + 1);
+      Room({1, y0, w_ - 2, y0 + ch - 1});
+      if (i + 1 < lanes) {
+        const int gx = (i % 2 == 0) ? w_ - 3 : 1;
+        Open({{gx, y0 + ch}, {gx + 1, y0 + ch}});
+      }
+    }
+    // The first lane's exit is at its right end: the cat starts at the left of the bottom lane.
+    const bool bottomRight = (lanes - 1) % 2 == 0;  // lane lanes-1 leads (up) at this end
+    start_ = {bottomRight ? 1 : w_ - 2, h_ - 2};
+    finish_ = {1 + (w_ - 3) * 0, 1};
+    finish_.first = 1;  // lane 0 is left through its right end: the finish waits at its left end
+  }
+
+  // A ring corridor round a solid block; the finish in a chamber set into the block.
+  void BuildRing() {
+    const int rw = 2;
+    Room({1, 1, w_ - 2, rw});                    // top side
+    Room({1, h_ - 1 - rw, w_ - 2, h_ - 2});      // bottom side
+    Room({1, rw + 1, rw, h_ - 2 - rw});          // left side
+    Room({w_ - 1 - rw, rw + 1, w_ - 2, h_ - 2 - rw});  // right side
+    // The chamber: inside the block, entered from the top side.
+    const int cx0 = rw + 2, cx1 = w_ - rw - 3, cy0 = rw + 2, cy1 = std::min(h_ - rw - 3, rw + 5);
+    Room({cx0, cy0, cx1, cy1});
+    const int gx = rng_.Int(cx0, cx1 - 1);
+    Open({{gx, cy0 - 1}, {gx + 1, cy0 - 1}});
+    finish_ = {rng_.Int(cx0, cx1), cy1};
+    start_ = {w_ / 2, h_ - 2};
+    // Big rings get a second chamber at the bottom of the block as a side room.
+    if (h_ - rw - 3 - (cy1 + 2) >= 3) {
+      const int sy0 = cy1 + 2, sy1 = h_ - rw - 3;
+      Room({cx0, sy0, cx1, sy1});
+      const int sx = rng_.Int(cx0, cx1 - 1);
+      Open({{sx, sy1 + 1}, {sx + 1, sy1 + 1}});
+    }
+  }
+
+  // Two arms: up the left side, then along the top to the right.
+  void BuildL() {
+    const int a = std::min(5, std::max(3, w_ / 3));
+    const int split = h_ / 2;
+    Room({1, a + 2, a, split});
+    Room({1, split + 2, a, h_ - 2});
+    const int sx = rng_.Int(1, a - 1);
+    Open({{sx, split + 1}, {sx + 1, split + 1}});
+    Room({1, 1, w_ / 2, a});
+    Room({w_ / 2 + 2, 1, w_ - 2, a});
+    const int gy = rng_.Int(1, a - 1);
+    Open({{w_ / 2 + 1, gy}, {w_ / 2 + 1, gy + 1}});
+    const int gx = rng_.Int(1, a - 1);
+    Open({{gx, a + 1}, {gx + 1, a + 1}});
+    start_ = {rng_.Int(1, a), h_ - 2};
+    finish_ = {w_ - 2, rng_.Int(1, a)};
+    // A side room off the long arm holds what the cat must fetch.
+    if (w_ - a - 3 >= 4) {
+      const int y0 = split + 2, y1 = std::min(h_ - 2, y0 + 3);
+      Room({a + 2, y0, w_ - 2, y1});
+      Open({{a + 1, y0}, {a + 1, y0 + 1}});
+    }
+  }
+
+  // A centre room with four arms: in at one, out at the opposite, the side arms dead ends.
+  void BuildPlus() {
+    const int aw = std::max(3, w_ / 4);
+    const int cx0 = (w_ - aw) / 2, cx1 = cx0 + aw - 1;
+    const int cy0 = h_ / 2 - 2, cy1 = h_ / 2 + 2;
+    Room({cx0 - 1, cy0, cx1 + 1, cy1});                                       // centre
+    Room({cx0, 1, cx1, cy0 - 2});                                             // top arm
+    Room({cx0, cy1 + 2, cx1, h_ - 2});                                        // bottom arm
+    Room({1, cy0 + 1, cx0 - 3, cy1 - 1});                                     // left arm
+    Room({cx1 + 3, cy0 + 1, w_ - 2, cy1 - 1});                                // right arm
+    Open({{cx0 + 1, cy0 - 1}, {cx0 + 2, cy0 - 1}});
+    Open({{cx0 + aw / 2 - 1, cy1 + 1}, {cx0 + aw / 2, cy1 + 1}});
+    Open({{cx0 - 2, cy0 + 1}, {cx0 - 2, cy0 + 2}});
+    Open({{cx1 + 2, cy1 - 2}, {cx1 + 2, cy1 - 1}});
+    start_ = {rng_.Int(cx0, cx1), h_ - 2};
+    finish_ = {rng_.Int(cx0, cx1), 1};
+  }
+
+  // One big hall with pillars; the finish in a chamber along the far wall.
+  void BuildPillars() {
+    Room({1, 4, w_ - 2, h_ - 2});
+    for (int y = 6; y < h_ - 3; y += 3)
+      for (int x = 3; x < w_ - 3; x += 3)
+        if (rng_.Chance(0.85)) Set({x, y}, '#'), Set({x, y + 1}, '#');
+    Room({1, 1, w_ - 2, 2});
+    const int gx = rng_.Int(1, w_ - 3);
+    Open({{gx, 3}, {gx + 1, 3}});
+    start_ = {rng_.Chance(0.5) ? 1 : w_ - 2, h_ - 2};
+    finish_ = {gx < w_ / 2 ? w_ - 2 : 1, 1};
+  }
+
+  // A grid of rooms joined by a tree of doors: one way through, side rooms off it.
+  void BuildRooms() {
+    const int cols = w_ >= 16 && rng_.Chance(0.5) ? 3 : 2, rows = std::clamp((h_ - 1) / 6, 2, 4);
+    // Uneven room sizes: the wall lines between rooms sit at random places.
+    std::vector<int> xs = {0}, ys = {0};
+    for (int c = 1; c < cols; ++c) xs.push_back(c * (w_ - 1) / cols + rng_.Int(-1, 1));
+    xs.push_back(w_ - 1);
+    for (int r = 1; r < rows; ++r) ys.push_back(r * (h_ - 1) / rows + rng_.Int(-1, 1));
+    ys.push_back(h_ - 1);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) Room({xs[c] + 1, ys[r] + 1, xs[c + 1] - 1, ys[r + 1] - 1});
+    // A random spanning tree over the grid (depth first).
+    std::vector<bool> seen(static_cast<size_t>(rows * cols), false);
+    std::vector<int> stack = {(rows - 1) * cols + rng_.Int(0, cols - 1)};
+    const int first = stack.back();
+    seen[static_cast<size_t>(first)] = true;
+    while (!stack.empty()) {
+      const int cur = stack.back();
+      const int r = cur / cols, c = cur % cols;
+      std::vector<int> next;
+      if (r > 0 && !seen[static_cast<size_t>(cur - cols)]) next.push_back(cur - cols);
+      if (r + 1 < rows && !seen[static_cast<size_t>(cur + cols)]) next.push_back(cur + cols);
+      if (c > 0 && !seen[static_cast<size_t>(cur - 1)]) next.push_back(cur - 1);
+      if (c + 1 < cols && !seen[static_cast<size_t>(cur + 1)]) next.push_back(cur + 1);
+      if (next.empty()) {
+        stack.pop_back();
+        continue;
+      }
+      const int to = rng_.Pick(next);
+      seen[static_cast<size_t>(to)] = true;
+      const int tr = to / cols, tc = to % cols;
+      if (tr != r) {
+        const int y = ys[std::max(r, tr)];
+        const int x = xs[c] + 1 + rng_.Int(0, xs[c + 1] - xs[c] - 3);
+        Open({{x, y}, {x + 1, y}});
+      } else {
+        const int x = xs[std::max(c, tc)];
+        const int y = ys[r] + 1 + rng_.Int(0, ys[r + 1] - ys[r] - 3);
+        Open({{x, y}, {x, y + 1}});
+      }
+      stack.push_back(to);
+    }
+    const Rect& sr = rooms_.at(static_cast<size_t>(first));
+    start_ = {rng_.Int(sr.x0, sr.x1), sr.y1};
+    // The finish in the room farthest from the start.
+    const auto d = Bfs(start_, "");
+    P best = start_;
+    for (const auto& room : rooms_)
+      for (int y = room.y0; y <= room.y1; ++y)
+        for (int x = room.x0; x <= room.x1; ++x)
+          if (d[Idx({x, y})] < kFar && d[Idx({x, y})] > d[Idx(best)] && WallNeighbours({x, y}) >= 1) best = {x, y};
+    finish_ = best;
+  }
+
+  // A corridor three cells wide with alcoves on both sides to duck into.
+  void BuildAlcoves() {
+    const int cx0 = w_ / 2 - 1, cx1 = cx0 + 2;
+    const int split = h_ / 2;
+    Room({cx0, 1, cx1, split - 1});
+    Room({cx0, split + 1, cx1, h_ - 2});
+    Open({{cx0 + 1, split}, {cx0 + 2, split}});
+    for (int y = 3; y < h_ - 3; y += 4) {
+      const bool left = (y / 4) % 2 == 0;
+      // One cell deep: an officer walking by looks into it unless something hides the cat there.
+      const Rect a = left ? Rect{cx0 - 1, y, cx0 - 1, y + 1} : Rect{cx1 + 1, y, cx1 + 1, y + 1};
+      if (a.Has(cx0 + 1, split) || y == split || y + 1 == split) continue;
+      Carve(a);
+      alcoves_.push_back(a);
+    }
+    // A side room half way up holds what the cat must fetch.
+    if (cx0 - 4 >= 2) {
+      Room({1, split + 2, cx0 - 4, split + 5});
+      Carve({cx0 - 2, split + 2, cx0 - 1, split + 3});
+      Open({{cx0 - 3, split + 2}, {cx0 - 3, split + 3}});
+    }
+    start_ = {cx0 + rng_.Int(0, 2), h_ - 2};
+    finish_ = {cx0 + rng_.Int(0, 2), 1};
+  }
+
+  // Down one arm, across the bottom, up the other: start and finish both at the top.
+  void BuildU() {
+    const int a = std::max(3, (w_ - 3) / 3);
+    Room({1, 1, a, h_ - 6});
+    Room({w_ - 1 - a, 1, w_ - 2, h_ - 6});
+    Room({1, h_ - 4, w_ - 2, h_ - 2});
+    const int lx = 1 + rng_.Int(0, a - 2), rx = w_ - 1 - a + rng_.Int(0, a - 2);
+    Open({{lx, h_ - 5}, {lx + 1, h_ - 5}});
+    Open({{rx, h_ - 5}, {rx + 1, h_ - 5}});
+    start_ = {rng_.Int(1, a), 1};
+    finish_ = {rng_.Int(w_ - 1 - a, w_ - 2), 1};
+  }
+
+  // ---- openings on the way that the cat cannot go round: where blockers go.
+  std::vector<size_t> CutOpenings() {
+    std::vector<size_t> cuts;
+    const auto path = PathCells("");
+    for (size_t i = 0; i < openings_.size(); ++i) {
+      bool onPath = false;
+      for (auto c : openings_[i].cells)
+        onPath = onPath || std::find(path.begin(), path.end(), c) != path.end();
+      if (!onPath) continue;
+      bool free = true;
+      for (auto c : openings_[i].cells) free = free && Get(c) == '.';
+      if (!free) continue;  // holds a blocker already
+      for (auto c : openings_[i].cells) Set(c, '#');
+      const bool cut = Dist(start_, finish_, "") >= kFar;
+      for (auto c : openings_[i].cells) Set(c, '.');
+      if (cut) cuts.push_back(i);
+    }
+    // In the order the cat meets them.
+    const auto d = Bfs(start_, "");
+    std::sort(cuts.begin(), cuts.end(),
+              [&](size_t a, size_t b) { return d[Idx(openings_[a].cells[0])] < d[Idx(openings_[b].cells[0])]; });
+    return cuts;
+  }
+
+  // A floor cell on the start side of `closed` cells, well off the straight route: the trigger
+  // costs a detour (and, in a pressure level, an officer's attention).
+  bool PlaceTrigger(char c, const std::string& closed, P near = {-1, -1}) {
+    const auto fromStart = Bfs(start_, closed);
+    const auto path = PathCells("");
+    std::vector<int> fromPath(static_cast<size_t>(w_ * h_), kFar);
+    {
+      std::vector<P> q;
+      for (auto p : path) fromPath[Idx(p)] = 0, q.push_back(p);
+      for (size_t i = 0; i < q.size(); ++i)
+        for (int k = 0; k < 4; ++k) {
+          P n{q[i].first + kDx[k], q[i].second + kDy[k]};
+          if (Inside(n) && fromPath[Idx(n)] >= kFar && Walk(n, closed)) fromPath[Idx(n)] = fromPath[Idx(q[i])] + 1, q.push_back(n);
+        }
+    }
+    std::vector<std::pair<int, P>> scored;
+    for (int y = 1; y < h_ - 1; ++y)
+      for (int x = 1; x < w_ - 1; ++x) {
+        P p{x, y};
+        if (Get(p) != '.' || fromStart[Idx(p)] >= kFar || InOpening(p) || NextToOpening(p) || reserved_.count(p)) continue;
+        if (std::abs(x - start_.first) + std::abs(y - start_.second) < 3) continue;
+        int score = fromPath[Idx(p)] * 4 + fromStart[Idx(p)] + rng_.Int(0, 6);
+        if (near.first >= 0) score -= 3 * (std::abs(x - near.first) + std::abs(y - near.second));
+        scored.push_back({score, p});
+      }
+    if (scored.empty()) return false;
+    std::sort(scored.begin(), scored.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    const size_t top = std::max<size_t>(1, scored.size() / 6);
+    const P p = scored.at(static_cast<size_t>(rng_.Int(0, static_cast<int>(top) - 1))).second;
+    Set(p, c);
+    triggers_.push_back(p);
+    return true;
+  }
+  bool NextToOpening(P p) const {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (InOpening({p.first + dx, p.second + dy})) return true;
+    return false;
+  }
+
+  // Box walls, electric floors and laser walls each close one opening the cat must pass, in the
+  // order it meets them; each trigger lies before its blocker.
+  bool PlaceBlockers() {
+    std::vector<std::pair<char, char>> blockers;  // blocker, trigger
+    if (mech_ & kFood) blockers.push_back({'x', 'f'});
+    if (mech_ & kElectric) blockers.push_back({'e', 'b'});
+    if (mech_ & kLaser) blockers.push_back({'L', 'l'});
+    if (blockers.empty()) return true;
+    auto cuts = CutOpenings();
+    if (cuts.size() < blockers.size()) return false;
+    // Spread them over the cuts, the last one nearest the finish.
+    std::string closed;
+    for (size_t i = 0; i < blockers.size(); ++i) {
+      const size_t k = cuts.size() - blockers.size() + i;
+      const Opening& o = openings_.at(cuts[k]);
+      for (auto c : o.cells) Set(c, blockers[i].first);
+    }
+    for (size_t i = 0; i < blockers.size(); ++i) {
+      // The trigger is reachable with this and every later blocker closed.
+      std::string shut;
+      for (size_t j = i; j < blockers.size(); ++j) shut += blockers[j].first;
+      std::string open;
+      for (size_t j = 0; j < i; ++j) open += blockers[j].first;
+      // Earlier blockers count as open (their triggers were used).
+      std::vector<std::pair<P, char>> saved;
+      for (int y = 1; y < h_ - 1; ++y)
+        for (int x = 1; x < w_ - 1; ++x)
+          if (open.find(Get({x, y})) != std::string::npos) saved.push_back({{x, y}, Get({x, y})}), Set({x, y}, '.');
+      const bool ok = PlaceTrigger(blockers[i].second, shut);
+      for (auto& [p, ch] : saved) Set(p, ch);
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+  // A teleport past a wall: one opening on the way is walled up, the pad lies before it, the exit after.
+  bool PlaceTeleport() {
+    if (!(mech_ & kTeleport)) return true;
+    const auto free = CutOpenings();
+    if (free.empty()) return false;
+    const Opening& o = openings_.at(free.at(static_cast<size_t>(rng_.Int(0, static_cast<int>(free.size()) - 1))));
+    for (auto c : o.cells) Set(c, '#');
+    // The exit two cells past the wall on the finish side.
+    const auto fromFinish = Bfs(finish_, "");
+    P exit{-1, -1};
+    for (int r = 2; r <= 4 && exit.first < 0; ++r)
+      for (auto c : o.cells)
+        for (int k = 0; k < 4; ++k) {
+          P n{c.first + kDx[k] * r, c.second + kDy[k] * r};
+          if (Inside(n) && Get(n) == '.' && fromFinish[Idx(n)] < kFar && exit.first < 0) exit = n;
+        }
+    if (exit.first < 0) return false;
+    Set(exit, '2');
+    teleportExit_ = exit;
+    teleports_ = 1;
+    if (!PlaceTrigger('1', "2")) return false;
+    return Dist(start_, finish_, "") < kFar;
+  }
+
+  // Three caged pets in at least two rooms away from the start; the rescue door closes the last
+  // opening before the finish.
+  bool PlaceRescue() {
+    auto cuts = CutOpenings();
+    if (cuts.empty()) return false;
+    for (auto c : openings_.at(cuts.back()).cells) Set(c, 'R');
+    const int startRoom = RoomOf(start_);
+    const auto d = Bfs(start_, "R");
+    std::vector<P> spots;
+    for (int y = 1; y < h_ - 1; ++y)
+      for (int x = 1; x < w_ - 1; ++x) {
+        P p{x, y};
+        if (Get(p) != '.' || d[Idx(p)] >= kFar || d[Idx(p)] < 5 || InOpening(p) || NextToOpening(p)) continue;
+        if (RoomOf(p) == startRoom || WallNeighbours(p) == 0) continue;
+        spots.push_back(p);
+      }
+    std::set<int> roomsUsed;
+    for (int i = 0; i < 3; ++i) {
+      bool placed = false;
+      for (int tries = 0; tries < 60 && !placed && !spots.empty(); ++tries) {
+        const P p = rng_.Pick(spots);
+        if (Get(p) != '.') continue;
+        const int room = RoomOf(p);
+        if (i == 1 && roomsUsed.count(room)) continue;  // the second pet in another room
+        Set(p, 'P');
+        if (Dist(start_, finish_, "") >= kFar || !PetsReachable()) {
+          Set(p, '.');
+          continue;
+        }
+        roomsUsed.insert(room);
+        placed = true;
+      }
+      if (!placed) return false;
+    }
+    return roomsUsed.size() >= 2;
+  }
+  bool PetsReachable() const {
+    const auto d = Bfs(start_, "R");
+    for (int y = 1; y < h_ - 1; ++y)
+      for (int x = 1; x < w_ - 1; ++x) {
+        if (Get(x, y) != 'P') continue;
+        bool ok = false;
+        for (int k = 0; k < 4; ++k) ok = ok || d[Idx({x + kDx[k], y + kDy[k]})] < kFar;
+        if (!ok) return false;
+      }
+    return true;
+  }
+
+  // ---- officers
+  struct Style {
+    float speed, wait, range;
+    int view;
+  };
+  Style OfficerStyle() const {
+    const int i = intensity_;
+    Style s;
+    s.speed = std::min(3.6f, 1.6f + i * 0.02f);
+    s.wait = std::max(0.6f, 1.8f - i * 0.01f);
+    s.view = std::min(88, 56 + i / 3);
+    s.range = std::min(5.5f, 3.4f + i * 0.025f);
+    if (teaching_) s.speed = std::max(1.5f, s.speed - 0.6f), s.range = std::max(2.8f, s.range - 0.8f);
+    return s;
+  }
+
+  int OfficerCount() const {
+    if (level_.kind == Kind::Bonus) return level_.number >= 4 ? 1 : 0;
+    const int n = level_.slot;
+    if (n < 3) return 0;
+    if (n < 6) return 1;
+    int c = 1 + intensity_ / 16;
+    if (teaching_) c = std::max(1, c - 1);
+    if (milestone_) ++c;
+    return std::clamp(c, 1, 5);
+  }
+
+  void PlaceOfficers() {
+    const int want = OfficerCount();
+    const Style style = OfficerStyle();
+    // Rooms in the order the cat passes them (or their closest cell to its way), the start's room
+    // left calm.
+    const auto d = Bfs(start_, "");
+    const int startRoom = RoomOf(start_);
+    std::vector<std::pair<int, int>> order;
+    for (size_t i = 0; i < rooms_.size(); ++i) {
+      if (static_cast<int>(i) == startRoom) continue;
+      int best = kFar;
+      for (int y = rooms_[i].y0; y <= rooms_[i].y1; ++y)
+        for (int x = rooms_[i].x0; x <= rooms_[i].x1; ++x) best = std::min(best, d[Idx({x, y})]);
+      if (best < kFar) order.push_back({best, static_cast<int>(i)});
+    }
+    std::sort(order.begin(), order.end());
+    // Rooms the cat must pass first, then side rooms with triggers.
+    const auto path = PathCells("");
+    std::vector<int> onPath, offPath;
+    for (auto& [dist, room] : order) {
+      bool on = false;
+      for (auto p : path) on = on || rooms_[static_cast<size_t>(room)].Has(p.first, p.second);
+      (on ? onPath : offPath).push_back(room);
+    }
+    std::vector<int> pick = onPath;
+    pick.insert(pick.end(), offPath.begin(), offPath.end());
+    if (pick.empty()) return;
+    // A big single room (pillar hall, ring) takes several officers.
+    const std::vector<PatrolKind> early = {PatrolKind::Walker, PatrolKind::Vertical, PatrolKind::Turner};
+    std::vector<PatrolKind> all = {PatrolKind::Walker, PatrolKind::Vertical, PatrolKind::Loop, PatrolKind::Turner,
+                                   PatrolKind::Spinner, PatrolKind::Pair};
+    int placed = 0;
+    for (int round = 0; round < 3 && placed < want; ++round)
+      for (size_t i = 0; i < pick.size() && placed < want; ++i) {
+        const Rect r = rooms_.at(static_cast<size_t>(pick[i]));
+        PatrolKind k = level_.slot < 12 ? rng_.Pick(early) : rng_.Pick(all);
+        if (r.W() <= 3 && r.H() >= 5) k = rng_.Chance(0.7) ? PatrolKind::Vertical : PatrolKind::Turner;
+        if (layout_ == Layout::Alcoves && r.W() == 3) k = PatrolKind::Vertical;
+        else if (r.H() <= 3 && r.W() >= 5) k = rng_.Chance(0.75) ? PatrolKind::Walker : (placed + 2 <= want ? PatrolKind::Pair : PatrolKind::Turner);
+        if (k == PatrolKind::Pair && (placed + 2 > want || r.H() <= 3)) k = PatrolKind::Walker;
+        if (k == PatrolKind::Loop && (r.W() < 4 || r.H() < 4)) k = PatrolKind::Walker;
+        if ((k == PatrolKind::Spinner || k == PatrolKind::Turner) && (r.W() < 3 || r.H() < 3)) k = PatrolKind::Walker;
+        if (layout_ == Layout::Ring && round == 0 && i == 0 && level_.slot >= 8) {
+          if (AddRingLoop(style)) {
+            ++placed;
+            continue;
+          }
+        }
+        placed += AddPatrol(k, r, style);
+      }
+  }
+
+  // A loop of four corners around the ring's block.
+  bool AddRingLoop(const Style&) {
+    const int a = 1, b = w_ - 3, top = 1, bottom = h_ - 3;
+    Officer o{PatrolKind::Loop, b, top, {{a, top, 90}, {b, top, 180}, {b, bottom, 270}, {a, bottom, 0}}, false, 0};
+    o.points = {{b, top, 180}, {b, bottom, 270}, {a, bottom, 0}, {a, top, 90}};
+    o.x = a, o.y = top;
+    if (!FreeForOfficer({o.x, o.y}) || TooNearStart({o.x, o.y})) return false;
+    Reserve(o);
+    officers_.push_back(o);
+    Set({o.x, o.y}, Letter(officers_.size() - 1));
+    return true;
+  }
+
+  // The straight legs between an officer's way points stay clear of props.
+  void Reserve(const Officer& o) {
+    std::vector<WayPoint> pts = o.points;
+    pts.push_back({o.x, o.y, 0});
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const WayPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+      int x = a.x, y = a.y;
+      reserved_.insert({x, y});
+      while (x != b.x || y != b.y) {
+        x += (b.x > x) - (b.x < x);
+        y += (b.y > y) - (b.y < y);
+        reserved_.insert({x, y});
+      }
+    }
+  }
+
+  bool TooNearStart(P p) const {
+    const Style s = OfficerStyle();
+    const float dx = static_cast<float>(p.first - start_.first), dy = static_cast<float>(p.second - start_.second);
+    return std::sqrt(dx * dx + dy * dy) < s.range + 2.5f;
+  }
+  bool FreeForOfficer(P p) const { return Inside(p) && Get(p) == '.' && !InOpening(p); }
+  static char Letter(size_t i) { return "ABDEGH"[std::min<size_t>(i, 5)]; }
+
+  int AddPatrol(PatrolKind k, const Rect& r, const Style&) {
+    auto ok = [&](const std::vector<WayPoint>& pts) {
+      for (auto& w : pts)
+        if (!FreeForOfficer({w.x, w.y}) || TooNearStart({w.x, w.y})) return false;
+      return true;
+    };
+    auto add = [&](Officer o) {
+      if (!FreeForOfficer({o.x, o.y}) || officers_.size() >= 6) return false;
+      Reserve(o);
+      officers_.push_back(o);
+      Set({o.x, o.y}, Letter(officers_.size() - 1));
+      return true;
+    };
+    const int midY = (r.y0 + r.y1) / 2 + rng_.Int(0, std::max(0, r.H() - 1) / 2) * (r.H() > 3 ? 1 : 0) * 0;
+    const int midX = (r.x0 + r.x1) / 2;
+    switch (k) {
+      case PatrolKind::Walker:
+      case PatrolKind::Pair: {
+        const int y = r.H() <= 2 ? r.y0 + rng_.Int(0, r.H() - 1) : r.y0 + 1 + rng_.Int(0, r.H() - 3);
+        int x0 = r.x0, x1 = r.x1;
+        // In a narrow lane the officer turns short of one end, so the cat can slip out behind it.
+        if (r.H() <= 3 && r.W() >= 8) (rng_.Chance(0.5) ? x0 += 3 : x1 -= 3);
+        std::vector<WayPoint> pts = {{x0, y, 90}, {x1, y, 270}};
+        if (!ok(pts)) return 0;
+        const bool fromLeft = rng_.Chance(0.5);
+        Officer o{k, fromLeft ? x0 : x1, y, fromLeft ? std::vector<WayPoint>{pts[1], pts[0]} : pts, false, 0};
+        if (!add(o)) return 0;
+        if (k == PatrolKind::Pair) {
+          Officer o2{k, fromLeft ? x1 : x0, y, fromLeft ? pts : std::vector<WayPoint>{pts[1], pts[0]}, false, 0};
+          if (o2.x == o.x || !add(o2)) return 1;
+          return 2;
+        }
+        return 1;
+      }
+      case PatrolKind::Vertical: {
+        int x = r.W() <= 2 ? r.x0 + rng_.Int(0, r.W() - 1) : r.x0 + 1 + rng_.Int(0, r.W() - 3);
+        if (layout_ == Layout::Alcoves) x = r.x0 + 1;
+        int y0 = r.y0, y1 = r.y1;
+        // In a narrow room the officer turns short of one end, so the cat can slip out behind it.
+        if (r.W() <= 3 && r.H() >= 8 && layout_ != Layout::Alcoves) (rng_.Chance(0.5) ? y0 : y1) += rng_.Chance(0.5) ? 3 : -3;
+        if (y0 > y1) std::swap(y0, y1);
+        std::vector<WayPoint> pts = {{x, y0, 180}, {x, y1, 0}};
+        if (!ok(pts)) return 0;
+        const bool fromTop = rng_.Chance(0.5);
+        Officer o{k, x, fromTop ? y0 : y1, fromTop ? std::vector<WayPoint>{pts[1], pts[0]} : pts, false, 0};
+        return add(o) ? 1 : 0;
+      }
+      case PatrolKind::Loop: {
+        std::vector<WayPoint> pts = {{r.x0, r.y0, 90}, {r.x1, r.y0, 180}, {r.x1, r.y1, 270}, {r.x0, r.y1, 0}};
+        if (r.W() >= 6 && r.H() >= 6) pts = {{r.x0 + 1, r.y0 + 1, 90}, {r.x1 - 1, r.y0 + 1, 180}, {r.x1 - 1, r.y1 - 1, 270}, {r.x0 + 1, r.y1 - 1, 0}};
+        if (!ok(pts)) return 0;
+        if (rng_.Chance(0.5)) std::reverse(pts.begin(), pts.end());
+        const int s = rng_.Int(0, 3);
+        std::rotate(pts.begin(), pts.begin() + s, pts.end());
+        Officer o{k, pts.back().x, pts.back().y, pts, false, 0};
+        return add(o) ? 1 : 0;
+      }
+      case PatrolKind::Turner: {
+        // Stands where it overlooks the room and turns between two headings.
+        const P p{midX, (r.y0 + r.y1) / 2 + midY * 0};
+        std::vector<WayPoint> pts = {{p.first, p.second, 90}, {p.first, p.second, 270}};
+        if (r.H() > r.W()) pts = {{p.first, p.second, 0}, {p.first, p.second, 180}};
+        if (!ok(pts)) return 0;
+        Officer o{k, p.first, p.second, pts, false, pts[0].heading};
+        return add(o) ? 1 : 0;
+      }
+      case PatrolKind::Spinner: {
+        const P p{midX, (r.y0 + r.y1) / 2};
+        if (!ok({{p.first, p.second, 0}})) return 0;
+        Officer o{k, p.first, p.second, {}, true, rng_.Int(0, 3) * 90};
+        return add(o) ? 1 : 0;
+      }
+    }
+    return 0;
+  }
+
+  // ---- the other mechanics and pickups
+  void PlaceExtras() {
+    if (mech_ & kHiding) PlaceTrigger('h', "");
+    if (mech_ & kCannon) PlaceTrigger('k', "");
+    if (mech_ & kChest) PlaceTrigger('$', "");
+    if (mech_ & kSafe) PlaceSafe();
+    if (mech_ & kTurret) PlaceTurret();
+    if (mech_ & kBelt) PlaceBelt();
+    if (mech_ & kDoor) PlaceDoors();
+    if (mech_ & kHiddenRoom) PlaceHiddenRoom();
+    if (mech_ & kBlock) PlaceBlock();
+  }
+
+  // A safe nook on the way through a patrolled room: two cells where the cat waits unseen.
+  void PlaceSafe() {
+    if (!alcoves_.empty()) {
+      // Every other nook of the corridor is a safe one.
+      for (size_t i = 0; i < alcoves_.size(); i += 2)
+        for (int y = alcoves_[i].y0; y <= alcoves_[i].y1; ++y)
+          for (int x = alcoves_[i].x0; x <= alcoves_[i].x1; ++x)
+            if (Get({x, y}) == '.') Set({x, y}, 's');
+      return;
+    }
+    const auto path = PathCells("");
+    std::vector<P> candidates;
+    for (size_t i = path.size() / 3; i < path.size() * 4 / 5; ++i) {
+      const P p = path[i];
+      if (Get(p) != '.' || InOpening(p) || NextToOpening(p)) continue;
+      for (auto& o : officers_)
+        for (auto& w : o.points)
+          if (std::abs(w.x - p.first) + std::abs(w.y - p.second) <= 4) candidates.push_back(p);
+    }
+    if (candidates.empty())
+      for (size_t i = path.size() / 3; i < path.size() * 2 / 3; ++i)
+        if (Get(path[i]) == '.' && !InOpening(path[i])) candidates.push_back(path[i]);
+    if (candidates.empty()) return;
+    const P p = rng_.Pick(candidates);
+    Set(p, 's');
+    for (int k = 0; k < 4; ++k) {
+      P n{p.first + kDx[k], p.second + kDy[k]};
+      if (Get(n) == '.' && !InOpening(n) && k < 2) {
+        Set(n, 's');
+        break;
+      }
+    }
+  }
+
+  // A turret on a wall of a room the cat crosses, firing across it.
+  void PlaceTurret() {
+    const auto path = PathCells("");
+    if (path.size() < 8) return;
+    for (int tries = 0; tries < 40; ++tries) {
+      const P p = path.at(static_cast<size_t>(rng_.Int(static_cast<int>(path.size()) / 4, static_cast<int>(path.size()) * 3 / 4)));
+      for (int k = 0; k < 2; ++k) {  // look left or right along the row for the wall
+        const int dx = k == 0 ? 1 : -1;
+        P q = p;
+        while (Inside({q.first + dx, q.second}) && Get({q.first + dx, q.second}) != '#') q.first += dx;
+        if (std::abs(q.first - p.first) < 2 || Get(q) != '.' || InOpening(q) || NextToOpening(q)) continue;
+        if (TooNearStart(q)) continue;
+        Set(q, 't');
+        if (Dist(start_, finish_, "") >= kFar) {
+          Set(q, '.');
+          continue;
+        }
+        turrets_.push_back({q, dx > 0 ? 270 : 90});
         return;
       }
     }
   }
-  void PlaceOnRow(Grid& g, int y, char c) {
-    for (int tries = 0; tries < 50; ++tries) {
-      int x = Uniform(1, g.w - 2);
-      if (g.At(x, y) == '.') {
-        g.At(x, y) = c;
+
+  // A belt along the way through a patrolled room: a quick lane past the officer.
+  void PlaceBelt() {
+    const auto path = PathCells("");
+    for (size_t i = path.size() / 4; i + 4 < path.size(); ++i) {
+      const int dx = path[i + 1].first - path[i].first, dy = path[i + 1].second - path[i].second;
+      bool straight = true;
+      for (size_t j = i; j < i + 4; ++j)
+        straight = straight && path[j + 1].first - path[j].first == dx && path[j + 1].second - path[j].second == dy &&
+                   Get(path[j]) == '.' && !InOpening(path[j]);
+      if (!straight || Get(path[i + 4]) != '.') continue;
+      const char c = dx > 0 ? '>' : dx < 0 ? '<' : dy > 0 ? 'v' : '^';
+      for (size_t j = i; j < i + 4; ++j) Set(path[j], c);
+      return;
+    }
+  }
+
+  void PlaceDoors() {
+    int placed = 0;
+    for (const auto& o : openings_) {
+      if (Get(o.cells[0]) != '.' || placed >= 3) continue;
+      for (auto c : o.cells) Set(c, 'd');
+      ++placed;
+    }
+    PlaceTrigger('c', "");
+  }
+
+  // A side room (or the finish's corner) roofed until the cat comes in.
+  void PlaceHiddenRoom() {
+    const int startRoom = RoomOf(start_), finishRoom = RoomOf(finish_);
+    const auto path = PathCells("");
+    for (size_t i = 0; i < rooms_.size(); ++i) {
+      if (static_cast<int>(i) == startRoom || static_cast<int>(i) == finishRoom) continue;
+      bool on = false;
+      for (auto p : path) on = on || rooms_[i].Has(p.first, p.second);
+      if (on) continue;
+      const Rect& r = rooms_[i];
+      int n = 0;
+      for (int y = r.y0; y <= r.y1 && n < 6; ++y)
+        for (int x = r.x0; x <= r.x1 && n < 6; ++x)
+          if (Get({x, y}) == '.' && WallNeighbours({x, y}) >= 1 && !NextToOpening({x, y})) Set({x, y}, 'r'), ++n;
+      if (n > 0) {
+        // Something worth the visit inside.
+        for (int y = r.y0; y <= r.y1; ++y)
+          for (int x = r.x0; x <= r.x1; ++x)
+            if (Get({x, y}) == '.' && n > 0) Set({x, y}, 'o'), n = 0;
         return;
       }
     }
   }
-  // The region where the cat starts, below the first wall.
-  void PlaceInStart(Grid& g, int h, char c) { PlaceOnRow(g, h - 3, c); }
-  void BlockGap(Grid& g, const std::vector<int>& rows, const std::vector<int>& gaps, char c, size_t band) {
-    if (band >= rows.size()) return;
-    g.At(gaps[band], rows[band]) = c;
-    g.At(gaps[band] + 1, rows[band]) = c;
-  }
-  void PlaceNear(Grid& g, const std::vector<int>& rows, const std::vector<int>& gaps, char c, int count) {
-    for (size_t b = 0; b < rows.size() && count > 0; ++b) {
-      int y = rows[b] + 1;
-      for (int x : {gaps[b], gaps[b] + 1})
-        if (count > 0 && y < g.h - 1 && g.At(x, y) == '.') g.At(x, y) = c, --count;
+
+  void PlaceBlock() {
+    // A block on a short rail in a side room, or along a wall of a room off the way.
+    const auto path = PathCells("");
+    for (const auto& r : rooms_) {
+      if (r.W() < 6) continue;
+      const int y = r.y0;
+      bool clear = true;
+      for (int x = r.x0 + 1; x <= r.x0 + 4; ++x) {
+        clear = clear && Get({x, y}) == '.' && !NextToOpening({x, y});
+        clear = clear && std::find(path.begin(), path.end(), P{x, y}) == path.end();
+      }
+      if (!clear) continue;
+      for (int x = r.x0 + 1; x <= r.x0 + 4; ++x) Set({x, y}, '=');
+      Set({r.x0 + 2, y}, 'm');
+      if (Dist(start_, finish_, "") >= kFar) {
+        for (int x = r.x0 + 1; x <= r.x0 + 4; ++x) Set({x, y}, '.');
+        continue;
+      }
+      return;
     }
   }
-  void PlaceBelt(Grid& g, const std::vector<int>& rows, const std::vector<int>& gaps) {
-    if (rows.empty()) return;
-    int x = gaps[0], y = rows[0] + 1;
-    for (int i = 0; i < 3 && y + i < g.h - 2; ++i)
-      if (g.At(x, y + i) == '.') g.At(x, y + i) = '^';
+
+  void PlaceCoins() {
+    const auto path = PathCells("");
+    int coins = level_.kind == Kind::Bonus ? 24 + level_.number * 2 : 2 + rng_.Int(0, 3);
+    if (level_.slot == 1) coins = 0;
+    std::vector<P> free;
+    for (int y = 1; y < h_ - 1; ++y)
+      for (int x = 1; x < w_ - 1; ++x)
+        if (Get({x, y}) == '.' && !InOpening({x, y})) free.push_back({x, y});
+    for (int i = 0; i < coins && !free.empty(); ++i) {
+      const size_t k = static_cast<size_t>(rng_.Int(0, static_cast<int>(free.size()) - 1));
+      Set(free[k], 'o');
+      free.erase(free.begin() + static_cast<long>(k));
+    }
+    if (level_.kind != Kind::Bonus && level_.slot % 5 == 0 && !(mech_ & kChest)) PlaceTrigger('$', "");
   }
-  void PlaceBlock(Grid& g, int h) {
-    int y = h - 4;
-    for (int x = 2; x < g.w - 2 && x < 7; ++x)
-      if (g.At(x, y) == '.') g.At(x, y) = '=';
-    if (g.At(3, y) == '=') g.At(3, y) = 'm';
+
+  // Every pickup, trigger and pet reachable once the triggers are used, and the finish too.
+  bool Connected() const {
+    const auto d = Bfs(start_, "");
+    if (d[Idx(finish_)] >= kFar) return false;
+    for (int y = 1; y < h_ - 1; ++y)
+      for (int x = 1; x < w_ - 1; ++x) {
+        const char c = Get(x, y);
+        if (c == '#' || c == ' ') continue;
+        bool reach = d[Idx({x, y})] < kFar;
+        if (!reach && (c == '$' || c == 'P' || c == 'k' || c == 'c' || c == 't' || c == 'm'))
+          for (int k = 0; k < 4; ++k) reach = reach || d[Idx({x + kDx[k], y + kDy[k]})] < kFar;
+        if (!reach && c != '.' && c != 'o') return false;
+      }
+    return true;
+  }
+
+  // Seconds a careful player needs: the walk from the start past every trigger and pet (nearest
+  // first) to the finish at about 4.2 cells a second, and a moment for each officer.
+  double EstimateSeconds() const {
+    std::vector<P> stops = triggers_;
+    for (int y = 1; y < h_ - 1; ++y)
+      for (int x = 1; x < w_ - 1; ++x)
+        if (Get(x, y) == 'P') stops.push_back({x, y});
+    P at = start_;
+    int cells = 0;
+    for (const P& stop : stops) {
+      const auto d = Bfs(at, "");
+      int best = kFar;
+      for (int k = 0; k < 4; ++k) best = std::min(best, d[Idx({stop.first + kDx[k], stop.second + kDy[k]})]);
+      best = std::min(best, d[Idx(stop)]);
+      if (best >= kFar) continue;
+      cells += best;
+      at = stop;
+    }
+    const auto d = Bfs(at, "");
+    cells += std::min(d[Idx(finish_)], 200);
+    return cells / 4.2 + 1.5 * static_cast<double>(officers_.size());
+  }
+
+  // ---- output, turned or mirrored so the start is not always at the bottom
+  std::string Write() {
+    // Mirror left-right often; turn upside down now and then (the finish then lies near the
+    // camera's side); a square-ish map may lie on its side.
+    const bool flipX = rng_.Chance(0.5);
+    const bool flipY = level_.slot > 4 && rng_.Chance(0.3);
+    const bool transpose = level_.slot > 4 && w_ >= h_ - 4 && rng_.Chance(0.5);
+    auto tx = [&](int x, int y) -> P {
+      if (flipX) x = w_ - 1 - x;
+      if (flipY) y = h_ - 1 - y;
+      if (transpose) std::swap(x, y);
+      return {x, y};
+    };
+    auto th = [&](int h) {
+      if (flipX) h = 360 - h;
+      if (flipY) h = 180 - h;
+      if (transpose) h = 270 - h;
+      return ((h % 360) + 360) % 360;
+    };
+    const int ow = transpose ? h_ : w_, oh = transpose ? w_ : h_;
+    finishAhead_ = tx(start_.first, start_.second).second - tx(finish_.first, finish_.second).second;
+    std::vector<std::string> out(static_cast<size_t>(oh), std::string(static_cast<size_t>(ow), '#'));
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        char c = Get(x, y);
+        // Belts turn with the map.
+        if (c == '>' || c == '<' || c == '^' || c == 'v') {
+          int h = c == '^' ? 0 : c == '>' ? 90 : c == 'v' ? 180 : 270;
+          h = th(h);
+          c = h == 0 ? '^' : h == 90 ? '>' : h == 180 ? 'v' : '<';
+        }
+        const P p = tx(x, y);
+        out.at(static_cast<size_t>(p.second)).at(static_cast<size_t>(p.first)) = c;
+      }
+    std::ostringstream o;
+    o << "scene: " << level_.scene << "\n";
+    o << "kind: " << (level_.kind == Kind::Single ? "Single" : level_.kind == Kind::Rescue ? "Rescue" : "Bonus") << "\n";
+    if (level_.kind == Kind::Bonus) o << "catSpeed: 900\n";
+    o << "; layout: " << LayoutName(layout_) << (teaching_ ? " (teaching)" : pressure_ ? " (pressure)" : "")
+      << (milestone_ ? " (milestone)" : "") << "\n";
+    const Style s = OfficerStyle();
+    char buf[256];
+    for (size_t i = 0; i < officers_.size(); ++i) {
+      const Officer& of = officers_[i];
+      PatrolKind named = of.kind;
+      if (transpose && named == PatrolKind::Walker) named = PatrolKind::Vertical;
+      else if (transpose && named == PatrolKind::Vertical) named = PatrolKind::Walker;
+      o << "; officer " << Letter(i) << ": " << PatrolName(named) << "\n";
+      o << "patrol " << Letter(i) << ":";
+      for (const auto& w : of.points) {
+        const P p = tx(w.x, w.y);
+        o << " " << p.first << "," << p.second << "@" << th(w.heading);
+      }
+      // Out of step: the second of a pair waits a little longer at its ends.
+      const float wait = s.wait + ((of.kind == PatrolKind::Pair && i > 0 && officers_[i - 1].kind == PatrolKind::Pair) ? 0.7f : 0.0f);
+      const float speed = of.kind == PatrolKind::Turner ? s.speed : s.speed;
+      std::snprintf(buf, sizeof buf, " speed=%.2g wait=%.2g view=%d range=%.2g", speed,
+                    of.kind == PatrolKind::Turner ? std::max(2.0f, s.wait * 2) : wait, s.view, s.range);
+      o << buf;
+      if (of.points.size() < 2) o << " heading=" << th(of.heading) << (of.spin ? " spin=1" : "");
+      o << "\n";
+    }
+    if (teleports_) o << "teleport 1: 2\n";
+    if (mech_ & kElectric) o << "electric: on\n";
+    if (mech_ & kLaser) o << "laser: on\n";
+    if (!turrets_.empty()) {
+      std::snprintf(buf, sizeof buf, "turret: heading=%d interval=%.2g\n", th(turrets_[0].second),
+                    std::max(1.4f, 2.6f - intensity_ * 0.01f));
+      o << buf;
+    }
+    o << "---\n";
+    for (const auto& r : out) o << r << "\n";
+    return o.str();
   }
 
   Level level_;
-  std::mt19937 rng_;
+  Rng rng_;
+  int attempt_ = 0;
+  unsigned mech_ = 0;
+  int intensity_ = 0;
+  bool milestone_ = false, teaching_ = false, pressure_ = false;
+  int layoutDraw_ = -1, attemptsShift_ = 0, sizeBias_ = 0, finishAhead_ = 0;
+  std::vector<Rect> alcoves_;
+  Layout layout_ = Layout::Halls;
+  int w_ = 0, h_ = 0;
+  std::vector<std::string> map_;
+  std::vector<Rect> rooms_;
+  std::vector<Opening> openings_;
+  std::vector<Officer> officers_;
+  std::vector<P> triggers_;
+  std::set<P> reserved_;  // officers' way points and the cells between them
+  std::vector<std::pair<P, int>> turrets_;
+  P start_{0, 0}, finish_{0, 0}, teleportExit_{0, 0};
+  int teleports_ = 0;
 };
+
+std::string FileName(const std::string& scene) {
+  std::string file = scene;
+  for (char& c : file)
+    if (c == ' ') c = '_';
+  return file + ".lvl";
+}
+
+std::map<std::string, int> ReadAttempts(const std::string& path) {
+  std::map<std::string, int> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto eq = line.find('=');
+    if (line.empty() || line[0] == ';' || eq == std::string::npos) continue;
+    std::string name = line.substr(0, eq);
+    name.erase(name.find_last_not_of(" \t") + 1);
+    try {
+      out[name] = std::stoi(line.substr(eq + 1));
+    } catch (const std::exception&) {
+      std::fprintf(stderr, "%s: ignoring '%s'\n", path.c_str(), line.c_str());
+    }
+  }
+  return out;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: levelgen OUT_DIR\n");
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string out, attemptsPath;
+  std::set<std::string> only;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--attempts" && i + 1 < args.size()) attemptsPath = args[++i];
+    else if (out.empty()) out = args[i];
+    else only.insert(args[i]);
+  }
+  if (out.empty()) {
+    std::fprintf(stderr, "usage: levelgen OUT_DIR [--attempts FILE] [LEVEL...]\n");
     return 2;
   }
-  std::string out = argv[1];
+  const auto attempts = attemptsPath.empty() ? std::map<std::string, int>{} : ReadAttempts(attemptsPath);
   std::filesystem::create_directories(out);
   std::vector<Level> levels;
-  for (int i = 1; i <= 110; ++i) levels.push_back({"Level " + std::to_string(i), Kind::Single, i});
-  for (int i = 1; i <= 8; ++i) levels.push_back({"LevelBonus " + std::to_string(i), Kind::Bonus, i});
-  for (int i = 1; i <= 7; ++i) levels.push_back({"LevelRescue " + std::to_string(i), Kind::Rescue, i * 15});
+  for (int i = 1; i <= 110; ++i) levels.push_back({"Level " + std::to_string(i), Kind::Single, i, i});
+  // Bonus levels come after every ninth ordinary level; rescue level k after ordinary level 5k.
+  for (int i = 1; i <= 8; ++i) levels.push_back({"LevelBonus " + std::to_string(i), Kind::Bonus, 9 * i, i});
+  for (int i = 1; i <= 7; ++i) levels.push_back({"LevelRescue " + std::to_string(i), Kind::Rescue, 5 * i, i});
+  int written = 0, failed = 0;
   for (const auto& level : levels) {
-    unsigned seed = static_cast<unsigned>(std::hash<std::string>{}(level.scene)) & 0x7fffffff;
-    std::string text = Generator(level, seed).Write();
-    std::string file = level.scene;
-    for (char& c : file)
-      if (c == ' ') c = '_';
-    std::ofstream(out + "/" + file + ".lvl") << "; generated by levelgen (seed " << seed << ")\n" << text;
+    if (!only.empty() && !only.count(level.scene)) continue;
+    const auto it = attempts.find(level.scene);
+    const int attempt = it == attempts.end() ? 0 : it->second;
+    const uint64_t seed = HashName(level.scene + "#" + std::to_string(attempt));
+    std::string text, summary;
+    if (!Generator(level, seed, attempt).Build(text, summary)) {
+      std::fprintf(stderr, "levelgen: %s: no layout fits (attempt %d)\n", level.scene.c_str(), attempt);
+      ++failed;
+      continue;
+    }
+    std::ofstream(out + "/" + FileName(level.scene))
+        << "; generated by levelgen (attempt " << attempt << ", seed " << (seed & 0xffffffffu) << ")\n"
+        << text;
+    ++written;
   }
-  std::printf("wrote %zu level sources to %s\n", levels.size(), out.c_str());
-  return 0;
+  std::printf("wrote %d level sources to %s\n", written, out.c_str());
+  return failed ? 1 : 0;
 }

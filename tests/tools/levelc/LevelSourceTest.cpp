@@ -96,6 +96,15 @@ TEST(LevelSource, BadSourcesNameFileLineAndColumn) {
       {"scene: /tmp/x\nkind: Single\n---\n#C.F#\n", "bad.lvl:1:7:", "the scene name"},
       {"scene: .hidden\nkind: Single\n---\n#C.F#\n", "bad.lvl:1:7:", "the scene name"},
       {"scene: a\\b\nkind: Single\n---\n#C.F#\n", "bad.lvl:1:7:", "the scene name"},
+      // A trigger without the thing it switches.
+      {"scene: Level 1\nkind: Single\n---\n#####\n#CfF#\n#####\n", "bad.lvl:5:3:", "no box wall 'x'"},
+      {"scene: Level 1\nkind: Single\n---\n######\n#C.bF#\n######\n", "bad.lvl:5:4:", "no electric floor 'e'"},
+      {"scene: Level 1\nkind: Single\n---\n######\n#C.lF#\n######\n", "bad.lvl:5:4:", "no laser wall 'L'"},
+      // Two blockers side by side in one opening.
+      {"scene: Level 1\nkind: Single\n---\n########\n#C.f.b.#\n####xe##\n#..F...#\n########\n", "bad.lvl:6:6:",
+       "two blockers in one opening: 'x'"},
+      {"scene: Level 1\nkind: Single\n---\n########\n#C.f...#\n####dx##\n#..F...#\n########\n", "bad.lvl:6:6:",
+       "two blockers in one opening: 'd'"},
   };
   for (const auto& c : cases) {
     try {
@@ -190,4 +199,34 @@ patrol A: 1,1@90 4,1@270
   // A pair across a row: hinged left, then its mirror hinged right; a single door in a row; one in
   // a wall running up the map (walls above and below) turned to span it.
   EXPECT_EQ(doorHeadings, (std::vector<float>{0.0f, 180.0f, 0.0f, 90.0f}));
+}
+
+// A run of safe cells is one volume: walking from one safe cell to the next never leaves it.
+TEST(LevelSource, SafeAreaCellsBecomeOneVolumePerRectangle) {
+  auto scene = WriteScene(Parse("safe.lvl", "scene: Level 1\nkind: Single\n---\n#######\n#Css.F#\n#.ss.s#\n#######\n"));
+  std::vector<nlohmann::json> safe;
+  for (const auto& c : scene["objects"][0]["children"])
+    if (c["name"] == "SafeArea") safe.push_back(c);
+  ASSERT_EQ(safe.size(), 2u);
+  // The 2 x 2 block at columns 2-3, rows 1-2 (z 2 and 1), and the single cell at column 5, row 2.
+  EXPECT_EQ(safe[0]["position"], nlohmann::json::array({2.5, 0, 1.5}));
+  EXPECT_EQ(safe[0]["scale"], nlohmann::json::array({2, 1, 2}));
+  EXPECT_EQ(safe[1]["position"], nlohmann::json::array({5, 0, 1}));
+  EXPECT_FALSE(safe[1].contains("scale"));
+}
+
+// The finish under the in-game top bar at the start is worth a warning; nearer or farther is not.
+TEST(LevelSource, WarnsWhenTheFinishStartsUnderTheTopBar) {
+  auto level = [](int rowsBetween) {
+    std::string text = "scene: Level 1\nkind: Single\n---\n#####\n#.F.#\n";
+    for (int i = 0; i < rowsBetween; ++i) text += "#...#\n";
+    return text + "#.C.#\n#####\n";
+  };
+  const auto under = Warnings(Parse("w.lvl", level(14)));  // 15 rows ahead
+  ASSERT_EQ(under.size(), 1u);
+  EXPECT_EQ(under[0].line, 5);
+  EXPECT_EQ(under[0].column, 3);
+  EXPECT_NE(under[0].problem.find("under the top bar"), std::string::npos);
+  EXPECT_TRUE(Warnings(Parse("w.lvl", level(4))).empty());
+  EXPECT_TRUE(Warnings(Parse("w.lvl", level(24))).empty());
 }
