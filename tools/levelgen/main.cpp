@@ -87,7 +87,7 @@ const char* LayoutName(Layout l) {
   return "?";
 }
 
-enum class PatrolKind { Walker, Vertical, Loop, Turner, Spinner, Pair };
+enum class PatrolKind { Walker, Vertical, Loop, Turner, Spinner, Pair, Guard };
 const char* PatrolName(PatrolKind k) {
   switch (k) {
     case PatrolKind::Walker: return "walker";
@@ -96,6 +96,7 @@ const char* PatrolName(PatrolKind k) {
     case PatrolKind::Turner: return "turner";
     case PatrolKind::Spinner: return "spinner";
     case PatrolKind::Pair: return "pair";
+    case PatrolKind::Guard: return "standing guard";
   }
   return "?";
 }
@@ -212,7 +213,8 @@ class Generator {
       const int extra = n < 30 ? rng_.Int(0, 1) : n < 70 ? rng_.Int(1, 2) : rng_.Int(1, 3);
       for (int i = 0; i < extra; ++i) {
         const unsigned m = rng_.Pick(known);
-        if (m != kBelt) mech_ |= m;  // a belt only speeds the way; it is taught, not combined
+        // Belts and the hiding item are taught, not combined: elsewhere they would not be needed.
+        if (m != kBelt && m != kHiding) mech_ |= m;
       }
     }
     if (level_.kind == Kind::Rescue) mech_ &= ~(kTeleport | kBlock | kDoor);
@@ -236,8 +238,8 @@ class Generator {
       choices = {Layout::Halls, Layout::ZigZag, Layout::Ring, Layout::LShape, Layout::Plus,
                  Layout::Pillars, Layout::Rooms, Layout::Alcoves, Layout::UShape};
     if ((mech_ & kDoor) && level_.kind == Kind::Single) choices = {Layout::Rooms};
-    // A safe area or the hiding item is worth most in a patrolled corridor with nooks to wait in.
-    if ((mech_ & (kSafe | kHiding)) && level_.kind == Kind::Single) choices = {Layout::Alcoves};
+    // The hiding item is worth most in a patrolled corridor with nooks an officer looks into.
+    if ((mech_ & kHiding) && level_.kind == Kind::Single) choices = {Layout::Alcoves};
     // Neighbouring levels take different layouts: the layout follows the level number through a
     // hashed rotation, and a retry draws another.
     if (layoutDraw_ < 0) layoutDraw_ = static_cast<int>(HashName(level_.scene + "/layout") % 97);
@@ -274,7 +276,7 @@ class Generator {
     if (!PlaceTeleport()) return false;
     PlaceOfficers();
     if (n >= 3 && level_.kind != Kind::Bonus && officers_.empty()) return false;
-    PlaceExtras();
+    if (!PlaceExtras()) return false;
     PlaceCoins();
     return Connected();
   }
@@ -933,6 +935,7 @@ class Generator {
         Officer o{k, p.first, p.second, pts, false, pts[0].heading};
         return add(o) ? 1 : 0;
       }
+      case PatrolKind::Guard:
       case PatrolKind::Spinner: {
         const P p{midX, (r.y0 + r.y1) / 2};
         if (!ok({{p.first, p.second, 0}})) return 0;
@@ -944,50 +947,59 @@ class Generator {
   }
 
   // ---- the other mechanics and pickups
-  void PlaceExtras() {
+  bool PlaceExtras() {
     if (mech_ & kHiding) PlaceTrigger('h', "");
     if (mech_ & kCannon) PlaceTrigger('k', "");
     if (mech_ & kChest) PlaceTrigger('$', "");
-    if (mech_ & kSafe) PlaceSafe();
+    if ((mech_ & kSafe) && !PlaceSafe()) return false;
     if (mech_ & kTurret) PlaceTurret();
     if (mech_ & kBelt) PlaceBelt();
     if (mech_ & kDoor) PlaceDoors();
     if (mech_ & kHiddenRoom) PlaceHiddenRoom();
     if (mech_ & kBlock) PlaceBlock();
+    return true;
   }
 
-  // A safe nook on the way through a patrolled room: two cells where the cat waits unseen.
-  void PlaceSafe() {
-    if (!alcoves_.empty()) {
-      // Every other nook of the corridor is a safe one.
-      for (size_t i = 0; i < alcoves_.size(); i += 2)
-        for (int y = alcoves_[i].y0; y <= alcoves_[i].y1; ++y)
-          for (int x = alcoves_[i].x0; x <= alcoves_[i].x1; ++x)
-            if (Get({x, y}) == '.') Set({x, y}, 's');
-      return;
-    }
-    const auto path = PathCells("");
-    std::vector<P> candidates;
-    for (size_t i = path.size() / 3; i < path.size() * 4 / 5; ++i) {
-      const P p = path[i];
-      if (Get(p) != '.' || InOpening(p) || NextToOpening(p)) continue;
-      for (auto& o : officers_)
-        for (auto& w : o.points)
-          if (std::abs(w.x - p.first) + std::abs(w.y - p.second) <= 4) candidates.push_back(p);
-    }
-    if (candidates.empty())
-      for (size_t i = path.size() / 3; i < path.size() * 2 / 3; ++i)
-        if (Get(path[i]) == '.' && !InOpening(path[i])) candidates.push_back(path[i]);
-    if (candidates.empty()) return;
-    const P p = rng_.Pick(candidates);
-    Set(p, 's');
-    for (int k = 0; k < 4; ++k) {
-      P n{p.first + kDx[k], p.second + kDy[k]};
-      if (Get(n) == '.' && !InOpening(n) && k < 2) {
-        Set(n, 's');
-        break;
+  // A safe way through an opening that a standing guard watches without end: the opening and the
+  // cells along the wall past it are safe, so the cat slips by unseen; without them it cannot pass.
+  bool PlaceSafe() {
+    const auto cuts = CutOpenings();
+    const auto d = Bfs(start_, "");
+    std::vector<size_t> order = cuts;
+    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
+    for (size_t oi : order) {
+      const auto& cells = openings_.at(oi).cells;
+      const P o = cells[0];
+      const P u{cells[1].first - o.first, cells[1].second - o.second};  // along the opening
+      P n{u.second, u.first};                                           // across the wall
+      auto at = [&](int along, int across) { return P{o.first + u.first * along + n.first * across, o.second + u.second * along + n.second * across}; };
+      if (!Inside(at(0, 1)) || !Inside(at(0, -1))) continue;
+      if (d[Idx(at(0, -1))] > d[Idx(at(0, 1))]) n = {-n.first, -n.second};  // n points past the opening
+      const P guard = at(0, 3);
+      if (!Inside(guard) || Get(guard) != '.' || reserved_.count(guard) || InOpening(guard) || TooNearStart(guard)) continue;
+      for (int side : {1, -1}) {
+        std::vector<P> channel = {cells[0], cells[1], at(0, -1), at(1, -1)};
+        bool ok = true;
+        for (int k = 0; k <= 4; ++k) {
+          const P c = at(side > 0 ? k : 1 - k, 1);
+          ok = ok && Inside(c) && Get(c) == '.' && !reserved_.count(c);
+          channel.push_back(c);
+        }
+        for (const P& c : channel) ok = ok && Inside(c) && (Get(c) == '.' || Get(c) == 'o');
+        if (!ok) continue;
+        for (const P& c : channel) Set(c, 's');
+        // The guard faces the opening: against n.
+        const int heading = n.second > 0 ? 0 : n.second < 0 ? 180 : n.first > 0 ? 270 : 90;
+        Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, heading};
+        if (officers_.size() < 6) {
+          Reserve(g);
+          officers_.push_back(g);
+          Set(guard, Letter(officers_.size() - 1));
+        }
+        return true;
       }
     }
+    return false;
   }
 
   // A turret on a wall of a room the cat crosses, firing across it.
@@ -1178,6 +1190,7 @@ class Generator {
     o << "scene: " << level_.scene << "\n";
     o << "kind: " << (level_.kind == Kind::Single ? "Single" : level_.kind == Kind::Rescue ? "Rescue" : "Bonus") << "\n";
     if (level_.kind == Kind::Bonus) o << "catSpeed: 900\n";
+    o << "; estimated play time: " << static_cast<int>(EstimateSeconds() + 0.5) << " s\n";
     o << "; layout: " << LayoutName(layout_) << (teaching_ ? " (teaching)" : pressure_ ? " (pressure)" : "")
       << (milestone_ ? " (milestone)" : "") << "\n";
     const Style s = OfficerStyle();
