@@ -373,28 +373,42 @@ namespace {
 constexpr float kPi = 3.14159265f;
 }  // namespace
 
-// The in-game view at the start: the camera looks down at 55 degrees with a vertical field of view
-// of 40 degrees from 24 units away, at a point 3 units ahead of the cat; the in-game panel's level
-// pill and coin counter cover about the top eighth of a portrait screen.
+// The in-game view at the start, as the level camera frames it on a portrait 1080 x 1920 screen:
+// pitched 55 degrees down with a vertical field of view of 40 degrees, at least 24 units away and
+// farther until the level's width (0.4 units of margin each side) fits the band between the top bar
+// (340 pixels) and the bottom controls (240 pixels); the whole depth when that needs a camera no
+// farther than 48 units, else the band centred on the cat and kept inside the level's ends.
 std::vector<Warning> Warnings(const LevelSource& src) {
-  constexpr float kPitch = 55, kFieldOfView = 40, kDistance = 24, kLookAhead = 3, kTopBar = 0.125f;
-  const float height = kDistance * std::sin(kPitch * kPi / 180), back = kDistance * std::cos(kPitch * kPi / 180);
-  const float halfTan = std::tan(kFieldOfView * 0.5f * kPi / 180);
-  // Ground distance ahead of the look point seen at a screen height (1 the top edge, 0 the centre).
-  auto ahead = [&](float screen) {
-    const float below = kPitch - std::atan(halfTan * screen) * 180 / kPi;
-    return height / std::tan(below * kPi / 180) - back;
-  };
-  const float barFrom = kLookAhead + ahead(1 - 2 * kTopBar), barTo = kLookAhead + ahead(1);
+  constexpr float kPitch = 55, kFieldOfView = 40, kDistance = 24, kMargin = 0.4f, kFitDepthUpTo = 48;
+  constexpr float kWidth = 1080, kHeight = 1920, kTopBar = 340, kBottomControls = 240;
   std::vector<Warning> out;
   const auto cats = src.Find('C');
   if (cats.empty()) return out;
+  const float syTop = 1 - 2 * kTopBar / kHeight, syBottom = -1 + 2 * kBottomControls / kHeight;
+  const float p = kPitch * kPi / 180, sn = std::sin(p), cs = std::cos(p);
+  const float tanHalf = std::tan(kFieldOfView * 0.5f * kPi / 180);
+  auto down = [&](float sy) { return std::max(sn - sy * tanHalf * cs, 1e-3f); };
+  auto ahead = [&](float sy) { return cs + sy * tanHalf * sn; };
+  const float nearPerHeight = ahead(syBottom) / down(syBottom), farPerHeight = ahead(syTop) / down(syTop);
+  const float minX = -0.5f, maxX = static_cast<float>(src.Width()) - 0.5f;
+  const float minZ = -0.5f, maxZ = static_cast<float>(src.Height()) - 0.5f;
+  float height = kDistance * sn;
+  height = std::max(height, ((maxX - minX) * 0.5f + kMargin) * down(syBottom) / (tanHalf * kWidth / kHeight));
+  const float depthHeight = (maxZ - minZ + 2 * kMargin) / std::max(farPerHeight - nearPerHeight, 1e-3f);
+  if (depthHeight <= kFitDepthUpTo * sn) height = std::max(height, depthHeight);
+  const float nearOffset = height * nearPerHeight, farOffset = height * farPerHeight;
+  const float nearZ = minZ - kMargin, farZ = maxZ + kMargin;
+  if (farZ - nearZ <= farOffset - nearOffset) return out;  // the whole level is in view
+  const float catZ = static_cast<float>(src.Height() - 1 - cats[0].row);
+  const float middle = (nearOffset + farOffset) * 0.5f;
+  const float cameraZ = std::clamp(catZ - middle, nearZ - nearOffset, farZ - farOffset);
+  const float topEdge = cameraZ + farOffset;
   for (const Cell& f : src.Find('F')) {
-    const float ahead = static_cast<float>(cats[0].row - f.row);
-    if (ahead > barFrom && ahead <= barTo) {
+    const float z = static_cast<float>(src.Height() - 1 - f.row);
+    if (z > topEdge) {
       char buf[160];
-      std::snprintf(buf, sizeof buf, "the finish lies %.0f cells ahead of the cat: under the top bar of the screen at the start",
-                    ahead);
+      std::snprintf(buf, sizeof buf, "the finish is hidden under the top of the screen at the start (%.1f units past its edge)",
+                    z - topEdge);
       out.push_back({src.mapLine + f.row, f.col + 1, buf});
     }
   }

@@ -164,10 +164,8 @@ class Generator {
     for (int tries = 0; tries < 60; ++tries) {
       if (!TryBuild()) continue;
       const double est = EstimateSeconds();
-      double miss = est < lo ? lo - est : est > hi ? est - hi : 0;
+      const double miss = est < lo ? lo - est : est > hi ? est - hi : 0;
       const std::string written = Write();
-      // The finish should not start under the in-game top bar (13 to 17 rows ahead of the cat).
-      if (finishAhead_ >= 13 && finishAhead_ <= 17) miss += 4;
       if (miss < bestMiss) {
         bestMiss = miss;
         text = written;
@@ -238,8 +236,6 @@ class Generator {
       choices = {Layout::Halls, Layout::ZigZag, Layout::Ring, Layout::LShape, Layout::Plus,
                  Layout::Pillars, Layout::Rooms, Layout::Alcoves, Layout::UShape};
     if ((mech_ & kDoor) && level_.kind == Kind::Single) choices = {Layout::Rooms};
-    // The hiding item is worth most in a patrolled corridor with nooks an officer looks into.
-    if ((mech_ & kHiding) && level_.kind == Kind::Single) choices = {Layout::Alcoves};
     // Neighbouring levels take different layouts: the layout follows the level number through a
     // hashed rotation, and a retry draws another.
     if (layoutDraw_ < 0) layoutDraw_ = static_cast<int>(HashName(level_.scene + "/layout") % 97);
@@ -960,44 +956,48 @@ class Generator {
     return true;
   }
 
-  // A safe way through an opening that a standing guard watches without end: the opening and the
-  // cells along the wall past it are safe, so the cat slips by unseen; without them it cannot pass.
+  // A lane the cat must walk along, watched end-on by a standing guard: its cone fills the lane, so
+  // only the safe stretch in front of the guard (one volume, the lane's full width) lets the cat come
+  // up to it and slip by at its side.
   bool PlaceSafe() {
-    const auto cuts = CutOpenings();
-    const auto d = Bfs(start_, "");
-    std::vector<size_t> order = cuts;
+    const Style style = OfficerStyle();
+    const int reach = static_cast<int>(std::ceil(style.range + 1.0f)) + 1;
+    const auto path = PathCells("");
+    std::vector<size_t> order(rooms_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
-    for (size_t oi : order) {
-      const auto& cells = openings_.at(oi).cells;
-      const P o = cells[0];
-      const P u{cells[1].first - o.first, cells[1].second - o.second};  // along the opening
-      P n{u.second, u.first};                                           // across the wall
-      auto at = [&](int along, int across) { return P{o.first + u.first * along + n.first * across, o.second + u.second * along + n.second * across}; };
-      if (!Inside(at(0, 1)) || !Inside(at(0, -1))) continue;
-      if (d[Idx(at(0, -1))] > d[Idx(at(0, 1))]) n = {-n.first, -n.second};  // n points past the opening
-      const P guard = at(0, 3);
-      if (!Inside(guard) || Get(guard) != '.' || reserved_.count(guard) || InOpening(guard) || TooNearStart(guard)) continue;
-      for (int side : {1, -1}) {
-        std::vector<P> channel = {cells[0], cells[1], at(0, -1), at(1, -1)};
-        bool ok = true;
-        for (int k = 0; k <= 4; ++k) {
-          const P c = at(side > 0 ? k : 1 - k, 1);
-          ok = ok && Inside(c) && Get(c) == '.' && !reserved_.count(c);
-          channel.push_back(c);
-        }
-        for (const P& c : channel) ok = ok && Inside(c) && (Get(c) == '.' || Get(c) == 'o');
-        if (!ok) continue;
-        for (const P& c : channel) Set(c, 's');
-        // The guard faces the opening: against n.
-        const int heading = n.second > 0 ? 0 : n.second < 0 ? 180 : n.first > 0 ? 270 : 90;
-        Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, heading};
-        if (officers_.size() < 6) {
-          Reserve(g);
-          officers_.push_back(g);
-          Set(guard, Letter(officers_.size() - 1));
-        }
-        return true;
-      }
+    for (size_t ri : order) {
+      const Rect r = rooms_[ri];
+      const bool horizontal = r.H() <= 3 && r.H() >= 2 && r.W() >= reach + 3;
+      const bool vertical = r.W() <= 3 && r.W() >= 2 && r.H() >= reach + 3;
+      if (!horizontal && !vertical) continue;
+      std::vector<P> inside;
+      for (const P& p : path)
+        if (r.Has(p.first, p.second)) inside.push_back(p);
+      if (static_cast<int>(inside.size()) < reach + 2) continue;
+      auto along = [&](P p) { return horizontal ? p.first : p.second; };
+      const int a0 = along(inside.front()), a1 = along(inside.back());
+      if (std::abs(a1 - a0) < reach + 1) continue;
+      const int dir = a1 > a0 ? 1 : -1;
+      const int cross0 = horizontal ? r.y0 : r.x0, cross1 = horizontal ? r.y1 : r.x1;
+      auto cell = [&](int a, int c) { return horizontal ? P{a, c} : P{c, a}; };
+      const int ga = a0 + dir * reach;
+      const P guard = cell(ga, (cross0 + cross1) / 2);
+      std::vector<P> stretch;
+      for (int a = a0 + dir; a != ga; a += dir)
+        for (int c = cross0; c <= cross1; ++c) stretch.push_back(cell(a, c));
+      bool ok = Get(guard) == '.' && !reserved_.count(guard) && !InOpening(guard) && !TooNearStart(guard);
+      for (const P& c : stretch) ok = ok && (Get(c) == '.' || Get(c) == 'o') && !reserved_.count(c) && !InOpening(c);
+      if (!ok) continue;
+      for (const P& c : stretch) Set(c, 's');
+      // The guard faces back along the lane, toward the cat coming up to it.
+      const int heading = horizontal ? (dir > 0 ? 270 : 90) : (dir > 0 ? 0 : 180);
+      if (officers_.size() >= 6) return false;
+      Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, heading};
+      Reserve(g);
+      officers_.push_back(g);
+      Set(guard, Letter(officers_.size() - 1));
+      return true;
     }
     return false;
   }
@@ -1172,7 +1172,6 @@ class Generator {
       return ((h % 360) + 360) % 360;
     };
     const int ow = transpose ? h_ : w_, oh = transpose ? w_ : h_;
-    finishAhead_ = tx(start_.first, start_.second).second - tx(finish_.first, finish_.second).second;
     std::vector<std::string> out(static_cast<size_t>(oh), std::string(static_cast<size_t>(ow), '#'));
     for (int y = 0; y < h_; ++y)
       for (int x = 0; x < w_; ++x) {
@@ -1234,7 +1233,7 @@ class Generator {
   unsigned mech_ = 0;
   int intensity_ = 0;
   bool milestone_ = false, teaching_ = false, pressure_ = false;
-  int layoutDraw_ = -1, attemptsShift_ = 0, sizeBias_ = 0, finishAhead_ = 0;
+  int layoutDraw_ = -1, attemptsShift_ = 0, sizeBias_ = 0;
   std::vector<Rect> alcoves_;
   Layout layout_ = Layout::Halls;
   int w_ = 0, h_ = 0;

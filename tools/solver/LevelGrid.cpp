@@ -28,6 +28,26 @@ LevelGrid::LevelGrid(const levelc::LevelSource& source, float catSpeed)
       teleportExit_[Index(pads[0].col, pads[0].row)] = Index(exits[0].col, exits[0].row);
   }
   for (size_t i = 0; i < pets_.size() && i < 3; ++i) usedFlags_ |= kPet0 << i;
+  // Safe cells in the compiler's rectangles: runs along a row, grown down while the next row holds
+  // the same run.
+  safeVolume_.assign(static_cast<size_t>(w_ * h_), -1);
+  int volumes = 0;
+  auto free = [&](int c, int r) { return Inside(c, r) && chars_[Index(c, r)] == 's' && safeVolume_[Index(c, r)] < 0; };
+  for (int r = 0; r < h_; ++r)
+    for (int c = 0; c < w_; ++c) {
+      if (!free(c, r)) continue;
+      int c1 = c, r1 = r;
+      while (free(c1 + 1, r)) ++c1;
+      auto rowFree = [&](int row) {
+        for (int x = c; x <= c1; ++x)
+          if (!free(x, row)) return false;
+        return true;
+      };
+      while (r1 + 1 < h_ && rowFree(r1 + 1)) ++r1;
+      for (int y = r; y <= r1; ++y)
+        for (int x = c; x <= c1; ++x) safeVolume_[Index(x, y)] = volumes;
+      ++volumes;
+    }
   if (src_.electricOn && (usedFlags_ & kElectricOn)) initialFlags_ |= kElectricOn;
   if (src_.laserOn && (usedFlags_ & kLaserOn)) initialFlags_ |= kLaserOn;
 }

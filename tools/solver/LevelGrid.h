@@ -64,6 +64,9 @@ class LevelGrid {
   bool SightBlocker(int col, int row) const;
   // A cell where the police cannot see the cat while it stands inside.
   bool SafeArea(int cell) const { return At(cell) == 's'; }
+  // The safe-area volume a cell lies in (the level compiler merges safe cells into rectangles, one
+  // volume each), or -1: moving inside one volume keeps the cat hidden, crossing to another shows it.
+  int SafeVolume(int cell) const { return safeVolume_.at(cell); }
 
   bool Rescue() const { return src_.kind == "Rescue"; }
   bool Bonus() const { return src_.kind == "Bonus"; }
@@ -82,6 +85,7 @@ class LevelGrid {
   int w_ = 0, h_ = 0;
   std::vector<char> chars_;
   std::vector<int> teleportExit_;
+  std::vector<int> safeVolume_;
   std::vector<int> finishes_, pets_;
   int cat_ = -1;
   unsigned initialFlags_ = 0, usedFlags_ = 0;

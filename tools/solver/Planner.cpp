@@ -244,7 +244,9 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
         }
         const int mid = n.tick + (m.ticks + 1) / 2;
         const int stepCell = m.via >= 0 ? m.via : m.to;
-        const bool toSafe = grid_.SafeArea(m.to) && !grid_.SafeArea(n.cell) && !(after & kHiding);
+        // Into a safe area from outside, or on inside one volume: hidden.
+        const bool sameVolume = inSafe && grid_.SafeVolume(n.cell) >= 0 && grid_.SafeVolume(n.cell) == grid_.SafeVolume(m.to);
+        const bool toSafe = grid_.SafeArea(m.to) && (!grid_.SafeArea(n.cell) || sameVolume) && !(after & kHiding);
         const bool fromHidden = inSafe && !hiding;
         if (!catOk(n.cell, n.tick + 1, mid, fromHidden)) continue;
         if (!catOk(stepCell, mid, t2, toSafe && m.via < 0)) continue;

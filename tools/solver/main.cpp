@@ -335,6 +335,9 @@ std::string FailedGates(const Row& r) {
   const int n = NumberOf(r.scene);
   if (r.gated && !r.needsHold) add("a mechanic is not needed");
   if (r.gated && !r.policeHolds) add("ignoring the police wins");
+  // The peaks of the difficulty's sawtooth (the third and fourth of every five levels) from Level 30
+  // on are the tight ones: they need a bolder plan than the most careful.
+  if (r.kind == "Single" && n >= 30 && (n % 5 == 3 || n % 5 == 4) && r.caution >= 3) add("a peak level the most careful plan wins");
   if (r.kind != "Bonus") {
     const int at = r.kind == "Rescue" ? 5 * n : n;
     if (at >= 10 && r.seconds < 15) add("shorter than 15 s");

@@ -215,18 +215,18 @@ TEST(LevelSource, SafeAreaCellsBecomeOneVolumePerRectangle) {
   EXPECT_FALSE(safe[1].contains("scale"));
 }
 
-// The finish under the in-game top bar at the start is worth a warning; nearer or farther is not.
-TEST(LevelSource, WarnsWhenTheFinishStartsUnderTheTopBar) {
+// A finish beyond the top edge of the first view is worth a warning; one in view, or a level small
+// enough to be seen whole, is not.
+TEST(LevelSource, WarnsWhenTheFinishStartsHiddenUnderTheTopOfTheScreen) {
   auto level = [](int rowsBetween) {
-    std::string text = "scene: Level 1\nkind: Single\n---\n#####\n#.F.#\n";
-    for (int i = 0; i < rowsBetween; ++i) text += "#...#\n";
-    return text + "#.C.#\n#####\n";
+    std::string text = "scene: Level 1\nkind: Single\n---\n###########\n#....F....#\n";
+    for (int i = 0; i < rowsBetween; ++i) text += "#.........#\n";
+    return text + "#....C....#\n###########\n";
   };
-  const auto under = Warnings(Parse("w.lvl", level(14)));  // 15 rows ahead
-  ASSERT_EQ(under.size(), 1u);
-  EXPECT_EQ(under[0].line, 5);
-  EXPECT_EQ(under[0].column, 3);
-  EXPECT_NE(under[0].problem.find("under the top bar"), std::string::npos);
-  EXPECT_TRUE(Warnings(Parse("w.lvl", level(4))).empty());
-  EXPECT_TRUE(Warnings(Parse("w.lvl", level(24))).empty());
+  const auto hidden = Warnings(Parse("w.lvl", level(40)));
+  ASSERT_EQ(hidden.size(), 1u);
+  EXPECT_EQ(hidden[0].line, 5);
+  EXPECT_EQ(hidden[0].column, 6);
+  EXPECT_NE(hidden[0].problem.find("hidden under the top of the screen"), std::string::npos);
+  EXPECT_TRUE(Warnings(Parse("w.lvl", level(8))).empty());
 }
