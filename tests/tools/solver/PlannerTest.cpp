@@ -161,3 +161,22 @@ TEST(Planner, ABonusTourPassesEveryCoin) {
 }
 
 }  // namespace
+
+// A cone fills the lane before the finish for good. One safe volume along it lets the cat walk
+// through unseen; the same lane written as two volumes shows the cat where it crosses from one to
+// the other (the marker comes back when it leaves a volume), so there is no way.
+TEST(Planner, CrossesAWatchedLaneOnlyInsideOneSafeVolume) {
+  const auto officer = [](int) { return std::vector<ConePose>{{2.0f, 6.0f, 0.0f, -1.0f, 3.0f, 35.0f, true}}; };
+  const LevelGrid whole(Source("kind: Single\n", "####\n#F.#\n#ss#\n#ss#\n#ss#\n#..#\n#C.#\n####\n"), 5.0f);
+  const LevelGrid split(Source("kind: Single\n", "####\n#F.#\n#ss#\n#s.#\n#ss#\n#..#\n#C.#\n####\n"), 5.0f);
+  EXPECT_EQ(whole.SafeVolume(whole.Index(1, 2)), whole.SafeVolume(whole.Index(2, 4)));
+  EXPECT_NE(split.SafeVolume(split.Index(1, 2)), split.SafeVolume(split.Index(1, 3)));
+  const DangerMap wholeDanger(whole, Quiet(20, officer), Caution{});
+  ASSERT_TRUE(wholeDanger.CatSeen(whole.Index(2, 3), 0)) << "the cone must cover the lane";
+  ASSERT_FALSE(wholeDanger.CatSeen(whole.CatCell(), 0));
+  const auto through = Planner(whole).Solve(wholeDanger);
+  ASSERT_TRUE(through);
+  EXPECT_EQ(whole.At(through->steps.back().to), 'F');
+  const DangerMap splitDanger(split, Quiet(20, officer), Caution{});
+  EXPECT_FALSE(Planner(split).Solve(splitDanger));
+}
