@@ -188,6 +188,8 @@ class Generator {
     const int saw = kSaw[n % 5];
     intensity_ = std::max(0, n + saw * 2 - (n % 5 == 0 ? 3 : 0));
     milestone_ = level_.kind == Kind::Single && n % 10 == 0;
+    // The sawtooth's peaks from Level 30 on are tight: more officers that see farther and wider.
+    peak_ = level_.kind == Kind::Single && n >= 30 && (n % 5 == 3 || n % 5 == 4);
     if (milestone_) intensity_ = n + 6;
     mech_ = kNone;
     if (level_.kind == Kind::Bonus) return;
@@ -762,6 +764,7 @@ class Generator {
     s.view = std::min(88, 56 + i / 3);
     s.range = std::min(5.5f, 3.4f + i * 0.025f);
     if (teaching_) s.speed = std::max(1.5f, s.speed - 0.6f), s.range = std::max(2.8f, s.range - 0.8f);
+    if (peak_) s.view = std::min(100, s.view + 12), s.range = std::min(6.0f, s.range + 0.6f), s.wait = std::max(0.5f, s.wait - 0.3f);
     return s;
   }
 
@@ -772,7 +775,7 @@ class Generator {
     if (n < 6) return 1;
     int c = 1 + intensity_ / 16;
     if (teaching_) c = std::max(1, c - 1);
-    if (milestone_) ++c;
+    if (milestone_ || peak_) ++c;
     return std::clamp(c, 1, 5);
   }
 
@@ -885,8 +888,8 @@ class Generator {
       case PatrolKind::Pair: {
         const int y = r.H() <= 2 ? r.y0 + rng_.Int(0, r.H() - 1) : r.y0 + 1 + rng_.Int(0, r.H() - 3);
         int x0 = r.x0, x1 = r.x1;
-        // In a narrow lane the officer turns short of one end, so the cat can slip out behind it.
-        if (r.H() <= 3 && r.W() >= 8) (rng_.Chance(0.5) ? x0 += 3 : x1 -= 3);
+        // In a narrow lane the officer keeps to one half, so the cat can wait in the other.
+        if (r.H() <= 3 && r.W() >= 8) (rng_.Chance(0.5) ? x0 += r.W() / 2 - 1 : x1 -= r.W() / 2 - 1);
         std::vector<WayPoint> pts = {{x0, y, 90}, {x1, y, 270}};
         if (!ok(pts)) return 0;
         const bool fromLeft = rng_.Chance(0.5);
@@ -1145,7 +1148,7 @@ class Generator {
       best = std::min(best, d[Idx(stop)]);
       if (best >= kFar) continue;
       cells += best;
-      at = stop;
+      at = Get(stop) == '1' && teleports_ ? teleportExit_ : stop;  // the pad sends the cat on
     }
     const auto d = Bfs(at, "");
     cells += std::min(d[Idx(finish_)], 200);
@@ -1191,7 +1194,7 @@ class Generator {
     if (level_.kind == Kind::Bonus) o << "catSpeed: 900\n";
     o << "; estimated play time: " << static_cast<int>(EstimateSeconds() + 0.5) << " s\n";
     o << "; layout: " << LayoutName(layout_) << (teaching_ ? " (teaching)" : pressure_ ? " (pressure)" : "")
-      << (milestone_ ? " (milestone)" : "") << "\n";
+      << (milestone_ ? " (milestone)" : "") << (peak_ ? " (peak)" : "") << "\n";
     const Style s = OfficerStyle();
     char buf[256];
     for (size_t i = 0; i < officers_.size(); ++i) {
@@ -1232,7 +1235,7 @@ class Generator {
   int attempt_ = 0;
   unsigned mech_ = 0;
   int intensity_ = 0;
-  bool milestone_ = false, teaching_ = false, pressure_ = false;
+  bool milestone_ = false, teaching_ = false, pressure_ = false, peak_ = false;
   int layoutDraw_ = -1, attemptsShift_ = 0, sizeBias_ = 0;
   std::vector<Rect> alcoves_;
   Layout layout_ = Layout::Halls;
