@@ -376,11 +376,12 @@ constexpr float kPi = 3.14159265f;
 // The in-game view at the start, as the level camera frames it on a portrait 1080 x 1920 screen:
 // pitched 55 degrees down with a vertical field of view of 40 degrees, at least 24 units away and
 // farther until the level's width (0.4 units of margin each side) fits the band between the top bar
-// (340 pixels) and the bottom controls (240 pixels); the whole depth when that needs a camera no
-// farther than 48 units, else the band centred on the cat and kept inside the level's ends.
+// (400 pixels, the rescue icons included) and the bottom controls (240 pixels); the whole depth
+// when that needs a camera no farther than 48 units, else the band centred on the cat and kept
+// inside the level's ends.
 std::vector<Warning> Warnings(const LevelSource& src) {
   constexpr float kPitch = 55, kFieldOfView = 40, kDistance = 24, kMargin = 0.4f, kFitDepthUpTo = 48;
-  constexpr float kWidth = 1080, kHeight = 1920, kTopBar = 340, kBottomControls = 240;
+  constexpr float kWidth = 1080, kHeight = 1920, kTopBar = 400, kBottomControls = 240;
   std::vector<Warning> out;
   const auto cats = src.Find('C');
   if (cats.empty()) return out;

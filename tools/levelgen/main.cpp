@@ -237,11 +237,11 @@ class Generator {
     else
       choices = {Layout::Halls, Layout::ZigZag, Layout::Ring, Layout::LShape, Layout::Plus,
                  Layout::Pillars, Layout::Rooms, Layout::Alcoves, Layout::UShape};
-    if ((mech_ & kDoor) && level_.kind == Kind::Single) choices = {Layout::Rooms};
+    if ((mech_ & kDoor) && level_.kind == Kind::Single && n >= 59 && n <= 63) choices = {Layout::Rooms};
     // Neighbouring levels take different layouts: the layout follows the level number through a
     // hashed rotation, and a retry draws another.
     if (layoutDraw_ < 0) layoutDraw_ = static_cast<int>(HashName(level_.scene + "/layout") % 97);
-    layout_ = choices.at(static_cast<size_t>((layoutDraw_ + n + attempt_ * 5 + attemptsShift_++) % static_cast<int>(choices.size())));
+    layout_ = choices.at(static_cast<size_t>((layoutDraw_ + n + attempt_ * 5 + attemptsShift_++ / 6) % static_cast<int>(choices.size())));
 
     // Size grows along the game; milestones are bigger.
     const int grow = std::min(12, n / 6);
@@ -391,28 +391,39 @@ class Generator {
 
   // Corridors two or three cells high joined at alternate ends: a long way for a small map.
   void BuildZigZag() {
-    const int ch = level_.slot < 20 ? 2 : rng_.Int(2, 3);
-    const int lanes = std::max(3, (h_ - 1) / (ch + 1));
-    h_ = lanes * (ch + 1) + 1;
+    // Lanes two or three cells high (from Level 20 each its own), joined a little in from the ends.
+    std::vector<int> heights;
+    int used = 1;
+    while (true) {
+      const int ch = level_.slot < 20 ? 2 : rng_.Int(2, 3);
+      if (used + ch + 1 > h_ && heights.size() >= 3) break;
+      heights.push_back(ch);
+      used += ch + 1;
+    }
+    h_ = used;
     map_.assign(static_cast<size_t>(h_), std::string(static_cast<size_t>(w_), '#'));
+    const int lanes = static_cast<int>(heights.size());
+    int y0 = 1;
     for (int i = 0; i < lanes; ++i) {
-      const int y0 = 1 + i * (ch + 1);
+      const int ch = heights[static_cast<size_t>(i)];
       Room({1, y0, w_ - 2, y0 + ch - 1});
       if (i + 1 < lanes) {
-        const int gx = (i % 2 == 0) ? w_ - 3 : 1;
+        const int in = rng_.Int(0, 2);
+        const int gx = (i % 2 == 0) ? w_ - 3 - in : 1 + in;
         Open({{gx, y0 + ch}, {gx + 1, y0 + ch}});
       }
+      y0 += ch + 1;
     }
-    // The first lane's exit is at its right end: the cat starts at the left of the bottom lane.
-    const bool bottomRight = (lanes - 1) % 2 == 0;  // lane lanes-1 leads (up) at this end
+    // The bottom lane is left at the end of its opening: the cat starts at the other end.
+    const bool bottomRight = (lanes - 1) % 2 == 0;
     start_ = {bottomRight ? 1 : w_ - 2, h_ - 2};
-    finish_ = {1 + (w_ - 3) * 0, 1};
-    finish_.first = 1;  // lane 0 is left through its right end: the finish waits at its left end
+    // The top lane is left through its right end: the finish waits at its left end.
+    finish_ = {1, 1};
   }
 
   // A ring corridor round a solid block; the finish in a chamber set into the block.
   void BuildRing() {
-    const int rw = 2;
+    const int rw = level_.slot >= 20 && w_ >= 15 ? rng_.Int(2, 3) : 2;
     Room({1, 1, w_ - 2, rw});                    // top side
     Room({1, h_ - 1 - rw, w_ - 2, h_ - 2});      // bottom side
     Room({1, rw + 1, rw, h_ - 2 - rw});          // left side

@@ -57,6 +57,7 @@ struct Row {
   // Gate results (with --gates).
   std::string layout = "-", patrols = "-", required = "-", police = "-";
   bool gated = false, needsHold = true, policeHolds = true;
+  std::string wallsLike;  // an earlier level (within 20) whose walls this one repeats
 };
 
 std::string Field(const std::string& s) {
@@ -291,6 +292,7 @@ std::vector<std::string> VisibleWalls(const fs::path& source) {
 struct Overlap {
   double share = 0;
   std::string a, b;
+  std::map<std::string, std::string> repeats;  // scene -> an earlier-played level sharing > 80 % of its walls
 };
 
 // The largest share of wall cells two levels played within 20 of each other have in common (of the
@@ -317,7 +319,11 @@ Overlap LargestWallOverlap(const std::vector<fs::path>& sources) {
         for (size_t x = 0; x < all[i].cells[y].size() && x < all[j].cells[y].size(); ++x)
           both += all[i].cells[y][x] == '#' && all[j].cells[y][x] == '#';
       const double share = static_cast<double>(both) / std::max(1, std::max(all[i].count, all[j].count));
-      if (share > best.share) best = {share, all[i].scene, all[j].scene};
+      if (share > best.share) best.share = share, best.a = all[i].scene, best.b = all[j].scene;
+      if (share > 0.8) {
+        const bool iLater = all[i].at > all[j].at;
+        best.repeats[iLater ? all[i].scene : all[j].scene] = iLater ? all[j].scene : all[i].scene;
+      }
     }
   return best;
 }
@@ -335,6 +341,7 @@ std::string FailedGates(const Row& r) {
   const int n = NumberOf(r.scene);
   if (r.gated && !r.needsHold) add("a mechanic is not needed");
   if (r.gated && !r.policeHolds) add("ignoring the police wins");
+  if (!r.wallsLike.empty()) add("walls like " + r.wallsLike);
   // The peaks of the difficulty's sawtooth (the third and fourth of every five levels) from Level 30
   // on are the tight ones: they need a bolder plan than the most careful.
   if (r.kind == "Single" && n >= 30 && (n % 5 == 3 || n % 5 == 4) && r.caution >= 3) add("a peak level the most careful plan wins");
@@ -542,6 +549,11 @@ int main(int argc, char** argv) {
   Overlap overlap;
   if (gates) {
     overlap = LargestWallOverlap(sources);
+    for (Row& r : rows)
+      if (auto it = overlap.repeats.find(r.scene); it != overlap.repeats.end()) {
+        r.wallsLike = it->second;
+        std::printf("%-16s repeats the walls of %s -> walls like %s\n", r.scene.c_str(), it->second.c_str(), it->second.c_str());
+      }
     std::printf("largest wall overlap within 20 levels: %.0f %% (%s and %s)\n", overlap.share * 100, overlap.a.c_str(),
                 overlap.b.c_str());
   }
