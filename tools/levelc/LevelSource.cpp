@@ -377,10 +377,10 @@ constexpr float kPi = 3.14159265f;
 // pitched 55 degrees down with a vertical field of view of 40 degrees, at least 24 units away and
 // farther until the level's width (0.4 units of margin each side) fits the band between the top bar
 // (400 pixels, the rescue icons included) and the bottom controls (240 pixels); the whole depth
-// when that needs a camera no farther than 48 units, else the band centred on the cat and kept
+// when that needs a camera no farther than 52 units, else the band centred on the cat and kept
 // inside the level's ends.
 std::vector<Warning> Warnings(const LevelSource& src) {
-  constexpr float kPitch = 55, kFieldOfView = 40, kDistance = 24, kMargin = 0.4f, kFitDepthUpTo = 48;
+  constexpr float kPitch = 55, kFieldOfView = 40, kDistance = 24, kMargin = 0.4f, kFitDepthUpTo = 52;
   constexpr float kWidth = 1080, kHeight = 1920, kTopBar = 400, kBottomControls = 240;
   std::vector<Warning> out;
   const auto cats = src.Find('C');

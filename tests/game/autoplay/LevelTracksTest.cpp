@@ -13,8 +13,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/autoplay/LevelRunner.h"
 #include "game/autoplay/LevelTrack.h"
+#include "game/gameplay/Electricity.h"
+#include "game/gameplay/Player.h"
 
 namespace fs = std::filesystem;
 
@@ -121,13 +126,25 @@ TEST(LevelReplayDeterminism, TheSameTrackEndsInTheSameState) {
 
 TEST(LevelRunnerEndings, ALiveElectricFloorLosesTheLevel) {
   engine::LogCapture quiet;
-  // Level 8: the cat starts two cells right of the live floor that fills the first wall's gap.
-  LevelRunner runner(Options());
-  ASSERT_TRUE(runner.Load("Level 8"));
-  for (int i = 0; i < 12; ++i) runner.Step(-1, 0);
-  for (int i = 0; i < 120 && runner.Outcome() == LevelOutcome::Playing; ++i) runner.Step(0, 1);
-  EXPECT_EQ(runner.Outcome(), LevelOutcome::Lost);
-  EXPECT_GT(runner.EndFrame(), 12);
+  // Level 23 teaches the electric floor. The cat is set down two cells to one side of a live floor
+  // and walks into it; at least one side is open floor (the floor fills an opening).
+  int lost = 0;
+  for (const auto [dx, dz] : {std::pair{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}}) {
+    LevelRunner runner(Options());
+    ASSERT_TRUE(runner.Load("Level 23"));
+    const auto floors = runner.GetRuntime().FindObjectsOfType<Electricity>();
+    ASSERT_FALSE(floors.empty());
+    const engine::Vec3 at = floors.front()->GetTransform().Position();
+    runner.Cat()->rb->MovePosition({at.x + 2 * dx, runner.Cat()->GetTransform().Position().y, at.z + 2 * dz});
+    for (int i = 0; i < 6; ++i) runner.Step(0, 0);
+    for (int i = 0; i < 90 && runner.Outcome() == LevelOutcome::Playing; ++i) runner.Step(-dx, -dz);
+    if (runner.Outcome() == LevelOutcome::Lost) {
+      ++lost;
+      EXPECT_GT(runner.EndFrame(), 6);
+    }
+    EXPECT_NE(runner.Outcome(), LevelOutcome::Won);
+  }
+  EXPECT_GE(lost, 1);
 }
 
 }  // namespace
