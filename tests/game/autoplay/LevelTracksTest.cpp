@@ -129,7 +129,7 @@ TEST(LevelRunnerEndings, ALiveElectricFloorLosesTheLevel) {
   // Level 23 teaches the electric floor. The cat is set down two cells to one side of a live floor
   // and walks into it; at least one side is open floor (the floor fills an opening).
   int lost = 0;
-  for (const auto [dx, dz] : {std::pair{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}}) {
+  for (const auto& [dx, dz] : {std::pair{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}}) {
     LevelRunner runner(Options());
     ASSERT_TRUE(runner.Load("Level 23"));
     const auto floors = runner.GetRuntime().FindObjectsOfType<Electricity>();
