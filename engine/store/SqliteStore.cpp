@@ -9,6 +9,8 @@
 #include <SDL_error.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <SDL_filesystem.h>
@@ -603,6 +605,9 @@ class SqliteStore::Writer {
   }
 
   void Run() {
+    // Below the main thread, so that on a busy or single core the frame comes first and the
+    // commits fill the gaps.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
     using Clock = std::chrono::steady_clock;
     auto lastSync = Clock::now();
     auto lastAttempt = Clock::time_point{};
