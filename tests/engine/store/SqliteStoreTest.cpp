@@ -30,10 +30,15 @@ using engine::testing::ReadBytes;
 using engine::testing::TempDir;
 using engine::testing::WriteBytes;
 
+// The store's own writer commits and checkpoints on its thread; a connection of the test waits for
+// it (SQLite's own wait for a lock) rather than fail a read that met one of its commits.
+constexpr int kBusyMs = 5000;
+
 // Runs one SQL text on a plain connection, outside the store, to build or inspect files.
 void RunSql(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, kBusyMs);
   char* error = nullptr;
   int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
   std::string message = error ? error : "";
@@ -46,6 +51,7 @@ std::string QueryText(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;
   std::string result = "<none>";
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, kBusyMs);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
         sqlite3_step(statement) == SQLITE_ROW)
@@ -336,6 +342,7 @@ class WriteLock {
  public:
   explicit WriteLock(const std::string& path) {
     sqlite3_open(path.c_str(), &db_);
+    sqlite3_busy_timeout(db_, kBusyMs);
     sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   }
   ~WriteLock() { Release(); }
