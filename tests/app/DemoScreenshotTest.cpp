@@ -8,6 +8,8 @@
 
 #include <stb/stb_image.h>
 
+#include "tests/support/Xvfb.h"
+
 namespace {
 
 struct Pixel {
@@ -25,7 +27,7 @@ TEST(DemoScreenshot, TheExecutableDrawsTheDemoSceneAndCanvas) {
   const std::string out = ::testing::TempDir() + "/tiptoe_demo.png";
   std::filesystem::remove(out);
   const std::string data = ::testing::TempDir() + "/tiptoe_demo_data";
-  const std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' " + std::string(TIPTOE_BINARY_DIR) +
+  const std::string cmd = "SDL_AUDIODRIVER=dummy " + testsupport::XvfbRun("1280x1024x24") + " " + std::string(TIPTOE_BINARY_DIR) +
                           "/tiptoe --scene Demo --frames 30 --window 540x960 --data-dir " + data + " --screenshot " + out +
                           " > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/Xvfb.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -85,7 +86,7 @@ TEST(Screenshot, DemoSceneDrawsLitShapesBlendedConeLineParticlesAndOverlay) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asanOptions = std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
     const std::string command =
-        "TIPTOE_XVFB=1 ASAN_OPTIONS='" + asanOptions + "' xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+        "TIPTOE_XVFB=1 ASAN_OPTIONS='" + asanOptions + "' " + testsupport::XvfbRun("1280x1024x24") + " '" +
         SelfPath() + "' --gtest_filter=Screenshot.DemoSceneDrawsLitShapesBlendedConeLineParticlesAndOverlay";
     const int status = std::system(command.c_str());
     ASSERT_EQ(status, 0) << "the test under xvfb-run failed (its output is above)";

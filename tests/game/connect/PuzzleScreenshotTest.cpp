@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "tests/support/Xvfb.h"
 #include "ConnectFixture.h"
 #include "engine/render/Renderer.h"
 
@@ -86,7 +87,7 @@ TEST_F(PuzzleScreenshotTest, ABoardMidSolveAndTheWinPanelRenderAtEveryShape) {
     for (auto [w, h] : kSizes) {
       const std::string size = std::to_string(w) + "x" + std::to_string(h);
       const std::string command =
-          "SDL_AUDIODRIVER=dummy PUZZLE_SHOT_SIZE=" + size + " xvfb-run -a -s '-screen 0 2048x2048x24' '" +
+          "SDL_AUDIODRIVER=dummy PUZZLE_SHOT_SIZE=" + size + " " + testsupport::XvfbRun("2048x2048x24") + " '" +
           self + "' --gtest_filter=PuzzleScreenshotTest.* > '" +
           (fs::path(TIPTOE_BINARY_DIR) / ("puzzle_screens_" + size + ".log")).string() + "' 2>&1";
       ASSERT_EQ(std::system(command.c_str()), 0)

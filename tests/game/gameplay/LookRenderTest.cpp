@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Xvfb.h"
 #include "GameplayTestScene.h"
 #include "HazardTestScene.h"
 #include "engine/core/Log.h"
@@ -46,7 +47,7 @@ bool HaveDisplay(bool& relaunchPassed) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::error_code ec;
   const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-  const std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 2000x2000x24' '" + self +
+  const std::string cmd = "SDL_AUDIODRIVER=dummy " + testsupport::XvfbRun("2000x2000x24") + " '" + self +
                           "' --gtest_filter=" + std::string(info->test_suite_name()) + "." + info->name();
   relaunchPassed = std::system(cmd.c_str()) == 0;
   return false;

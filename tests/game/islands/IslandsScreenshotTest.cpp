@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/Xvfb.h"
 #include "IslandsFixture.h"
 #include "engine/render/Renderer.h"
 #include "game/ui/DailyLoginPanel.h"
@@ -98,7 +99,7 @@ TEST_F(IslandsScreenshotTest, TheIslandsAndTheDailyRouletteRenderAtEveryShape) {
     for (auto [w, h] : kSizes) {
       const std::string size = std::to_string(w) + "x" + std::to_string(h);
       const std::string command = "SDL_AUDIODRIVER=dummy TIPTOE_SHOT_SIZE=" + size +
-                                  " xvfb-run -a -s '-screen 0 2048x2048x24' '" + self +
+                                  " " + testsupport::XvfbRun("2048x2048x24") + " '" + self +
                                   "' --gtest_filter=IslandsScreenshotTest.* >> '" + logFile.string() + "' 2>&1";
       ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see islands_screens.log";
     }

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/Xvfb.h"
 #include "MainSceneSupport.h"
 #include "UiFixture.h"
 #include "engine/core/SceneFile.h"
@@ -121,7 +122,7 @@ TEST_F(ShopScreenshotTest, TheShopAndTheBoxRewardRenderInAWindow) {
     for (auto [w, h] : kSizes) {
       const std::string size = std::to_string(w) + "x" + std::to_string(h);
       const std::string command = "SDL_AUDIODRIVER=dummy TIPTOE_SHOT_SIZE=" + size +
-                                  " xvfb-run -a -s '-screen 0 2048x2048x24' '" + self +
+                                  " " + testsupport::XvfbRun("2048x2048x24") + " '" + self +
                                   "' --gtest_filter=ShopScreenshotTest.* >> '" +
                                   (fs::path(TIPTOE_BINARY_DIR) / "screens_shop.log").string() + "' 2>&1";
       ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see screens_shop.log";
