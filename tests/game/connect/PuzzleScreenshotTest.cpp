@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-#include "tests/support/Xvfb.h"
+#include "tests/support/WindowShots.h"
 #include "ConnectFixture.h"
 #include "engine/render/Renderer.h"
 
@@ -23,16 +23,8 @@ std::string ShotName(const char* shot, int w, int h) {
 }
 
 int DistinctColours(const fs::path& file) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
-  if (!pixels) return 0;
-  std::set<uint32_t> colours;
-  for (int i = 0; i < w * h && colours.size() < 1000; i += 7) {
-    const unsigned char* p = pixels + static_cast<size_t>(i) * 4;
-    colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
-  }
-  stbi_image_free(pixels);
-  return static_cast<int>(colours.size());
+  int w = 0, h = 0;
+  return testsupport::DistinctColours(file, w, h);
 }
 
 class PuzzleScreenshotTest : public connecttest::ConnectTest {
@@ -78,32 +70,21 @@ class PuzzleScreenshotTest : public connecttest::ConnectTest {
 };
 
 TEST_F(PuzzleScreenshotTest, ABoardMidSolveAndTheWinPanelRenderAtEveryShape) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+  if (!testsupport::HaveDisplay()) {
+    if (!testsupport::HaveXvfbRun())
       GTEST_SKIP() << "xvfb-run is not installed and there is no display: the screenshots were not taken";
-    // One window per run: each size is shot by its own process.
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    for (auto [w, h] : kSizes) {
-      const std::string size = std::to_string(w) + "x" + std::to_string(h);
-      const std::string command =
-          "SDL_AUDIODRIVER=dummy PUZZLE_SHOT_SIZE=" + size + " " + testsupport::XvfbRun("2048x2048x24") + " '" +
-          self + "' --gtest_filter=PuzzleScreenshotTest.* > '" +
-          (fs::path(TIPTOE_BINARY_DIR) / ("puzzle_screens_" + size + ".log")).string() + "' 2>&1";
-      ASSERT_EQ(std::system(command.c_str()), 0)
-          << "the run under xvfb-run failed; see puzzle_screens_" << size << ".log";
-    }
+    const std::string failed = testsupport::RerunEachSizeUnderXvfb("PuzzleScreenshotTest.*", kSizes,
+                                                                   TIPTOE_BINARY_DIR, "puzzle_screens");
+    ASSERT_EQ(failed, "") << "the run under xvfb-run failed; see puzzle_screens_" << failed << ".log";
     for (auto [w, h] : kSizes)
       for (const char* shot : kShots)
         EXPECT_GT(DistinctColours(ShotDir() / ShotName(shot, w, h)), 40) << ShotName(shot, w, h);
     return;
   }
   fs::create_directories(ShotDir());
-  const char* only = std::getenv("PUZZLE_SHOT_SIZE");
   for (auto [w, h] : kSizes) {
-    const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    if (only && *only && size != only) continue;
-    SCOPED_TRACE(size);
+    if (!testsupport::ShotSizeWanted(w, h)) continue;
+    SCOPED_TRACE(testsupport::SizeName(w, h));
     ShootAll(w, h);
   }
 }

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "tests/support/Xvfb.h"
+#include "tests/support/WindowShots.h"
 #include "IslandsFixture.h"
 #include "engine/render/Renderer.h"
 #include "game/ui/DailyLoginPanel.h"
@@ -25,18 +25,7 @@ std::string ShotName(const char* screen, int w, int h) {
   return std::string(screen) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
 }
 
-int DistinctColours(const fs::path& file, int& width, int& height) {
-  int channels = 0;
-  unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-  if (!pixels) return 0;
-  std::set<uint32_t> colours;
-  for (int i = 0; i < width * height && colours.size() < 1000; i += 7) {
-    const unsigned char* p = pixels + static_cast<size_t>(i) * 4;
-    colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
-  }
-  stbi_image_free(pixels);
-  return static_cast<int>(colours.size());
-}
+using testsupport::DistinctColours;
 
 class IslandsScreenshotTest : public islandstest::IslandsTest {
  protected:
@@ -85,24 +74,15 @@ class IslandsScreenshotTest : public islandstest::IslandsTest {
 };
 
 TEST_F(IslandsScreenshotTest, TheIslandsAndTheDailyRouletteRenderAtEveryShape) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+  if (!testsupport::HaveDisplay()) {
+    if (!testsupport::HaveXvfbRun())
       GTEST_SKIP() << "xvfb-run is not installed and there is no display: the screenshots were not taken";
     std::error_code ec;
     for (auto [w, h] : kSizes)
       for (const char* screen : kScreens) fs::remove(ShotDir() / ShotName(screen, w, h), ec);
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const fs::path logFile = fs::path(TIPTOE_BINARY_DIR) / "islands_screens.log";
-    fs::remove(logFile, ec);
-    // One process per window size: each run draws in a fresh window of its own.
-    for (auto [w, h] : kSizes) {
-      const std::string size = std::to_string(w) + "x" + std::to_string(h);
-      const std::string command = "SDL_AUDIODRIVER=dummy TIPTOE_SHOT_SIZE=" + size +
-                                  " " + testsupport::XvfbRun("2048x2048x24") + " '" + self +
-                                  "' --gtest_filter=IslandsScreenshotTest.* >> '" + logFile.string() + "' 2>&1";
-      ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see islands_screens.log";
-    }
+    const std::string failed = testsupport::RerunEachSizeUnderXvfb("IslandsScreenshotTest.*", kSizes,
+                                                                   TIPTOE_BINARY_DIR, "islands_screens");
+    ASSERT_EQ(failed, "") << "the run under xvfb-run failed; see islands_screens_" << failed << ".log";
     for (auto [w, h] : kSizes)
       for (const char* screen : kScreens) {
         const fs::path file = ShotDir() / ShotName(screen, w, h);
@@ -114,11 +94,9 @@ TEST_F(IslandsScreenshotTest, TheIslandsAndTheDailyRouletteRenderAtEveryShape) {
     return;
   }
   fs::create_directories(ShotDir());
-  const char* only = std::getenv("TIPTOE_SHOT_SIZE");
   for (auto [w, h] : kSizes) {
-    const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    if (only && size != only) continue;
-    SCOPED_TRACE(size);
+    if (!testsupport::ShotSizeWanted(w, h)) continue;
+    SCOPED_TRACE(testsupport::SizeName(w, h));
     ShootAll(w, h);
   }
 }

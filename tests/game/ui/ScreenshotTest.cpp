@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "tests/support/Xvfb.h"
+#include "tests/support/WindowShots.h"
 #include "MainSceneSupport.h"
 #include "UiFixture.h"
 #include "engine/core/SceneFile.h"
@@ -36,19 +36,7 @@ std::string ShotName(const char* screen, int w, int h) {
   return std::string(screen) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
 }
 
-// A picture is blank when it is (nearly) one colour.
-int DistinctColours(const fs::path& file, int& width, int& height) {
-  int channels = 0;
-  unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-  if (!pixels) return 0;
-  std::set<uint32_t> colours;
-  for (int i = 0; i < width * height && colours.size() < 1000; i += 7) {
-    const unsigned char* p = pixels + static_cast<size_t>(i) * 4;
-    colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
-  }
-  stbi_image_free(pixels);
-  return static_cast<int>(colours.size());
-}
+using testsupport::DistinctColours;
 
 class ScreenshotTest : public uitest::UiTest {
  protected:
@@ -123,23 +111,14 @@ class ScreenshotTest : public uitest::UiTest {
 };
 
 TEST_F(ScreenshotTest, TheScreensRenderInAWindowAtBothShapes) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+  if (!testsupport::HaveDisplay()) {
+    if (!testsupport::HaveXvfbRun())
       GTEST_SKIP() << "xvfb-run is not installed and there is no display: the screenshots were not taken";
     std::error_code ec;
     fs::remove_all(ShotDir(), ec);
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    // One window a process: the game never opens a second one, and a second GL context in the
-    // same process would have to upload again textures whose pixels were let go after the first.
-    for (auto [w, h] : kSizes) {
-      const std::string size = std::to_string(w) + "x" + std::to_string(h);
-      const std::string command = "SDL_AUDIODRIVER=dummy TIPTOE_SHOT_SIZE=" + size +
-                                  " " + testsupport::XvfbRun("2048x2048x24") + " '" + self +
-                                  "' --gtest_filter=ScreenshotTest.* > '" +
-                                  (fs::path(TIPTOE_BINARY_DIR) / ("screens_" + size + ".log")).string() + "' 2>&1";
-      ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see screens_" << size << ".log";
-    }
+    const std::string failed =
+        testsupport::RerunEachSizeUnderXvfb("ScreenshotTest.*", kSizes, TIPTOE_BINARY_DIR, "screens");
+    ASSERT_EQ(failed, "") << "the run under xvfb-run failed; see screens_" << failed << ".log";
     for (auto [w, h] : kSizes)
       for (const char* screen : kScreens) {
         const fs::path file = ShotDir() / ShotName(screen, w, h);
@@ -155,11 +134,9 @@ TEST_F(ScreenshotTest, TheScreensRenderInAWindowAtBothShapes) {
     return;
   }
   fs::create_directories(ShotDir());
-  const char* only = std::getenv("TIPTOE_SHOT_SIZE");
   for (auto [w, h] : kSizes) {
-    const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    if (only && size != only) continue;
-    SCOPED_TRACE(size);
+    if (!testsupport::ShotSizeWanted(w, h)) continue;
+    SCOPED_TRACE(testsupport::SizeName(w, h));
     ShootAll(w, h);
   }
 }

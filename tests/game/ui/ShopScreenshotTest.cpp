@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "tests/support/Xvfb.h"
+#include "tests/support/WindowShots.h"
 #include "MainSceneSupport.h"
 #include "UiFixture.h"
 #include "engine/core/SceneFile.h"
@@ -33,18 +33,7 @@ std::string ShotName(const char* shot, int w, int h) {
   return std::string(shot) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
 }
 
-int DistinctColours(const fs::path& file, int& width, int& height) {
-  int channels = 0;
-  unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-  if (!pixels) return 0;
-  std::set<uint32_t> colours;
-  for (int i = 0; i < width * height && colours.size() < 1000; i += 7) {
-    const unsigned char* p = pixels + static_cast<size_t>(i) * 4;
-    colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
-  }
-  stbi_image_free(pixels);
-  return static_cast<int>(colours.size());
-}
+using testsupport::DistinctColours;
 
 class ShopScreenshotTest : public uitest::UiTest {
  protected:
@@ -111,22 +100,14 @@ class ShopScreenshotTest : public uitest::UiTest {
 };
 
 TEST_F(ShopScreenshotTest, TheShopAndTheBoxRewardRenderInAWindow) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+  if (!testsupport::HaveDisplay()) {
+    if (!testsupport::HaveXvfbRun())
       GTEST_SKIP() << "xvfb-run is not installed and there is no display: the screenshots were not taken";
     std::error_code ec;
     fs::remove_all(ShotDir(), ec);
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    // One process per window size: each run draws in a fresh window of its own.
-    for (auto [w, h] : kSizes) {
-      const std::string size = std::to_string(w) + "x" + std::to_string(h);
-      const std::string command = "SDL_AUDIODRIVER=dummy TIPTOE_SHOT_SIZE=" + size +
-                                  " " + testsupport::XvfbRun("2048x2048x24") + " '" + self +
-                                  "' --gtest_filter=ShopScreenshotTest.* >> '" +
-                                  (fs::path(TIPTOE_BINARY_DIR) / "screens_shop.log").string() + "' 2>&1";
-      ASSERT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed; see screens_shop.log";
-    }
+    const std::string failed =
+        testsupport::RerunEachSizeUnderXvfb("ShopScreenshotTest.*", kSizes, TIPTOE_BINARY_DIR, "screens_shop");
+    ASSERT_EQ(failed, "") << "the run under xvfb-run failed; see screens_shop_" << failed << ".log";
     for (auto [w, h] : kSizes)
       for (const char* shot : kShots) {
         const fs::path file = ShotDir() / ShotName(shot, w, h);
@@ -138,11 +119,9 @@ TEST_F(ShopScreenshotTest, TheShopAndTheBoxRewardRenderInAWindow) {
     return;
   }
   fs::create_directories(ShotDir());
-  const char* only = std::getenv("TIPTOE_SHOT_SIZE");
   for (auto [w, h] : kSizes) {
-    const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    if (only && size != only) continue;
-    SCOPED_TRACE(size);
+    if (!testsupport::ShotSizeWanted(w, h)) continue;
+    SCOPED_TRACE(testsupport::SizeName(w, h));
     ShootAll(w, h);
   }
 }
