@@ -4,11 +4,13 @@
 #pragma once
 
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "UiFixture.h"
 #include "engine/core/SceneFile.h"
+#include "engine/render/Renderer.h"
 #include "engine/input/Input.h"
 #include "game/GameModule.h"
 
@@ -45,6 +47,35 @@ inline nlohmann::json MainSceneWithScreens(const std::string& assetsDir) {
   return doc;
 }
 
+// The main scene as the game boots it, in a new runtime: headless, or drawing in a window of the given
+// size that steps 20 frames a second (the screenshot tests only let the screens settle). nullptr, with
+// a test failure, when the build list, the window or the scene cannot be had.
+inline std::unique_ptr<engine::Runtime> StartMainScene(int windowWidth = 0, int windowHeight = 0) {
+  engine::RuntimeOptions options;
+  options.assetsDir = TIPTOE_ASSETS_DIR;
+  const bool window = windowWidth > 0 && windowHeight > 0;
+  if (window) {
+    options.headless = false;
+    options.frameLength = 1.0 / 20.0;
+  }
+  auto runtime = std::make_unique<engine::Runtime>(options);
+  if (window && !runtime->GetService<engine::Renderer>().OpenWindow(windowWidth, windowHeight, "Tiptoe")) {
+    ADD_FAILURE() << "no window of " << windowWidth << "x" << windowHeight;
+    return nullptr;
+  }
+  if (!runtime->LoadBuildList(std::string(TIPTOE_ASSETS_DIR) + "/Scenes/BuildList.json")) {
+    ADD_FAILURE() << "no build list";
+    return nullptr;
+  }
+  engine::Scene& main = runtime->CreateScene("Main");
+  runtime->SetActiveScene(main);
+  if (!engine::SceneFile::LoadScene(*runtime, main, MainSceneWithScreens(TIPTOE_ASSETS_DIR), "Main")) {
+    ADD_FAILURE() << "the main scene did not load";
+    return nullptr;
+  }
+  return runtime;
+}
+
 // The game's main scene loaded from its file with the screens, booted into the furthest level.
 class MainSceneUiTest : public UiTest {
  protected:
@@ -57,18 +88,11 @@ class MainSceneUiTest : public UiTest {
   // Loads the main scene afresh (the player record stays as it is) and plays three frames.
   void BootMain() {
     runtime.reset();
-    engine::RuntimeOptions options;
-    options.assetsDir = TIPTOE_ASSETS_DIR;
-    runtime = std::make_unique<engine::Runtime>(options);
-    ASSERT_TRUE(runtime->LoadBuildList(std::string(TIPTOE_ASSETS_DIR) + "/Scenes/BuildList.json"));
-    engine::Scene& main = runtime->CreateScene("Main");
-    runtime->SetActiveScene(main);
     log.Clear();
-    const bool loaded =
-        engine::SceneFile::LoadScene(*runtime, main, uitest::MainSceneWithScreens(TIPTOE_ASSETS_DIR), "Main");
+    runtime = StartMainScene();
     for (const auto& e : log.Entries())
       if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(runtime);
     hud = HUDSystem::Instance();
     Frames(3);
   }

@@ -50,17 +50,8 @@ class ShopScreenshotTest : public uitest::UiTest {
 
   void ShootAll(int w, int h) {
     runtime.reset();
-    engine::RuntimeOptions options;
-    options.assetsDir = TIPTOE_ASSETS_DIR;
-    options.headless = false;
-    options.frameLength = 1.0 / 20.0;
-    runtime = std::make_unique<engine::Runtime>(options);
-    ASSERT_TRUE(runtime->GetService<engine::Renderer>().OpenWindow(w, h, "Tiptoe shop"));
-    ASSERT_TRUE(runtime->LoadBuildList(std::string(TIPTOE_ASSETS_DIR) + "/Scenes/BuildList.json"));
-    engine::Scene& main = runtime->CreateScene("Main");
-    runtime->SetActiveScene(main);
-    ASSERT_TRUE(engine::SceneFile::LoadScene(*runtime, main, uitest::MainSceneWithScreens(TIPTOE_ASSETS_DIR),
-                                             "Main"));
+    runtime = uitest::StartMainScene(w, h);
+    ASSERT_TRUE(runtime);
     hud = HUDSystem::Instance();
     PlayerData::SetCoin(700);
     PlayerData::BuySkin(4);
