@@ -147,8 +147,11 @@ void AreaPanel::OnClaimEarning() {
   // count-down pays nothing.
   if (isRemaining || !HasClaimSlot(idArea)) return;
   if (FirstIslandLesson()) UiDelay(*this, kPopupTutDelay, [this] { SetShown(popupTut, true); });
-  PlayerData::ClaimEarning(idArea);
-  PlayerData::AddCoin(valueEarn);
+  {
+    PlayerData::Batch batch;  // the claim time and its coins: never paid twice, never lost
+    PlayerData::ClaimEarning(idArea);
+    PlayerData::AddCoin(valueEarn);
+  }
   CheckRemaining(idArea);
   SetShown(handTut3, false);
 }

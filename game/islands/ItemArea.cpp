@@ -77,8 +77,11 @@ void ItemArea::BuyArea() {
   }
   for (int idPet : listPetRequire) {
     if (!PlayerData::HasSkin(idPet)) continue;
-    PlayerData::AddCoin(-static_cast<int64_t>(costArea));
-    PlayerData::BuyArea(indexArea);
+    {
+      PlayerData::Batch batch;  // the price and the island reach the disk together or not at all
+      PlayerData::AddCoin(-static_cast<int64_t>(costArea));
+      PlayerData::BuyArea(indexArea);
+    }
     // A copy runs: the refresh binds this row again and replaces `callback` while it runs.
     if (std::function<void()> refresh = callback) refresh();
     return;

@@ -164,6 +164,7 @@ void BoxRewardPanel::OpenBox(const EventKey::OpenBox& data) {
     if (!chest) return;
     if (kind == RewardType::Skin) {
       chest->InitGift(RewardType::Skin, value, picture);
+      PlayerData::Batch batch;  // the new pet is owned and worn in one change
       PlayerData::BuySkin(value);
       PlayerData::SetCurrentSkin(value);
     } else {

@@ -44,6 +44,7 @@ void DailyLoginPanel::ClaimReward() {
   ItemDailyLogin* item = Current();
   if (!item) return;
   isStop = true;
+  PlayerData::Batch batch;  // the day's coins and the day claimed are saved together
   item->SetReward();
   StopAttention();
   FinishClaim();
@@ -57,6 +58,7 @@ void DailyLoginPanel::ClaimRewardX2() {
   if (AdManager* ads = AdManager::Instance()) ads->showRewardVideo();
   StopAttention();
   isStop = true;
+  PlayerData::Batch batch;
   item->SetRewardX2();
   FinishClaim();
 }

@@ -84,6 +84,7 @@ void ItemShop::Initialized(ShopInterface* itemsShop_, const engine::AssetPath& d
 }
 
 void ItemShop::Grant() {
+  PlayerData::Batch batch;  // owning, wearing and the preview's pet are one change
   if (typeShop == TypeShop::skin) {
     PlayerData::BuySkin(ID);
     PlayerData::SetCurrentSkin(ID);
@@ -105,8 +106,11 @@ void ItemShop::OnBuy() {
     Vantrel::EventDispatcher::Instance().Dispatch(Vantrel::EventKey::NotEnoughGold{});
     return;
   }
-  PlayerData::SetCoin(PlayerData::Coin() - costItem);
-  Grant();
+  {
+    PlayerData::Batch batch;  // the price and the item reach the disk together or not at all
+    PlayerData::SetCoin(PlayerData::Coin() - costItem);
+    Grant();
+  }
   Finish();
 }
 
@@ -117,6 +121,7 @@ void ItemShop::OnClaim() {
 }
 
 void ItemShop::OnEquip() {
+  PlayerData::Batch batch;
   if (typeShop == TypeShop::skin) {
     PlayerData::SetCurrentSkin(ID);
     PlayerData::SetIdPet(ID);

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 
 #include "IslandsFixture.h"
+#include "tests/support/BatchWatchStore.h"
 #include "game/ui/EnoughGoldPopup.h"
 #include "game/ui/NotEligible.h"
 
@@ -188,6 +189,40 @@ TEST_F(AreaPanelTest, TheCountDownEndsOnTheClaimButtonAndAClaimPaysOnceAndRestar
   EXPECT_EQ(TextOf(p.remainingText), "30:00");
   Tap(p.buttonClaim);  // hidden now: nothing more
   EXPECT_EQ(PlayerData::Coin(), 27);
+}
+
+// The price and the island, the claim time and its coins: each pair reaches the disk in one batch,
+// so a crash between the two writes can neither lose the coins nor pay twice.
+TEST_F(AreaPanelTest, ABuyAndAClaimEachReachTheDiskAsOneChange) {
+  PlayerData::BuySkin(5);
+  PlayerData::BuySkin(2);
+  OwnIsland(0);
+  DeviceTime::SetFixedUnixTime(kNow - 3600);
+  PlayerData::ClaimEarning(0);
+  DeviceTime::SetFixedUnixTime(kNow);
+  PlayerData::SetCoin(600);
+  BootMain();
+  OpenFromIngame();
+  testsupport::BatchWatchStore watch(store);
+  PlayerData::SetStore(&watch);
+  Tap(Row(1).buttonBuy);
+  Frames(1);
+  EXPECT_TRUE(PlayerData::HasArea(1));
+  EXPECT_GE(watch.writes.size(), 2u) << "the coins and the island";
+  EXPECT_TRUE(watch.Loose().empty()) << "written outside the batch: " << watch.Loose().front();
+  EXPECT_EQ(watch.batches, 1);
+
+  watch.Clear();
+  Visit(0);
+  AreaPanel& p = Areas();
+  Frames(2);
+  ASSERT_TRUE(Visible(p.buttonClaim));
+  Tap(p.buttonClaim);
+  EXPECT_EQ(PlayerData::GetLastTimeEarning(0), kNow);
+  EXPECT_GE(watch.writes.size(), 2u) << "the claim time and the coins";
+  EXPECT_TRUE(watch.Loose().empty()) << "written outside the batch: " << watch.Loose().front();
+  EXPECT_EQ(watch.batches, 1);
+  PlayerData::SetStore(&store);
 }
 
 TEST_F(AreaPanelTest, AClaimSaturatesTheCoinsAndPaysTheSameAfterThreeDays) {

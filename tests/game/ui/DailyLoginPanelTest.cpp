@@ -8,6 +8,7 @@
 #include "game/ui/DailyLoginPanel.h"
 #include "game/ui/IngamePanel.h"
 #include "game/ui/ItemDailyLogin.h"
+#include "tests/support/BatchWatchStore.h"
 
 namespace {
 
@@ -72,7 +73,14 @@ TEST_F(DailyLoginPanelTest, AClaimPaysTheHighlightedCardOnceOrTwiceOverAndEndsTh
     ASSERT_EQ(p.currentItem, 2);
     ItemDailyLogin& won = Card(p, 2);
     const int value = won.value;
+    testsupport::BatchWatchStore watch(store);
+    PlayerData::SetStore(&watch);
     Tap(c.press == Press::Claim ? p.btnClaim : p.btnClaimX2);
+    PlayerData::SetStore(&store);
+    // The coins and the day claimed are one change: a crash between them never pays twice.
+    EXPECT_GE(watch.writes.size(), 2u);
+    EXPECT_TRUE(watch.Loose().empty()) << "written outside the batch: " << watch.Loose().front();
+    EXPECT_EQ(watch.batches, 1);
     EXPECT_EQ(PlayerData::Coin(), 10 + c.factor * value);
     EXPECT_EQ(ads.rewarded, c.videos);
     EXPECT_EQ(PlayerData::LastDailyReward(), 100) << "today's day of the year";

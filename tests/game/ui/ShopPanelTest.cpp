@@ -1,9 +1,12 @@
 // The shop through taps and drags on its real template: buying with enough and too few coins,
 // claiming, equipping with the stored "SK" and "CD" records, the preview, the tutorial from the
 // gift-pet popup, the page carousels, and the ways back to home or the level.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "UiFixture.h"
+#include "tests/support/BatchWatchStore.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Scrollbar.h"
 #include "engine/input/Input.h"
@@ -151,6 +154,37 @@ TEST_F(ShopPanelTest, SelectingAnOwnedSkinWearsItAndEveryOtherOwnedCardSaysSelec
   Tap(SkinCard(4).buttonBuy);
   EXPECT_EQ(changes, 2) << "equipping the equipped pet raises the change again";
   Vantrel::EventDispatcher::Instance().RemoveListener<EventKey::ChangeSkin>(&counter, &Counter::On);
+}
+
+// A purchase is one change on disk: a crash between taking the coins and saving the item would
+// lose the coins (or give the item for nothing). Every write of a buy, a claim or a choice lands
+// inside one batch.
+TEST_F(ShopPanelTest, EveryBuyClaimAndChoiceReachesTheDiskAsOneChange) {
+  PlayerData::BuySkin(4);
+  OpenFromGame();
+  PlayerData::SetCoin(5000);
+  testsupport::BatchWatchStore watch(store);
+  PlayerData::SetStore(&watch);
+  struct Case {
+    const char* name;
+    std::function<void()> tap;
+  };
+  const std::vector<Case> cases = {
+      {"buying a skin", [&] { Tap(SkinCard(1).buttonBuy); }},
+      {"wearing an owned skin", [&] { Tap(SkinCard(4).buttonBuy); }},
+      {"claiming a free skin", [&] { ShowPageOf(8); Tap(SkinCard(8).buttonBuy); }},
+      {"buying a trail", [&] { OpenTrails(); CentreTrail(1); Tap(TrailCard(1).buttonBuy); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    watch.Clear();
+    c.tap();
+    EXPECT_FALSE(watch.writes.empty()) << "something was saved";
+    EXPECT_TRUE(watch.Loose().empty()) << "a write outside the batch: " << watch.Loose().front();
+    EXPECT_EQ(watch.batches, 1);
+  }
+  EXPECT_EQ(PlayerData::Coin(), 5000 - SkinCard(1).costItem - TrailCard(1).costItem);
+  PlayerData::SetStore(&store);
 }
 
 // Trails: the price, the free claim and the select, each ending in the stored "CD" record.
