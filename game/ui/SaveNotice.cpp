@@ -32,7 +32,9 @@ SaveNotice& SaveNotice::Create(engine::Runtime& rt, engine::KeyValueStore& store
   root.AddComponent<engine::CanvasScaler>()->SetMatchMode(engine::CanvasScaler::MatchMode::Expand);
 
   engine::SceneObject& strip = rt.CreateObject("Strip", root.GetTransform());
-  Stretch(strip, {0.0f, 0.965f}, {1.0f, 1.0f});
+  // Along the bottom edge, under the row of screen buttons: the top holds the level title and
+  // the settings and home buttons, which a strip there would cover.
+  Stretch(strip, {0.0f, 0.0f}, {1.0f, 0.035f});
   auto* back = strip.AddComponent<engine::Image>();
   back->SetColor(engine::Color(0.55f, 0.10f, 0.10f, 0.92f));
   back->SetRaycastTarget(false);

@@ -1,4 +1,4 @@
-// SaveNotice: a strip across the top of the screen that tells the player their progress is not
+// SaveNotice: a strip across the bottom of the screen that tells the player their progress is not
 // being kept (no save file could be used, or the disk refuses the writes). It shows while that is
 // so and hides as soon as saving works again.
 #pragma once
