@@ -23,6 +23,7 @@ class CannonController : public CannonSpeedLink {
   void TapShoot();
 
   float CountTime() const { return countTime; }
+  float DelayShoot() const { return delayShoot; }
   // The launch velocity of a shot from the muzzle as it stands now (zero without a muzzle).
   engine::Vec3 LaunchVelocity() const;
 

@@ -7,12 +7,52 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "game/autoplay/LevelRunner.h"
 #include "game/gameplay/EnemyBase.h"
 #include "game/gameplay/FieldOfView.h"
+#include "game/gameplay/CannonController.h"
 #include "game/gameplay/Player.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 namespace solver {
+
+namespace {
+
+// The cannon the cat carries (its object still hidden): where its shots start and how fast they go,
+// in the cat's own frame.
+void ReadBallistics(LevelRunner& runner, const std::string& assetsDir, Ballistics& b) {
+  engine::Runtime& rt = runner.GetRuntime();
+  b.gravity = engine::Physics::Gravity().y;
+  b.step = rt.FixedDeltaTime();
+  Player* cat = runner.Cat();
+  engine::SceneObject* model = cat ? cat->CannonModel().Get() : nullptr;
+  CannonController* cannon = model ? model->GetComponentInChildren<CannonController>(true) : nullptr;
+  if (!cannon || !cannon->ShotPoint.Get()) return;
+  const engine::Transform& t = cat->GetTransform();
+  const engine::Vec3 muzzle = t.InverseTransformPoint(cannon->ShotPoint.Get()->Position());
+  const engine::Vec3 v = t.InverseTransformDirection(cannon->LaunchVelocity());
+  b.muzzleForward = muzzle.z;
+  b.muzzleUp = muzzle.y + t.Position().y;
+  b.speedForward = v.z;
+  b.speedUp = v.y;
+  // The count adds the frame's time until it reaches the delay, as the cannon does in floats.
+  const float dt = static_cast<float>(rt.Options().frameLength);
+  float count = 0;
+  int frames = 0;
+  while (count < cannon->DelayShoot() && frames < 100000) count += dt, ++frames;
+  b.stillFrames = frames;
+  // The shot's size from its template's sphere.
+  std::ifstream in(assetsDir + "/" + cannon->Cannonball.path + ".json");
+  const nlohmann::json tpl = nlohmann::json::parse(in, nullptr, false);
+  if (tpl.is_discarded() || !tpl.contains("objects") || tpl["objects"].empty()) return;
+  for (const auto& c : tpl["objects"][0].value("components", nlohmann::json::array()))
+    if (c.value("type", "") == "SphereCollider") b.radius = c.value("radius", b.radius);
+}
+
+}  // namespace
 
 Probe RunProbe(const std::string& scene, const std::string& assetsDir, int frames) {
   Probe probe;
@@ -24,6 +64,7 @@ Probe RunProbe(const std::string& scene, const std::string& assetsDir, int frame
   probe.census = runner.Census();
   Player* cat = runner.Cat();
   probe.catSpeed = cat->speed * runner.GetRuntime().FixedDeltaTime();
+  ReadBallistics(runner, assetsDir.empty() ? std::string(TIPTOE_ASSETS_DIR) : assetsDir, probe.ballistics);
   auto hide = [&] {
     if (engine::SceneObject* marker = cat ? cat->Target().Get() : nullptr) marker->SetActive(false);
   };
@@ -112,10 +153,19 @@ bool Sees(const LevelGrid& grid, const ConePose& cone, const Caution& caution, f
 DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& caution) : grid_(grid) {
   cells_ = grid.Cells();
   ticks_ = probe.frames / kFramesPerTick;
+  for (const auto& frame : probe.cones) officers_ = std::max(officers_, static_cast<int>(frame.size()));
   const size_t words = (static_cast<size_t>(cells_) * ticks_ + 63) / 64;
-  cat_.assign(words, 0);
-  pet_.assign(words, 0);
-  deadly_.assign(words, 0);
+  for (int k = 0; k < 3; ++k) {
+    all_[k].assign(words, 0);
+    rest_[k].assign(words, 0);
+    officer_[k].assign(static_cast<size_t>(std::min(officers_, kMaxOfficers)), std::vector<uint64_t>(words, 0));
+  }
+  // A mark from officer `o` (or from no officer when o < 0).
+  auto mark = [&](Kind kind, int o, int cell, int from, int to) {
+    SetRange(all_[kind], cell, from, to);
+    if (o >= 0 && o < kMaxOfficers) SetRange(officer_[kind][o], cell, from, to);
+    else SetRange(rest_[kind], cell, from, to);
+  };
 
   const int m = caution.tickMargin;
   auto samples = [](float spread) {
@@ -133,7 +183,9 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
 
   for (int k = 0; k < ticks_; ++k) {
     const int f = std::min(probe.frames - 1, k * kFramesPerTick + 1);
-    for (const ConePose& cone : probe.cones.at(f)) {
+    const auto& cones = probe.cones.at(f);
+    for (int o = 0; o < static_cast<int>(cones.size()); ++o) {
+      const ConePose& cone = cones[o];
       if (!cone.active) continue;
       const float reach = cone.radius + 0.12f + caution.radiusMargin + caution.petSpread + 0.5f;
       const int c0 = std::max(0, static_cast<int>(std::floor(cone.x - reach)));
@@ -148,7 +200,7 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
           const Point c = grid.Centre(cell);
           // An officer's own body: the cat would bump into it.
           const float bx = c.x - cone.x, bz = c.z - cone.z;
-          if (bx * bx + bz * bz < 1.0f) SetRange(deadly_, cell, k - 1, k + 1);
+          if (bx * bx + bz * bz < 1.0f) mark(kDeadly, o, cell, k - 1, k + 1);
           bool catSeen = false, petSeen = false;
           for (const Point& s : catSamples)
             if (Sees(grid, cone, caution, c.x + s.x, c.z + s.z)) {
@@ -162,8 +214,8 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
                 petSeen = true;
                 break;
               }
-          if (catSeen) SetRange(cat_, cell, k - m, k + m);
-          if (petSeen) SetRange(pet_, cell, k - m, k + m);
+          if (catSeen) mark(kCat, o, cell, k - m, k + m);
+          if (petSeen) mark(kPet, o, cell, k - m, k + m);
         }
     }
     // Turret shots: deadly around where they fly during this tick.
@@ -176,16 +228,25 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
             const Point c = grid.Centre(cell);
             const float ex = std::max(0.0f, std::fabs(shot.x - c.x) - 0.3f);
             const float ez = std::max(0.0f, std::fabs(shot.z - c.z) - 0.3f);
-            if (ex * ex + ez * ez < 0.6f * 0.6f) SetRange(deadly_, cell, k - 2, k + 2);
+            if (ex * ex + ez * ez < 0.6f * 0.6f) mark(kDeadly, -1, cell, k - 2, k + 2);
           }
       }
   }
 }
 
+bool DangerMap::Layer(Kind kind, int cell, int tick, unsigned stunned) const {
+  if (stunned == 0) return Get(all_[kind], cell, tick);
+  if (Get(rest_[kind], cell, tick)) return true;
+  for (int o = 0; o < static_cast<int>(officer_[kind].size()); ++o)
+    if (!(stunned & (1u << o)) && Get(officer_[kind][o], cell, tick)) return true;
+  return false;
+}
+
 void DangerMap::Forbid(int cell, int fromTick, int toTick) {
-  SetRange(cat_, cell, fromTick, toTick);
-  SetRange(pet_, cell, fromTick, toTick);
-  SetRange(deadly_, cell, fromTick, toTick);  // hidden or not
+  for (int k = 0; k < 3; ++k) {  // hidden or not, whoever is stunned
+    SetRange(all_[k], cell, fromTick, toTick);
+    SetRange(rest_[k], cell, fromTick, toTick);
+  }
 }
 
 bool DangerMap::Get(const std::vector<uint64_t>& bits, int cell, int tick) const {

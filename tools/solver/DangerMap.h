@@ -27,6 +27,18 @@ struct ConePose {
 };
 
 // What the probe run saw, frame by frame.
+// How the carried cannon fires, read from the level's cat: where a shot starts and how fast, in the
+// cat's own frame (forward and up), the pull of gravity, the physics step, the shot's size and the
+// standing still it takes before the cannon fires.
+struct Ballistics {
+  float muzzleForward = 0.09f, muzzleUp = 0.77f;
+  float speedForward = 6.06f, speedUp = 3.5f;
+  float gravity = -9.81f;
+  float step = 0.02f;
+  float radius = 0.12f;
+  int stillFrames = 61;
+};
+
 struct Probe {
   int frames = 0;
   std::vector<std::vector<ConePose>> cones;          // [frame][officer]
@@ -34,6 +46,7 @@ struct Probe {
   bool ended = false;                                // the probe level ended by itself
   bool loaded = false;
   float catSpeed = 5.0f;                             // units a second at full stick
+  Ballistics ballistics;
   LevelCensus census;
 };
 
@@ -54,18 +67,23 @@ class DangerMap {
   DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& caution);
 
   int Ticks() const { return ticks_; }
+  // `stunned` is a mask of officers (their index in the probe) out of play: their sight and bodies
+  // no longer count.
   // The cat on this cell at this tick would be seen (or hit, or run into an officer).
-  bool CatSeen(int cell, int tick) const { return Get(cat_, cell, tick); }
+  bool CatSeen(int cell, int tick, unsigned stunned = 0) const { return Layer(kCat, cell, tick, stunned); }
   // A following pet near this cell at this tick would be seen.
-  bool PetSeen(int cell, int tick) const { return Get(pet_, cell, tick); }
+  bool PetSeen(int cell, int tick, unsigned stunned = 0) const { return Layer(kPet, cell, tick, stunned); }
   // Turret shots or an officer's body: deadly or blocking even for a cat the police cannot see.
-  bool Deadly(int cell, int tick) const { return Get(deadly_, cell, tick); }
+  bool Deadly(int cell, int tick, unsigned stunned = 0) const { return Layer(kDeadly, cell, tick, stunned); }
+  int Officers() const { return officers_; }
 
   // Marks a cell out of bounds for a stretch of ticks, even for a hidden cat (learned from a lost
   // attempt).
   void Forbid(int cell, int fromTick, int toTick);
 
  private:
+  enum Kind { kCat, kPet, kDeadly };
+  bool Layer(Kind kind, int cell, int tick, unsigned stunned) const;
   bool Get(const std::vector<uint64_t>& bits, int cell, int tick) const;
   void Set(std::vector<uint64_t>& bits, int cell, int tick);
   void SetRange(std::vector<uint64_t>& bits, int cell, int from, int to);
@@ -73,7 +91,12 @@ class DangerMap {
   const LevelGrid& grid_;
   int ticks_ = 0;
   int cells_ = 0;
-  std::vector<uint64_t> cat_, pet_, deadly_;
+  int officers_ = 0;
+  // All sources together, then each officer's own share (for plans that stun some) and what is
+  // dangerous whoever is stunned (turret shots, learned cells).
+  std::vector<uint64_t> all_[3];
+  std::vector<std::vector<uint64_t>> officer_[3];
+  std::vector<uint64_t> rest_[3];
 };
 
 }  // namespace solver

@@ -8,7 +8,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "game/gameplay/CannonController.h"
+#include "game/gameplay/ElectrictControl.h"
 #include "game/gameplay/EnemyBase.h"
+#include "game/gameplay/LaserWall.h"
 #include "game/gameplay/FieldOfView.h"
 #include "game/gameplay/Player.h"
 
@@ -27,6 +30,13 @@ class Path {
   Path(const LevelGrid& grid, const Plan& plan) : grid_(grid), plan_(plan) {}
 
   // Where the plan wants the cat at this frame; `cat` decides teleports already taken.
+  // The index of the step under way at this tick, or -1 past the end.
+  int StepIndex(double tick) const {
+    const auto& steps = plan_.steps;
+    auto it = std::upper_bound(steps.begin(), steps.end(), tick, [](double t, const PlanStep& s) { return t < s.t1; });
+    return it == steps.end() ? -1 : static_cast<int>(it - steps.begin());
+  }
+
   Point At(double frame, Point cat) const {
     const auto& steps = plan_.steps;
     if (steps.empty()) return grid_.Centre(grid_.CatCell());
@@ -39,6 +49,7 @@ class Path {
     const Point from = grid_.Centre(s.from), to = grid_.Centre(s.to);
     switch (s.kind) {
       case PlanStep::Kind::Wait: return from;
+      case PlanStep::Kind::Shoot: return from;
       case PlanStep::Kind::Bump: {
         const Point pet = grid_.Centre(grid_.PetCells().at(s.pet));
         const float push = u < 0.5f ? 2 * u : 2 * (1 - u);
@@ -66,6 +77,21 @@ Point Ground(const engine::Transform& t) {
   return {p.x, p.z};
 }
 
+// The parts of the level's state a shot can change, as the game holds them now.
+unsigned ShotState(LevelRunner& runner, const std::vector<EnemyBase*>& officers) {
+  unsigned flags = 0;
+  if (runner.Cat() && runner.Cat()->IsSuperCat()) flags |= kFood;
+  for (ElectrictControl* button : runner.GetRuntime().FindObjectsOfType<ElectrictControl>())
+    if (button->IsOn()) flags |= kElectricOn;
+  for (LaserWall* wall : runner.GetRuntime().FindObjectsOfType<LaserWall>())
+    if (wall->IsActive()) flags |= kLaserOn;
+  for (int o = 0; o < static_cast<int>(officers.size()) && o < kMaxOfficers; ++o)
+    if (officers[o]->IsDeathPlayer()) flags |= kStunned0 << o;
+  return flags;
+}
+
+constexpr unsigned kShotBits = kFood | kElectricOn | kLaserOn | kAllStunned;
+
 }  // namespace
 
 Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& assetsDir) {
@@ -90,6 +116,19 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
   const int lastFrame = plan.EndTick() * kFramesPerTick + 180;
   int lagging = 0;
   Point command{0, 0}, previousCommand{0, 0}, lastPos = Ground(cat->GetTransform()), push{0, 0};
+  // Shots: the carried cannon, the frames of standing still it takes to fire, and per shot step
+  // whether the cat stands still for it yet and whether it has fired.
+  const std::vector<EnemyBase*> officers = runner.Officers();
+  engine::SceneObject* cannonModel = cat->CannonModel().Get();
+  CannonController* cannon = cannonModel ? cannonModel->GetComponentInChildren<CannonController>(true) : nullptr;
+  int stillFrames = 61;
+  if (cannon) {
+    float count = 0;
+    stillFrames = 0;
+    while (count < cannon->DelayShoot() && stillFrames < 100000) count += static_cast<float>(frameLength), ++stillFrames;
+  }
+  std::vector<char> holding(plan.steps.size(), 0), fired(plan.steps.size(), 0), checked(plan.steps.size(), 0);
+  float lastCount = 0;
   for (int f = 0; f < lastFrame && runner.Outcome() == LevelOutcome::Playing; ++f) {
     // The stick given now sets the cat's velocity in this frame's update, which the fixed step of
     // the next frame uses; the step of this frame still runs on the previous stick.
@@ -130,11 +169,52 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
       len = std::hypot(h, v);
       if (len > 1.0f) h = Quantize(h / len * 0.998f), v = Quantize(v / len * 0.998f);
     }
+    // A shot step: a nudge that turns the cat the shot's way, then no stick at all until the cannon
+    // fires, timed so that it fires at the planned tick.
+    const int si = path.StepIndex(target / static_cast<double>(kFramesPerTick));
+    const PlanStep* shot = si >= 0 && plan.steps[si].kind == PlanStep::Kind::Shoot ? &plan.steps[si] : nullptr;
+    bool still = false;
+    if (shot && cat->CanCannon() && !fired[si] && target >= shot->fire * kFramesPerTick - stillFrames - 3) {
+      const Point d = DirVector(shot->dir);
+      const engine::Vec3 fwd = cat->GetTransform().Forward();
+      const float facing = (fwd.x * d.x + fwd.z * d.z) / std::max(1e-6f, std::hypot(fwd.x, fwd.z));
+      if (!holding[si] && facing < 0.9986f) {  // within 3 degrees
+        h = Quantize(0.3f * d.x);
+        v = Quantize(0.3f * d.z);
+      } else {
+        holding[si] = 1;
+        h = v = 0;
+        still = true;
+      }
+    }
+    // Carrying the cannon, the cat never stands quite still but to shoot: a stick in the dead
+    // middle would let the cannon count to its next shot.
+    if (cat->CanCannon() && !still && h == 0 && v == 0) h = want.x >= next.x ? 0.25f : -0.25f;
     lastPos = pos;
     previousCommand = command;
     command = {h, v};
     runner.Step(h, v);
     ex.track.Push(h, v);
+    if (cannon && cat->CanCannon()) {
+      const float count = cannon->CountTime();
+      if (count < lastCount && shot) fired[si] = 1;
+      lastCount = count;
+    }
+    // Each shot, once it should have landed: did it do what the plan needs?
+    bool missed = false;
+    for (size_t i = 0; i < plan.steps.size() && !missed; ++i) {
+      const PlanStep& s = plan.steps[i];
+      if (s.kind != PlanStep::Kind::Shoot || checked[i] || f + 1 < s.t1 * kFramesPerTick) continue;
+      checked[i] = 1;
+      const unsigned before = i > 0 ? plan.steps[i - 1].flags : grid.InitialFlags();
+      const unsigned wanted = (s.flags ^ before) & kShotBits;
+      if (!fired[i] || ((ShotState(runner, officers) ^ s.flags) & wanted) != 0) {
+        missed = true;
+        ex.missedShot = true;
+        ex.missed = s;
+      }
+    }
+    if (missed) break;
     // Falling far behind the plan: something in the way that the plan did not expect.
     const Point now = Ground(cat->GetTransform());
     if (Dist(now, path.At(f + 1, now)) > 0.9f) {

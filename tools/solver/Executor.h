@@ -23,6 +23,9 @@ struct Execution {
   int frames = 0;
   bool stuck = false;
   int stuckCell = -1;  // the cell the cat could not reach
+  // A planned shot that did not do in the game what the plan needs (the attempt stopped there).
+  bool missedShot = false;
+  PlanStep missed;
   std::vector<Sighting> sightings;
   std::string report;  // a line on how a lost attempt ended
   LevelTrack track;

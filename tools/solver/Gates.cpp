@@ -57,7 +57,7 @@ std::vector<MechanicUse> MechanicsOf(const std::string& sourceText) {
   std::vector<MechanicUse> out;
   const std::vector<MechanicUse> all = {
       {"cat food", "f"},    {"hiding item", "h"},  {"electric button", "b"}, {"laser button", "l"},
-      {"safe area", "s"},   {"teleport", "123456789"}, {"belts", "<>^v"},
+      {"safe area", "s"},   {"teleport", "123456789"}, {"belts", "<>^v"}, {"cannon", "k"},
   };
   for (const auto& m : all)
     if (MapHolds(s, m.chars)) out.push_back(m);

@@ -16,7 +16,7 @@ struct MechanicUse {
   std::string chars;    // map characters turned to floor when the level goes without it
 };
 
-// The cat's mechanics a level holds (food, hiding item, buttons, safe area, teleport, belts).
+// The cat's mechanics a level holds (food, hiding item, buttons, safe area, teleport, belts, cannon).
 std::vector<MechanicUse> MechanicsOf(const std::string& sourceText);
 
 // The source text without the mechanic: its characters become floor (a block stays on its rail as

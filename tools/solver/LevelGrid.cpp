@@ -20,6 +20,7 @@ LevelGrid::LevelGrid(const levelc::LevelSource& source, float catSpeed)
     if (ch == 'e' || ch == 'b') usedFlags_ |= kElectricOn;
     if (ch == 'L' || ch == 'l') usedFlags_ |= kLaserOn;
     if (ch == 'h') usedFlags_ |= kHiding;
+    if (ch == 'k') usedFlags_ |= kCannon;
   }
   for (const auto& tp : src_.teleports) {
     const auto pads = src_.Find(static_cast<char>('0' + tp.pad));
@@ -48,6 +49,27 @@ LevelGrid::LevelGrid(const levelc::LevelSource& source, float catSpeed)
         for (int x = c; x <= c1; ++x) safeVolume_[Index(x, y)] = volumes;
       ++volumes;
     }
+  // Blocks on their rails; a block whose place does not fit in the state's bits stays where it is.
+  int shift = kBlockShift;
+  for (int cell = 0; cell < Cells(); ++cell) {
+    if (chars_[cell] != 'm') continue;
+    Block b;
+    b.row = Row(cell);
+    b.start = b.lo = b.hi = Col(cell);
+    while (b.lo - 1 >= 0 && RailCell(Index(b.lo - 1, b.row))) --b.lo;
+    while (b.hi + 1 < w_ && RailCell(Index(b.hi + 1, b.row))) ++b.hi;
+    const int places = b.hi - b.lo + 1;
+    while ((1 << b.bits) < places) ++b.bits;
+    if (b.bits == 0 || shift + b.bits > 32) {
+      b.lo = b.hi = b.start;
+      b.bits = 0;
+    }
+    b.shift = shift;
+    shift += b.bits;
+    if (b.bits) usedFlags_ |= ((1u << b.bits) - 1) << b.shift;
+    initialFlags_ |= static_cast<unsigned>(b.start - b.lo) << b.shift;
+    blocks_.push_back(b);
+  }
   if (src_.electricOn && (usedFlags_ & kElectricOn)) initialFlags_ |= kElectricOn;
   if (src_.laserOn && (usedFlags_ & kLaserOn)) initialFlags_ |= kLaserOn;
 }
@@ -65,8 +87,7 @@ int LevelGrid::CellAt(float x, float z) const {
 bool LevelGrid::Passable(int cell, unsigned flags) const {
   switch (At(cell)) {
     case '#': case ' ':
-    case '$': case 'P': case 'c': case 't': case 'm':  // solid props
-    case 'k':                                          // the cannon pickup: its shots press buttons
+    case '$': case 'P': case 'c': case 't':  // solid props
       return false;
     case 'x': return (flags & kFood) != 0;
     case 'e': return (flags & kElectricOn) == 0;
@@ -74,6 +95,7 @@ bool LevelGrid::Passable(int cell, unsigned flags) const {
     case 'R': return (flags & kAllPets) == kAllPets;
     default: break;
   }
+  if (HasBlock(cell, flags)) return false;
   return !NearLiveFloor(cell, flags);
 }
 
@@ -89,13 +111,14 @@ unsigned LevelGrid::Enter(int cell, unsigned flags) const {
     case 'h': return flags | kHiding;
     case 'b': return flags ^ kElectricOn;
     case 'l': return flags ^ kLaserOn;
+    case 'k': return flags | kCannon;
     default: return flags;
   }
 }
 
 bool LevelGrid::Open(int cell) const {
   switch (At(cell)) {
-    case '.': case 'C': case 'o': case 's': case 'r': case 'd': case '=':
+    case '.': case 'C': case 'o': case 's': case 'r': case 'd': case '=': case 'm':
       return true;
     default:
       if (At(cell) >= 'A' && At(cell) <= 'H' && At(cell) != 'C' && At(cell) != 'F') return true;  // an officer's start
@@ -126,6 +149,26 @@ std::array<int, 2> LevelGrid::Belt(int cell) const {
 bool LevelGrid::SightBlocker(int col, int row) const {
   if (!Inside(col, row)) return false;
   return At(Index(col, row)) == '#';
+}
+
+int LevelGrid::BlockCol(int block, unsigned flags) const {
+  const Block& b = blocks_.at(block);
+  if (b.bits == 0) return b.start;
+  return b.lo + static_cast<int>((flags >> b.shift) & ((1u << b.bits) - 1));
+}
+
+unsigned LevelGrid::WithBlockAt(int block, int col, unsigned flags) const {
+  const Block& b = blocks_.at(block);
+  if (b.bits == 0) return flags;
+  const unsigned mask = ((1u << b.bits) - 1) << b.shift;
+  return (flags & ~mask) | (static_cast<unsigned>(col - b.lo) << b.shift);
+}
+
+int LevelGrid::BlockOn(int cell, unsigned flags) const {
+  const int row = Row(cell), col = Col(cell);
+  for (int i = 0; i < static_cast<int>(blocks_.size()); ++i)
+    if (blocks_[i].row == row && BlockCol(i, flags) == col) return i;
+  return -1;
 }
 
 bool LevelGrid::IsGoal(int cell, unsigned flags) const {

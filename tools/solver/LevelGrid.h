@@ -17,7 +17,16 @@ enum Flag : unsigned {
   kLaserOn = 1u << 2,      // the laser walls stand
   kHiding = 1u << 3,       // the cat turns into a plant when it stands still
   kPet0 = 1u << 4,         // pet i of the map (row by row) follows the cat: kPet0 << i
+  // (bit 7 is the planner's own)
+  kCannon = 1u << 8,       // the cat carries the cannon
+  kStunned0 = 1u << 9,     // officer i (in the level's order) is stunned for good: kStunned0 << i
 };
+inline constexpr int kMaxOfficers = 8;
+// Bits from here up hold where each pushable block stands on its rail.
+inline constexpr int kBlockShift = 17;
+inline constexpr unsigned kAllStunned = ((1u << kMaxOfficers) - 1) * kStunned0;
+// The officers stunned in a level state, as a mask of officer indices.
+inline unsigned StunnedMask(unsigned flags) { return (flags & kAllStunned) / kStunned0; }
 inline constexpr unsigned kAllPets = kPet0 | (kPet0 << 1) | (kPet0 << 2);
 inline int PetCount(unsigned flags) {
   return ((flags & kPet0) ? 1 : 0) + ((flags & (kPet0 << 1)) ? 1 : 0) + ((flags & (kPet0 << 2)) ? 1 : 0);
@@ -26,6 +35,15 @@ inline int PetCount(unsigned flags) {
 struct Point {
   float x = 0, z = 0;
 };
+
+// The eight ways from a cell as (column, row) steps: the four sides, then the diagonals.
+inline constexpr int kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+// A way as a unit vector in the world's ground plane (x to the right, z up the map).
+inline Point DirVector(int dir) {
+  const float dc = static_cast<float>(kDirs[dir][0]), dz = static_cast<float>(-kDirs[dir][1]);
+  const float len = (dc != 0 && dz != 0) ? 1.41421356f : 1.0f;
+  return {dc / len, dz / len};
+}
 
 class LevelGrid {
  public:
@@ -68,6 +86,23 @@ class LevelGrid {
   // volume each), or -1: moving inside one volume keeps the cat hidden, crossing to another shows it.
   int SafeVolume(int cell) const { return safeVolume_.at(cell); }
 
+  // Pushable blocks: each slides along the run of rail cells it stands in (its row), between the
+  // run's two ends. Its place is part of the level's state.
+  struct Block {
+    int row = 0;
+    int lo = 0, hi = 0;  // the columns it can stand on
+    int start = 0;       // its column at the start
+    int shift = 0, bits = 0;
+  };
+  const std::vector<Block>& Blocks() const { return blocks_; }
+  int BlockCol(int block, unsigned flags) const;
+  unsigned WithBlockAt(int block, int col, unsigned flags) const;
+  // The block standing on the cell in this state, or -1.
+  int BlockOn(int cell, unsigned flags) const;
+  bool HasBlock(int cell, unsigned flags) const { return !blocks_.empty() && BlockOn(cell, flags) >= 0; }
+  // A cell of a rail (a block may stand there).
+  bool RailCell(int cell) const { return At(cell) == '=' || At(cell) == 'm'; }
+
   bool Rescue() const { return src_.kind == "Rescue"; }
   bool Bonus() const { return src_.kind == "Bonus"; }
   int CatCell() const { return cat_; }
@@ -87,6 +122,7 @@ class LevelGrid {
   std::vector<int> teleportExit_;
   std::vector<int> safeVolume_;
   std::vector<int> finishes_, pets_;
+  std::vector<Block> blocks_;
   int cat_ = -1;
   unsigned initialFlags_ = 0, usedFlags_ = 0;
   float catSpeed_;

@@ -15,7 +15,6 @@ namespace {
 constexpr int kFar = std::numeric_limits<int>::max() / 4;
 // The cat's marker is hidden by a safe area it walked into from outside (planner-only bit).
 constexpr unsigned kInSafe = 1u << 7;
-constexpr int kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 }  // namespace
 
 Planner::Planner(const LevelGrid& grid, PlannerSettings settings) : grid_(grid), settings_(settings) {
@@ -26,11 +25,27 @@ Planner::Planner(const LevelGrid& grid, PlannerSettings settings) : grid_(grid),
   BuildHeuristic();
 }
 
-unsigned Planner::StaticFlags(unsigned flags) const { return flags & grid_.UsedFlags() & ~kHiding; }
+unsigned Planner::StaticFlags(unsigned flags) const { return flags & grid_.UsedFlags() & ~kHiding & ~kAllStunned; }
 
 int Planner::StaticIndex(int cell, unsigned flags) const {
-  const int combo = comboIndex_.at(StaticFlags(flags));
-  return combo < 0 ? -1 : combo * grid_.Cells() + cell;
+  const auto it = comboIndex_.find(StaticFlags(flags));
+  return it == comboIndex_.end() ? -1 : it->second * grid_.Cells() + cell;
+}
+
+void Planner::UseCannon(const ShotModel* shots) {
+  shots_ = shots;
+  BuildHeuristic();
+}
+
+int Planner::ShotFireTick(int t0) const {
+  const int still = shots_ ? (shots_->Ball().stillFrames + kFramesPerTick - 1) / kFramesPerTick : 21;
+  return t0 + settings_.aimTicks + still;
+}
+
+bool Planner::Banned(int cell, int dir, int tick) const {
+  for (const BannedShot& b : bannedShots_)
+    if (b.cell == cell && b.dir == dir && tick >= b.from && tick <= b.to) return true;
+  return false;
 }
 
 void Planner::Moves(int cell, unsigned flags, std::vector<Move>& out) const {
@@ -74,28 +89,45 @@ void Planner::Moves(int cell, unsigned flags, std::vector<Move>& out) const {
 }
 
 void Planner::BuildHeuristic() {
-  const unsigned used = grid_.UsedFlags() & ~kHiding;
-  comboIndex_.assign(256, -1);
+  comboIndex_.clear();
   staticCombos_.clear();
-  // Every subset of the bits the level can change.
-  for (unsigned s = used;; s = (s - 1) & used) {
-    comboIndex_[s] = static_cast<int>(staticCombos_.size());
-    staticCombos_.push_back(s);
-    if (s == 0) break;
-  }
   const int cells = grid_.Cells();
+  std::vector<Move> moves;
+  // Every step (walk, push or shot) from a cell in a state, as (to cell, its state, ticks).
+  auto steps = [&](int cell, unsigned flags, const std::function<void(int, unsigned, int)>& out) {
+    Moves(cell, flags, moves);
+    for (const Move& m : moves) out(m.to, m.flags, m.ticks);
+    // A shot that switches something from here (officers left out: they do not bar the way).
+    if (shots_ && (flags & kCannon) && grid_.Waitable(cell, flags))
+      for (int d = 0; d < 8; ++d) {
+        const ShotEffect e = shots_->Simulate(grid_.Centre(cell), DirVector(d), 0, flags | kAllStunned);
+        if (StaticFlags(e.flags) != flags) out(cell, StaticFlags(e.flags), ShotFireTick(0));
+      }
+  };
+  // The states the level can reach from its start.
+  const unsigned first = StaticFlags(grid_.InitialFlags());
+  comboIndex_[first] = 0;
+  staticCombos_.push_back(first);
+  for (size_t i = 0; i < staticCombos_.size() && staticCombos_.size() < 4096; ++i) {
+    const unsigned flags = staticCombos_[i];
+    for (int cell = 0; cell < cells; ++cell) {
+      if (!grid_.Passable(cell, flags) && cell != grid_.CatCell()) continue;
+      steps(cell, flags, [&](int, unsigned after, int) {
+        after = StaticFlags(after);
+        if (comboIndex_.emplace(after, static_cast<int>(staticCombos_.size())).second) staticCombos_.push_back(after);
+      });
+    }
+  }
   const int states = static_cast<int>(staticCombos_.size()) * cells;
   std::vector<std::vector<std::pair<int, int>>> reverse(static_cast<size_t>(states));
-  std::vector<Move> moves;
   for (unsigned flags : staticCombos_)
     for (int cell = 0; cell < cells; ++cell) {
       if (!grid_.Passable(cell, flags) && cell != grid_.CatCell()) continue;
       const int from = StaticIndex(cell, flags);
-      Moves(cell, flags, moves);
-      for (const Move& m : moves) {
-        const int to = StaticIndex(m.to, m.flags);
-        if (to >= 0) reverse[to].push_back({from, m.ticks});
-      }
+      steps(cell, flags, [&](int toCell, unsigned after, int ticks) {
+        const int to = StaticIndex(toCell, after);
+        if (to >= 0 && to != from) reverse[to].push_back({from, ticks});
+      });
     }
   heuristic_.assign(static_cast<size_t>(states), kFar);
   using Item = std::pair<int, int>;
@@ -164,6 +196,8 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
     int via;
     int pet;
     bool move;
+    int shot = -1;  // a shot's direction
+    int fire = 0;   // the tick the cannon fires
   };
   const int cells = grid_.Cells();
   const int horizon = danger.Ticks();
@@ -183,19 +217,21 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
     bool operator>(const Item& o) const { return f != o.f ? f > o.f : g < o.g; }
   };
 
+  // `stunned`: the officers out of play (see DangerMap).
+  unsigned stunned = 0;
   auto catOk = [&](int cell, int from, int to, bool hidden) {
     for (int t = from; t <= to; ++t) {
-      if (danger.Deadly(cell, t)) return false;
-      if (!hidden && danger.CatSeen(cell, t)) return false;
+      if (danger.Deadly(cell, t, stunned)) return false;
+      if (!hidden && danger.CatSeen(cell, t, stunned)) return false;
     }
     return true;
   };
   auto petsOk = [&](int parent, int cell, int from, int to) {
     for (int t = from; t <= to; ++t)
-      if (danger.PetSeen(cell, t)) return false;
+      if (danger.PetSeen(cell, t, stunned)) return false;
     // The pets walk where the cat walked a moment ago.
     for (int n = parent; n >= 0 && nodes[n].tick >= to - settings_.petTrailTicks; n = nodes[n].parent)
-      if (danger.PetSeen(nodes[n].cell, to)) return false;
+      if (danger.PetSeen(nodes[n].cell, to, stunned)) return false;
     return true;
   };
 
@@ -204,11 +240,12 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
                  const std::function<int(int cell, unsigned flags)>& heuristic) -> int {
     visited.clear();
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    auto push = [&](int cell, unsigned flags, int tick, int parent, int via, int pet, bool move) {
+    auto push = [&](int cell, unsigned flags, int tick, int parent, int via, int pet, bool move, int shot = -1,
+                    int fire = 0) {
       if (tick >= horizon || seen(cell, flags, tick)) return;
       const int h = heuristic(cell, flags);
       if (h >= kFar) return;
-      nodes.push_back({cell, flags, tick, parent, via, pet, move});
+      nodes.push_back({cell, flags, tick, parent, via, pet, move, shot, fire});
       open.push({tick + h, tick, static_cast<int>(nodes.size()) - 1});
     };
     seen(nodes[from].cell, nodes[from].flags, nodes[from].tick);
@@ -222,8 +259,25 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
       const Node n = nodes[item.node];
       if (item.node != from && arrived(n)) return item.node;
       const bool pets = PetCount(n.flags) > 0;
-      const bool hiding = (n.flags & kHiding) != 0;
+      // Carrying the cannon the cat never stands quite still but to shoot (else the cannon would
+      // fire on its own), so the plant disguise no longer hides it.
+      const bool hiding = (n.flags & kHiding) != 0 && !(n.flags & kCannon);
       const bool inSafe = (n.flags & kInSafe) != 0;
+      stunned = StunnedMask(n.flags);
+      // Shoot: turn, stand still until the cannon fires, wait for the shot to land.
+      if (shots_ && (n.flags & kCannon) && grid_.Waitable(n.cell, n.flags)) {
+        const int fire = ShotFireTick(n.tick);
+        const unsigned before = n.flags & ~kInSafe;
+        for (int d = 0; d < 8 && fire < horizon; ++d) {
+          if (Banned(n.cell, d, fire)) continue;
+          const auto e = shots_->Fire(n.cell, d, fire * kFramesPerTick, before);
+          if (!e || e->flags == before || !grid_.Passable(n.cell, e->flags)) continue;
+          const int t1 = fire + (e->impactFrames + kFramesPerTick - 1) / kFramesPerTick + 1;
+          if (t1 >= horizon || !catOk(n.cell, n.tick + 1, t1, inSafe)) continue;
+          if (pets && !petsOk(item.node, n.cell, n.tick + 1, t1)) continue;
+          push(n.cell, e->flags | (n.flags & kInSafe), t1, item.node, -1, -1, true, d, fire);
+        }
+      }
       // Wait a tick.
       if (grid_.Waitable(n.cell, n.flags)) {
         const int t = n.tick + 1;
@@ -291,7 +345,12 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
     s.t0 = a.tick;
     s.t1 = b.tick;
     s.flags = b.flags;
-    s.kind = !b.move ? PlanStep::Kind::Wait : b.pet >= 0 ? PlanStep::Kind::Bump : PlanStep::Kind::Move;
+    s.dir = b.shot;
+    s.fire = b.fire;
+    s.kind = !b.move      ? PlanStep::Kind::Wait
+             : b.shot >= 0 ? PlanStep::Kind::Shoot
+             : b.pet >= 0  ? PlanStep::Kind::Bump
+                           : PlanStep::Kind::Move;
     if (s.kind == PlanStep::Kind::Wait && !plan.steps.empty() && plan.steps.back().kind == PlanStep::Kind::Wait &&
         plan.steps.back().to == s.from) {
       plan.steps.back().t1 = s.t1;

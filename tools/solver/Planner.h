@@ -4,20 +4,26 @@
 #pragma once
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "DangerMap.h"
 #include "LevelGrid.h"
+#include "Shot.h"
 
 namespace solver {
 
 struct PlanStep {
-  enum class Kind { Wait, Move, Bump };
+  // Shoot: the cat stands on its cell, turns to `dir` and holds still until the carried cannon
+  // fires (at tick `fire`), then waits on the cell until the shot has landed (t1).
+  enum class Kind { Wait, Move, Bump, Shoot };
   Kind kind = Kind::Wait;
   int from = -1;
   int to = -1;       // the cell reached (a teleport's exit when `via` is a pad)
   int via = -1;      // the teleport pad stepped on, or -1
   int pet = -1;      // the pet bumped (its index in the map)
+  int dir = -1;      // a shot's direction (one of kDirs)
+  int fire = 0;      // the tick its cannon fires
   int t0 = 0, t1 = 0;  // ticks
   unsigned flags = 0;  // the level's state after the step
 };
@@ -31,6 +37,7 @@ struct PlannerSettings {
   float speedShare = 0.8f;  // planned walking speed as a share of the cat's speed
   int bumpTicks = 8;        // freeing a pet: a push into its cage and back
   int petTrailTicks = 16;   // following pets pass where the cat was this long ago
+  int aimTicks = 2;         // a nudge of the stick that turns the cat before a shot
   int maxExpansions = 6'000'000;
 };
 
@@ -45,6 +52,13 @@ class Planner {
   std::vector<int> Tour(std::vector<int> cells) const;
   // Cells the cat must not enter at all (learned when it got stuck there).
   void Block(int cell) { blocked_.at(cell) = true; }
+  // Lets the cat fire the cannon it picks up, with shots flying as `shots` foretells.
+  void UseCannon(const ShotModel* shots);
+  // A shot that did not do in the game what it was planned for: not fired from this cell this way
+  // around that time again.
+  void BanShot(int cell, int dir, int fromTick, int toTick) { bannedShots_.push_back({cell, dir, fromTick, toTick}); }
+  // Ticks of standing still before the cannon fires, and the tick a shot started at `t0` fires.
+  int ShotFireTick(int t0) const;
   int OrthTicks() const { return orthTicks_; }
 
  private:
@@ -68,8 +82,15 @@ class Planner {
   PlannerSettings settings_;
   int orthTicks_ = 5, diagTicks_ = 8;
   std::vector<bool> blocked_;
+  struct BannedShot {
+    int cell, dir, from, to;
+  };
+  bool Banned(int cell, int dir, int tick) const;
+
+  const ShotModel* shots_ = nullptr;
+  std::vector<BannedShot> bannedShots_;
   std::vector<unsigned> staticCombos_;  // the level states the route can be in (static bits only)
-  std::vector<int> comboIndex_;         // flags -> index into staticCombos_, -1 when unused
+  std::unordered_map<unsigned, int> comboIndex_;  // flags -> index into staticCombos_
   std::vector<int> heuristic_;          // [combo * cells + cell] ticks to a finish, or large
 };
 

@@ -12,6 +12,7 @@
 #include "LevelGrid.h"
 #include "LevelSource.h"
 #include "Planner.h"
+#include "Shot.h"
 
 namespace solver {
 
@@ -83,6 +84,8 @@ SolveResult SolveLevel(const std::string& sourcePath, const SolveOptions& option
   result.census = probe.census;
   const LevelGrid grid(source, probe.catSpeed);
   Planner planner(grid);
+  const ShotModel shots(grid, probe);
+  if (grid.UsedFlags() & kCannon) planner.UseCannon(&shots);
 
   // A bonus level is for coins: the route picks them up on the way.
   std::vector<int> stops;
@@ -121,7 +124,10 @@ SolveResult SolveLevel(const std::string& sourcePath, const SolveOptions& option
       for (const PlanStep& step : plan->steps) {
         char buf[64];
         std::snprintf(buf, sizeof buf, " %c(%d,%d)@%d-%d",
-                      step.kind == PlanStep::Kind::Wait ? 'W' : step.kind == PlanStep::Kind::Bump ? 'B' : 'M',
+                      step.kind == PlanStep::Kind::Wait   ? 'W'
+                      : step.kind == PlanStep::Kind::Bump  ? 'B'
+                      : step.kind == PlanStep::Kind::Shoot ? 'S'
+                                                           : 'M',
                       grid.Col(step.to), grid.Row(step.to), step.t0, step.t1);
         line += buf;
       }
@@ -145,10 +151,13 @@ SolveResult SolveLevel(const std::string& sourcePath, const SolveOptions& option
       log("attempt " + std::to_string(attempt) + ": won in " + std::to_string(result.seconds) + " s");
       return result;
     }
-    std::string why = ex.stuck ? "stuck" : std::string(LevelOutcomeName(ex.outcome));
+    std::string why = ex.missedShot ? "a shot missed" : ex.stuck ? "stuck" : std::string(LevelOutcomeName(ex.outcome));
     log("attempt " + std::to_string(attempt) + ": " + why + " at frame " + std::to_string(ex.frames) + " (plan " +
         std::to_string(plan->EndTick() * kFramesPerTick) + " frames, caution " + std::to_string(caution) + ")");
-    if (ex.stuck && ex.stuckCell >= 0) {
+    if (ex.missedShot) {
+      if (options.verbose) log("the shot from (" + std::to_string(grid.Col(ex.missed.from)) + "," + std::to_string(grid.Row(ex.missed.from)) + ") missed");
+      planner.BanShot(ex.missed.from, ex.missed.dir, ex.missed.fire - 8, ex.missed.fire + 8);
+    } else if (ex.stuck && ex.stuckCell >= 0) {
       planner.Block(ex.stuckCell);
     } else if (ex.outcome == LevelOutcome::Lost) {
       const int tick = ex.frames / kFramesPerTick;
