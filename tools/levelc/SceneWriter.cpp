@@ -2,6 +2,7 @@
 #include "SceneWriter.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace levelc {
@@ -11,16 +12,16 @@ using nlohmann::json;
 Palette ChapterPalette(const std::string& scene) {
   // Light floors (dark cone rims, outlines and officers read on every one), walls a darker stone.
   static const Palette kChapters[] = {
-      {"#e6e0d6", "#5a6f8c", "#8fa3bf"},  // slate
-      {"#ece3d3", "#7d6b5d", "#a8978a"},  // warm stone
-      {"#dde3e8", "#4f5d73", "#7f8da3"},  // blue-grey
-      {"#efe4dc", "#8a6470", "#b48f9a"},  // dusty mauve
-      {"#e2e6dc", "#5f6b5a", "#8d9987"},  // moss stone
-      {"#e8e0e8", "#65587a", "#968aab"},  // lavender slate
-      {"#f0e6d8", "#7a6a52", "#a89678"},  // sandstone
-      {"#dfe2e6", "#3f4a5c", "#6e7a8e"},  // night slate
+      {"#e6e0d6", "#5a6f8c", "#8fa3bf", "Prefabs/Decor/Urn", "#e4ded4", "#c4bcb0"},        // slate
+      {"#ece3d3", "#7d6b5d", "#a8978a", "Prefabs/Decor/Jar", "#c99a74", "#a97c5a"},        // warm stone
+      {"#dde3e8", "#4f5d73", "#7f8da3", "Prefabs/Decor/Lamp", "#3c4250", "#f4ecd8"},       // blue-grey
+      {"#efe4dc", "#8a6470", "#b48f9a", "Prefabs/Decor/Finial", "#d9ccc6", "#a9838e"},     // dusty mauve
+      {"#e2e6dc", "#5f6b5a", "#8d9987", "Prefabs/Decor/Boulder", "#8d9187", "#a7ab9f"},    // moss stone
+      {"#e8e0e8", "#65587a", "#968aab", "Prefabs/Decor/Pillar", "#e6e2ec", "#c6bfd2"},     // lavender slate
+      {"#f0e6d8", "#7a6a52", "#a89678", "Prefabs/Decor/Bollard", "#e8dcc4", "#c9b893"},    // sandstone
+      {"#dfe2e6", "#3f4a5c", "#6e7a8e", "Prefabs/Decor/Lantern", "#2f3440", "#f6e7c6"},    // night slate
   };
-  static const Palette kBonus{"#f3ead6", "#8f7a5a", "#bfa67e"};
+  static const Palette kBonus{"#f3ead6", "#8f7a5a", "#bfa67e", "Prefabs/Decor/Jar", "#d8b088", "#b58a62"};
   const size_t space = scene.rfind(' ');
   int n = 1;
   if (space != std::string::npos) {
@@ -60,6 +61,7 @@ class Writer {
         if (ch == 'P') petRefs.push_back({{"ref", Place(t_.pet, cell, "Pet", PetOverride(static_cast<int>(petRefs.size())))}});
         else WriteCell(ch, cell);
       }
+    WriteDecor();
     json levelData = {{"type", "LevelData"}, {"conditionLevel", src_.kind}, {"listPetRescue", petRefs}};
     root["components"] = json::array({levelData, {{"type", "NavMeshSurface"}}});
     return {{"objects", json::array({root})}};
@@ -195,6 +197,32 @@ class Writer {
         else if (src_.patrols.count(ch) || (ch >= 'A' && ch <= 'H')) WriteOfficer(ch, cell);
         break;
     }
+  }
+
+  // The chapter's decor on the outer walls, a few cells apart. Not on a wall with floor right
+  // behind it (seen from the camera, which looks up the map): it would stand in front of that floor.
+  void WriteDecor() {
+    const int h = src_.Height(), w = src_.Width();
+    auto outside = [&](int c, int r) { return src_.At(c, r) == ' '; };
+    auto walkable = [&](int c, int r) { char ch = src_.At(c, r); return ch != ' ' && ch != '#'; };
+    std::vector<Cell> placed;
+    for (int r = 0; r < h; ++r)
+      for (int c = 0; c < w; ++c) {
+        if (src_.At(c, r) != '#') continue;
+        if (!(outside(c - 1, r) || outside(c + 1, r) || outside(c, r - 1) || outside(c, r + 1))) continue;
+        if (walkable(c, r - 1)) continue;
+        // A fixed scatter over the cells (the same scene always gets the same decor), at least
+        // three cells between two pieces.
+        const unsigned hash = static_cast<unsigned>(c) * 73856093u ^ static_cast<unsigned>(r) * 19349663u;
+        if (hash % 3 != 0) continue;
+        bool near = false;
+        for (const Cell& p : placed) near = near || (std::abs(p.col - c) < 4 && std::abs(p.row - r) < 4);
+        if (near) continue;
+        placed.push_back({c, r});
+        Place(palette_.decor, {c, r}, "Decor",
+              json::array({Colour("Body", palette_.decorBody), Colour("Accent", palette_.decorAccent)}),
+              static_cast<float>((hash / 3) % 4) * 90.0f, 1.0f);
+      }
   }
 
   static json Colour(const char* path, const char* colour) {

@@ -44,13 +44,16 @@ struct Placement {
 };
 Placement CellCentre(const LevelSource& src, Cell cell);
 
-// The floor, wall and wall-top colours of a level: one palette for each chapter of 15 levels (a
-// rescue level takes the chapter of the slot it is played in, every fifth level), its own for bonus
-// levels.
+// The floor, wall and wall-top colours and the decor of a level: one palette for each chapter of 15
+// levels (a rescue level takes the chapter of the slot it is played in, every fifth level), its own
+// for bonus levels.
 struct Palette {
   const char* floor;
   const char* wall;
   const char* wallTop;
+  const char* decor;        // the template standing on the outer walls
+  const char* decorBody;    // its two colours
+  const char* decorAccent;
 };
 Palette ChapterPalette(const std::string& scene);
 

@@ -292,6 +292,77 @@ def chest():
     ], children=[blob_shadow(0.5, strength=0.35), anim])
 
 
+# --- Decor: one kind per chapter, standing on the tops of the outer walls. Renderers only (no
+# collider, no navigation volume), so it changes nothing the cat, an officer or a shot can meet.
+# Muted stone, clay and cream tones: no gold, yellow, red, cyan, green, navy or purple, the colours
+# that name a role in play. "Body" and "Accent" are recoloured by the level compiler per chapter.
+
+DECOR_SIZE = 1.7  # the pieces below are drawn at a unit scale, then grown to read at phone size
+
+
+def decor(name, parts):
+    for p in parts:
+        p["position"] = [round(v * DECOR_SIZE, 3) for v in p["position"]]
+        p["scale"] = [round(v * DECOR_SIZE, 3) for v in p["scale"]]
+    return obj(name, children=parts)
+
+
+def urn():
+    return decor("Urn", [
+        part("Body", "Cylinder", "#d8d2c8", [0, 0.16, 0], [0.34, 0.16, 0.34]),
+        part("Accent", "Sphere", "#bdb5a8", [0, 0.36, 0], [0.3, 0.14, 0.3]),
+    ])
+
+
+def lamp():
+    return decor("Lamp", [
+        part("Body", "Cylinder", "#4a4f5a", [0, 0.3, 0], [0.06, 0.3, 0.06]),
+        part("Accent", "Sphere", "#f4ecd8", [0, 0.66, 0], [0.2, 0.2, 0.2], unlit=True),
+    ])
+
+
+def finial():
+    return decor("Finial", [
+        part("Body", "Box", "#cfc6c0", [0, 0.1, 0], [0.3, 0.2, 0.3]),
+        part("Accent", "Sphere", "#b89aa2", [0, 0.3, 0], [0.22, 0.22, 0.22]),
+    ])
+
+
+def boulder():
+    return decor("Boulder", [
+        part("Body", "Sphere", "#8d9187", [0, 0.12, 0], [0.42, 0.26, 0.36]),
+        part("Accent", "Sphere", "#a3a79b", [0.14, 0.1, 0.1], [0.2, 0.16, 0.2]),
+    ])
+
+
+def pillar():
+    return decor("Pillar", [
+        part("Body", "Cylinder", "#e4e0ea", [0, 0.22, 0], [0.22, 0.22, 0.22]),
+        part("Accent", "Box", "#c9c2d4", [0, 0.46, 0], [0.32, 0.05, 0.32]),
+    ])
+
+
+def jar():
+    return decor("Jar", [
+        part("Body", "Sphere", "#c99a74", [0, 0.17, 0], [0.32, 0.34, 0.32]),
+        part("Accent", "Cylinder", "#a97c5a", [0, 0.36, 0], [0.14, 0.05, 0.14]),
+    ])
+
+
+def lantern():
+    return decor("Lantern", [
+        part("Body", "Box", "#3a3f4a", [0, 0.16, 0], [0.2, 0.32, 0.2]),
+        part("Accent", "Box", "#f6e7c6", [0, 0.17, 0], [0.14, 0.2, 0.22], unlit=True),
+    ])
+
+
+def bollard():
+    return decor("Bollard", [
+        part("Body", "Cylinder", "#e8dcc4", [0, 0.14, 0], [0.18, 0.14, 0.18]),
+        part("Accent", "Sphere", "#cdbd9c", [0, 0.3, 0], [0.18, 0.12, 0.18]),
+    ])
+
+
 TEMPLATES = {
     "Cat/Cat": cat,
     "Pet/Pet": pet,
@@ -306,6 +377,14 @@ TEMPLATES = {
     "Pickups/HiddingBox": hiding_box,
     "Pickups/CoinBonus": coin,
     "Pickups/TreasureBonus": chest,
+    "Decor/Urn": urn,
+    "Decor/Lamp": lamp,
+    "Decor/Finial": finial,
+    "Decor/Boulder": boulder,
+    "Decor/Pillar": pillar,
+    "Decor/Jar": jar,
+    "Decor/Lantern": lantern,
+    "Decor/Bollard": bollard,
 }
 
 for path, make in TEMPLATES.items():

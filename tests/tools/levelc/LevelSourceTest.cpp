@@ -201,6 +201,47 @@ patrol A: 1,1@90 4,1@270
   EXPECT_EQ(doorHeadings, (std::vector<float>{0.0f, 180.0f, 0.0f, 90.0f}));
 }
 
+// Decor stands only on walls with nothing beyond them, apart from each other, never on a wall with floor right behind
+// it (up the map, where the camera looks), and differs between chapters.
+TEST(LevelSource, DecorStandsOnOuterWallsApartAndNeverBeforeFloor) {
+  const char* map = R"(---
+  ##############
+  #C...........#
+  #.#########..#
+  #.#       #..#
+  #.#########..#
+  #...........F#
+  ##############
+)";
+  auto decorOf = [&](const char* scene) {
+    const auto source = Parse("decor.lvl", std::string("scene: ") + scene + "\nkind: Single\n" + map);
+    std::vector<nlohmann::json> out;
+    const nlohmann::json written = WriteScene(source);
+    for (const auto& c : written["objects"][0]["children"])
+      if (c["name"] == "Decor") out.push_back(c);
+    return std::make_pair(source, out);
+  };
+  const auto [source, decor] = decorOf("Level 1");
+  ASSERT_GE(decor.size(), 3u);
+  std::vector<std::pair<int, int>> cells;
+  for (const auto& d : decor) {
+    EXPECT_EQ(d["template"], ChapterPalette("Level 1").decor);
+    EXPECT_FLOAT_EQ(d["position"][1].get<float>(), 1.0f) << "on the wall's top";
+    const int col = static_cast<int>(d["position"][0].get<float>());
+    const int row = source.Height() - 1 - static_cast<int>(d["position"][2].get<float>());
+    SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
+    EXPECT_EQ(source.At(col, row), '#');
+    const bool outer = source.At(col - 1, row) == ' ' || source.At(col + 1, row) == ' ' ||
+                       source.At(col, row - 1) == ' ' || source.At(col, row + 1) == ' ';
+    EXPECT_TRUE(outer) << "on a wall with nothing on one side (the edge, or the hole in the middle)";
+    const char behind = source.At(col, row - 1);
+    EXPECT_TRUE(behind == '#' || behind == ' ') << "floor behind it would be hidden";
+    for (const auto& [c, r] : cells) EXPECT_TRUE(std::abs(c - col) >= 4 || std::abs(r - row) >= 4);
+    cells.push_back({col, row});
+  }
+  EXPECT_NE(std::string(decorOf("Level 20").second.front()["template"]), std::string(decor.front()["template"]));
+}
+
 // A run of safe cells is one volume: walking from one safe cell to the next never leaves it.
 TEST(LevelSource, SafeAreaCellsBecomeOneVolumePerRectangle) {
   auto scene = WriteScene(Parse("safe.lvl", "scene: Level 1\nkind: Single\n---\n#######\n#Css.F#\n#.ss.s#\n#######\n"));
