@@ -5,6 +5,12 @@
 // cast answers exactly as PhysicsWorld::Raycast does for the same ray (the nearest collider
 // entered, ties to the older collider, none that holds the origin). The batch sees the colliders
 // where they stood at Begin: use it within one call, not across a physics step.
+//
+// Level rays are level (a cone's fan lies in the plane of its origin), so Begin also sorts the
+// candidates into sectors of direction around the origin: a level ray tries only the candidates
+// whose sector it points into, a handful out of the dozens within reach. A sector holds every
+// candidate a ray in it could meet (with a margin far beyond rounding), so the answer is the same;
+// any other ray tries them all.
 #pragma once
 
 #include <vector>
@@ -37,8 +43,13 @@ class RayBatch {
 
  private:
   friend class detail::WorldImpl;
+  static constexpr int kSectors = 64;
+  void BuildSectors();
   // Kept between batches, so a warm batch allocates nothing. Nearest first.
   std::vector<detail::RayTarget> targets_;
+  // Per sector, a bit per candidate (words_ words of 64) that a level ray in it may meet.
+  std::vector<uint64_t> sectors_;
+  int words_ = 0;
   mutable int lastHit_ = -1;  // the target the last cast hit, tried first by the next
   Vec3 origin_{0.0f};
   float reach_ = 0.0f;

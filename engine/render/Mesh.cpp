@@ -74,6 +74,25 @@ void Mesh::SetTriangles(std::vector<int> triangles) {
   Touch();
 }
 
+void Mesh::Assign(const std::vector<Vec3>& vertices, const std::vector<Vec3>& normals,
+                  const std::vector<int>& triangles) {
+  if (!normals.empty() && normals.size() != vertices.size())
+    throw std::out_of_range("mesh '" + name_ + "': " + std::to_string(normals.size()) + " normals for " +
+                            std::to_string(vertices.size()) + " vertices");
+  if (triangles.size() % 3 != 0)
+    throw std::out_of_range("mesh '" + name_ + "': triangle list of " + std::to_string(triangles.size()) +
+                            " indices is not whole triples");
+  for (int i : triangles)
+    if (i < 0 || static_cast<size_t>(i) >= vertices.size())
+      throw std::out_of_range("mesh '" + name_ + "': triangle index " + std::to_string(i) + " outside " +
+                              std::to_string(vertices.size()) + " vertices");
+  vertices_.assign(vertices.begin(), vertices.end());
+  normals_.assign(normals.begin(), normals.end());
+  uvs_.clear();
+  triangles_.assign(triangles.begin(), triangles.end());
+  Touch();
+}
+
 void Mesh::Clear() {
   vertices_.clear();
   normals_.clear();

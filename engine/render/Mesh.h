@@ -41,6 +41,11 @@ class Mesh {
   // and leaves the mesh unchanged.
   void SetTriangles(std::vector<int> triangles);
   void Clear();
+  // Replaces vertices, normals (empty or one per vertex) and triangles at once, copying into the
+  // mesh's own storage: a mesh rebuilt every frame (a view cone) allocates nothing once it has
+  // grown. Bad normals or indices throw std::out_of_range and leave the mesh unchanged; uvs go.
+  void Assign(const std::vector<Vec3>& vertices, const std::vector<Vec3>& normals,
+              const std::vector<int>& triangles);
   // Vertex normals as the normalised sum of the area-weighted normals of the triangles sharing
   // the vertex (shared vertices read smooth, split vertices flat).
   void RecalculateNormals();

@@ -103,28 +103,28 @@ engine::Vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal)
   return DirFromGlobalAngle(angleInDegrees);
 }
 
-FieldOfView::EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast,
-                                            int iterations, float edgeDstThreshold, const ViewCaster& cast) {
-  float minAngle = minViewCast.angle;
-  float maxAngle = maxViewCast.angle;
+template <class Rays>
+FieldOfView::EdgeInfo FieldOfView::TraceEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast,
+                                             int iterations, float edgeDstThreshold, Rays& rays) {
+  ViewCastInfo minRay = minViewCast;
+  ViewCastInfo maxRay = maxViewCast;
   EdgeInfo edge;
   for (int i = 0; i < iterations; ++i) {
-    const float angle = (minAngle + maxAngle) / 2.0f;
-    const ViewCastInfo newViewCast = cast(angle);
+    const ViewCastInfo newViewCast = rays.Between(minRay, maxRay);
     const bool edgeDstThresholdExceeded = std::abs(minViewCast.dst - newViewCast.dst) > edgeDstThreshold;
     if (newViewCast.hit == minViewCast.hit && !edgeDstThresholdExceeded) {
-      minAngle = angle;
+      minRay = newViewCast;
       edge.pointA = newViewCast.point;
     } else {
-      maxAngle = angle;
+      maxRay = newViewCast;
       edge.pointB = newViewCast.point;
     }
   }
   return edge;
 }
 
-void FieldOfView::BuildOutline(const OutlineSettings& s, const ViewCaster& cast,
-                               std::vector<engine::Vec3>& out) {
+template <class Rays>
+void FieldOfView::TraceOutline(const OutlineSettings& s, Rays& rays, std::vector<engine::Vec3>& out) {
   out.clear();
   const int stepCount = engine::Math::RoundToInt(s.viewAngle * s.meshResolution);
   if (stepCount <= 0) return;
@@ -133,13 +133,13 @@ void FieldOfView::BuildOutline(const OutlineSettings& s, const ViewCaster& cast,
   ViewCastInfo oldViewCast;
   for (int i = 0; i <= stepCount; ++i) {
     const float angle = s.yaw - s.viewAngle / 2.0f + stepAngleSize * static_cast<float>(i);
-    const ViewCastInfo newViewCast = cast(angle);
+    const ViewCastInfo newViewCast = rays.Step(i, angle);
     if (i > 0) {
       const bool edgeDstThresholdExceeded = std::abs(oldViewCast.dst - newViewCast.dst) > s.edgeDstThreshold;
       if (oldViewCast.hit != newViewCast.hit ||
           (oldViewCast.hit && newViewCast.hit && edgeDstThresholdExceeded)) {
         const EdgeInfo edge =
-            FindEdge(oldViewCast, newViewCast, s.edgeResolveIterations, s.edgeDstThreshold, cast);
+            TraceEdge(oldViewCast, newViewCast, s.edgeResolveIterations, s.edgeDstThreshold, rays);
         if (edge.pointA != zero) out.push_back(edge.pointA);
         if (edge.pointB != zero) out.push_back(edge.pointB);
       }
@@ -147,6 +147,31 @@ void FieldOfView::BuildOutline(const OutlineSettings& s, const ViewCaster& cast,
     out.push_back(newViewCast.point);
     oldViewCast = newViewCast;
   }
+}
+
+namespace {
+
+// Rays by angle alone: a refinement casts at the mean of its two angles.
+struct AngleRays {
+  const FieldOfView::ViewCaster& cast;
+  FieldOfView::ViewCastInfo Step(int, float angle) { return cast(angle); }
+  FieldOfView::ViewCastInfo Between(const FieldOfView::ViewCastInfo& a, const FieldOfView::ViewCastInfo& b) {
+    return cast((a.angle + b.angle) / 2.0f);
+  }
+};
+
+}  // namespace
+
+FieldOfView::EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast,
+                                            int iterations, float edgeDstThreshold, const ViewCaster& cast) {
+  AngleRays rays{cast};
+  return TraceEdge(minViewCast, maxViewCast, iterations, edgeDstThreshold, rays);
+}
+
+void FieldOfView::BuildOutline(const OutlineSettings& s, const ViewCaster& cast,
+                               std::vector<engine::Vec3>& out) {
+  AngleRays rays{cast};
+  TraceOutline(s, rays, out);
 }
 
 void FieldOfView::LateUpdate() {
@@ -164,44 +189,87 @@ void FieldOfView::LateUpdate() {
   }
 }
 
+namespace {
+
+// The drawn cone's rays, each cast through one batch that found the walls within reach: the fan's
+// steps from a table turned by the cone's yaw, and a refinement's ray at the mean of its two
+// angles. The refinement keeps its own sine and cosine: it homes in on a wall's corner, where a
+// direction a few ten-millionths of a radian off can fall on the other side, and its points must
+// stay where the single rays put them.
+struct FanRays {
+  const engine::RayBatch& batch;
+  const std::vector<engine::Vec2>& steps;
+  float sinYaw, cosYaw;
+
+  FieldOfView::ViewCastInfo Cast(const engine::Vec3& dir, float angle) const {
+    engine::RaycastHit hit;
+    if (batch.Cast(dir, hit)) return {true, hit.point, hit.distance, angle};
+    return {false, batch.Origin() + dir * batch.Reach(), batch.Reach(), angle};
+  }
+  FieldOfView::ViewCastInfo Step(int i, float angle) const {
+    // sin(yaw + a) and cos(yaw + a) from the step's own sine and cosine.
+    const engine::Vec2 local = steps[static_cast<size_t>(i)];
+    const engine::Vec3 dir(local.x * cosYaw + local.y * sinYaw, 0.0f, local.y * cosYaw - local.x * sinYaw);
+    return Cast(dir, angle);
+  }
+  FieldOfView::ViewCastInfo Between(const FieldOfView::ViewCastInfo& a,
+                                    const FieldOfView::ViewCastInfo& b) const {
+    const float angle = (a.angle + b.angle) / 2.0f;
+    return Cast(DirFromGlobalAngle(angle), angle);
+  }
+};
+
+}  // namespace
+
 void FieldOfView::DrawFieldOfView() {
   const engine::Transform& self = GetTransform();
-  OutlineSettings settings{self.EulerAngles().y, viewAngle, meshResolution, edgeResolveIterations,
-                           edgeDstThreshold};
-  if (engine::Math::RoundToInt(viewAngle * meshResolution) <= 0 && !warnedSteps_) {
+  const float yaw = self.EulerAngles().y;
+  const OutlineSettings settings{yaw, viewAngle, meshResolution, edgeResolveIterations, edgeDstThreshold};
+  const int stepCount = engine::Math::RoundToInt(viewAngle * meshResolution);
+  if (stepCount <= 0 && !warnedSteps_) {
     warnedSteps_ = true;
     engine::Log::Warning("FieldOfView '" + Name() + "': view angle " + engine::Math::FormatFloat(viewAngle) +
                          " at resolution " + engine::Math::FormatFloat(meshResolution) +
                          " gives no rays; the cone is drawn empty");
   }
+  if (stepCount > 0 && (stepDirs_.size() != static_cast<size_t>(stepCount) + 1 ||
+                        stepDirsAngle_ != viewAngle || stepDirsResolution_ != meshResolution)) {
+    stepDirs_.resize(static_cast<size_t>(stepCount) + 1);
+    const float stepAngleSize = viewAngle / static_cast<float>(stepCount);
+    for (int i = 0; i <= stepCount; ++i) {
+      const double a = (-viewAngle / 2.0f + stepAngleSize * static_cast<float>(i)) * engine::Math::kDeg2Rad;
+      stepDirs_[static_cast<size_t>(i)] = engine::Vec2(std::sin(a), std::cos(a));
+    }
+    stepDirsAngle_ = viewAngle;
+    stepDirsResolution_ = meshResolution;
+  }
   // Every ray starts at the cone and reaches as far: one batch finds the walls within reach once,
   // and each ray is tested against those alone.
-  rays_.Begin(engine::PhysicsWorld::Of(GetRuntime()), self.Position(), viewRadius, obstacleMask);
-  const engine::RayBatch& rays = rays_;
-  BuildOutline(
-      settings,
-      [&rays](float angle) -> ViewCastInfo {
-        const engine::Vec3 dir = DirFromGlobalAngle(angle);
-        engine::RaycastHit hit;
-        if (rays.Cast(dir, hit)) return {true, hit.point, hit.distance, angle};
-        return {false, rays.Origin() + dir * rays.Reach(), rays.Reach(), angle};
-      },
-      outline_);
+  const engine::Vec3 origin = self.Position();
+  rays_.Begin(engine::PhysicsWorld::Of(GetRuntime()), origin, viewRadius, obstacleMask);
+  const float yawRad = yaw * engine::Math::kDeg2Rad;
+  FanRays rays{rays_, stepDirs_, std::sin(yawRad), std::cos(yawRad)};
+  TraceOutline(settings, rays, outline_);
 
-  const engine::Mat4 toLocal = self.WorldToLocal();
-  const int vertexCount = static_cast<int>(outline_.size()) + 1;
-  vertices_.assign(1, engine::Vec3(0.0f));
-  for (const engine::Vec3& p : outline_) vertices_.push_back(engine::Vec3(toLocal * engine::Vec4(p, 1.0f)));
-  triangles_.clear();
-  for (int i = 0; i < vertexCount - 2; ++i) {
-    triangles_.push_back(0);
-    triangles_.push_back(i + 1);
-    triangles_.push_back(i + 2);
+  // The fan in the cone's own space: the origin, then the outline. Its triangles for n vertices are
+  // the first n - 2 of any longer fan's, so the list only grows.
+  const glm::mat3 toLocal(self.WorldToLocal());
+  const size_t vertexCount = outline_.size() + 1;
+  vertices_.resize(vertexCount);
+  vertices_[0] = engine::Vec3(0.0f);
+  engine::Vec3 area(0.0f);
+  for (size_t i = 0; i < outline_.size(); ++i) {
+    vertices_[i + 1] = toLocal * (outline_[i] - origin);
+    if (i > 0) area += glm::cross(vertices_[i], vertices_[i + 1]);
   }
-  viewMesh->Clear();
-  viewMesh->SetVertices(vertices_);
-  viewMesh->SetTriangles(triangles_);
-  viewMesh->RecalculateNormals();
+  const size_t triangleCount = vertexCount >= 2 ? vertexCount - 2 : 0;
+  for (size_t i = triangles_.size() / 3; i < triangleCount; ++i)
+    triangles_.insert(triangles_.end(), {0, static_cast<int>(i) + 1, static_cast<int>(i) + 2});
+  triangles_.resize(triangleCount * 3);
+  // A flat fan has one normal: the direction of its summed area (up for a level cone).
+  const float length = glm::length(area);
+  normals_.assign(vertexCount, length > 1e-12f ? area / length : engine::Math::kUp);
+  viewMesh->Assign(vertices_, normals_, triangles_);
 }
 
 void FieldOfView::DressCone(bool outlineRebuilt) {

@@ -54,6 +54,13 @@ class FieldOfView : public engine::Component {
                            std::vector<engine::Vec3>& out);
   static EdgeInfo FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast, int iterations,
                            float edgeDstThreshold, const ViewCaster& cast);
+  // The same outline with rays named by step (the i-th of the fan, at `angle`) and by the pair of
+  // rays a refinement splits, so a caster can keep its directions in a table.
+  template <class Rays>
+  static void TraceOutline(const OutlineSettings& settings, Rays& rays, std::vector<engine::Vec3>& out);
+  template <class Rays>
+  static EdgeInfo TraceEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast, int iterations,
+                            float edgeDstThreshold, Rays& rays);
   // (sin, 0, cos) of the angle; a local angle has the cone's yaw added.
   engine::Vec3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
 
@@ -103,9 +110,16 @@ class FieldOfView : public engine::Component {
   engine::Ref<EnemyBase> enemyScript;
   std::shared_ptr<engine::Mesh> viewMesh;
 
+  // The fan's step directions in the cone's own frame (x = sine, y = cosine of the angle from its
+  // forward), for the view angle and resolution they were made for: each frame turns them by the
+  // cone's yaw, one sine and cosine in all.
+  std::vector<engine::Vec2> stepDirs_;
+  float stepDirsAngle_ = 0.0f;
+  float stepDirsResolution_ = 0.0f;
   // Kept between frames so the per-frame rebuild does not allocate once it has grown.
   std::vector<engine::Vec3> outline_;
   std::vector<engine::Vec3> vertices_;
+  std::vector<engine::Vec3> normals_;
   std::vector<int> triangles_;
   engine::RayBatch rays_;
   bool alerted_ = false;

@@ -2,6 +2,7 @@
 #include "engine/physics/detail/ShapeGeometry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -227,15 +228,24 @@ bool RayEntry(const ShapeGeometry& s, const Vec3& o, const Vec3& d, float maxDis
 }
 
 bool PrepareRayTarget(const ShapeGeometry& shape, const Vec3& origin, float reach, RayTarget& out) {
-  if (ContainsPoint(shape, origin)) return false;
+  const Quat inverse = glm::inverse(shape.rotation);
+  const Vec3 localOrigin = inverse * (origin - shape.position);
+  if (shape.kind == ShapeKind::Box) {
+    // ContainsPoint's test on the same local point, worked out once for both.
+    if (std::abs(localOrigin.x) < shape.halfExtents.x && std::abs(localOrigin.y) < shape.halfExtents.y &&
+        std::abs(localOrigin.z) < shape.halfExtents.z)
+      return false;
+  } else if (ContainsPoint(shape, origin)) {
+    return false;
+  }
   const Bounds b = BoundsOf(shape);
   // A little wider than the box around the shape, so the quick test never turns away a real hit.
   const float r = glm::length(b.extents) * 1.0001f + 1e-4f;
   const Vec3 toCentre = b.center - origin;
   if (glm::dot(toCentre, toCentre) > (reach + r) * (reach + r)) return false;
   out.shape = shape;
-  out.inverse = glm::inverse(shape.rotation);
-  out.localOrigin = out.inverse * (origin - shape.position);
+  out.inverse = inverse;
+  out.localOrigin = localOrigin;
   out.toCentre = toCentre;
   out.boundRadius = r;
   // The box around the shape, widened by a hair so that rounding never turns away a real hit.
@@ -279,10 +289,11 @@ void SortRayTargets(RayTarget* targets, size_t count) {
 namespace {
 
 // The ray against one prepared target: its world box first (most rays of a fan miss most shapes
-// there already), then its exact shape.
-inline bool TryTarget(const RayTarget& target, const Vec3& o, const Vec3& d, const Vec3& inv, const bool* flat,
-                      float maxDistance, float& t, Vec3& n) {
-  float lo = 0.0f, hi = maxDistance;
+// there already), then its exact shape. A box entered beyond `limit` (the nearest hit so far) holds
+// nothing nearer: its shape lies inside it, padded well beyond rounding.
+inline bool TryTarget(const RayTarget& target, const Vec3& o, const Vec3& d, const Vec3& inv,
+                      const bool* flat, float maxDistance, float limit, float& t, Vec3& n) {
+  float lo = 0.0f, hi = limit;
   for (int k = 0; k < 3; ++k) {
     if (flat[k]) {
       if (o[k] < target.boxMin[k] || o[k] > target.boxMax[k]) return false;
@@ -300,7 +311,7 @@ inline bool TryTarget(const RayTarget& target, const Vec3& o, const Vec3& d, con
 }  // namespace
 
 int NearestRayEntry(const RayTarget* targets, size_t count, const Vec3& o, const Vec3& d, float maxDistance,
-                    float& distance, Vec3& normal, int hint) {
+                    float& distance, Vec3& normal, int hint, const uint64_t* candidates) {
   int best = -1;
   float bestT = maxDistance;
   Vec3 inv(0.0f);
@@ -314,21 +325,32 @@ int NearestRayEntry(const RayTarget* targets, size_t count, const Vec3& o, const
   // The target the last ray of a fan hit is likely hit again: tried first, its distance lets the
   // nearest-first walk below stop early.
   if (hint >= 0 && static_cast<size_t>(hint) < count &&
-      TryTarget(targets[hint], o, d, inv, flat, maxDistance, t, n)) {
+      TryTarget(targets[hint], o, d, inv, flat, maxDistance, maxDistance, t, n)) {
     best = hint;
     bestT = t;
     normal = n;
   }
-  for (size_t i = 0; i < count; ++i) {
+  // Nearest first: once a hit is nearer than anything the rest could give, they are done.
+  auto visit = [&](size_t i) {
     const RayTarget& target = targets[i];
-    // Nearest first: once a hit is nearer than anything the rest could give, they are done.
-    if (best >= 0 && target.nearest > bestT) break;
-    if (static_cast<int>(i) == hint) continue;
-    if (!TryTarget(target, o, d, inv, flat, maxDistance, t, n)) continue;
+    if (best >= 0 && target.nearest > bestT) return false;
+    if (static_cast<int>(i) == hint) return true;
+    if (!TryTarget(target, o, d, inv, flat, maxDistance, bestT, t, n)) return true;
     if (best < 0 || t < bestT || (t == bestT && target.id < targets[best].id)) {
       best = static_cast<int>(i);
       bestT = t;
       normal = n;
+    }
+    return true;
+  };
+  if (candidates) {
+    // Set bits in index order are the same walk over fewer targets.
+    bool more = true;
+    for (size_t w = 0; more && w * 64 < count; ++w)
+      for (uint64_t bits = candidates[w]; more && bits; bits &= bits - 1)
+        more = visit(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+  } else {
+    for (size_t i = 0; i < count && visit(i); ++i) {
     }
   }
   if (best >= 0) distance = bestT;

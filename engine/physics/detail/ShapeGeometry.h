@@ -62,8 +62,10 @@ bool RayEntry(const RayTarget& target, const Vec3& origin, const Vec3& direction
 void SortRayTargets(RayTarget* targets, size_t count);
 // The index of the target a ray (unit direction) from their origin enters first (ties to the
 // lower id), or -1; the targets sorted by SortRayTargets. `hint` (or -1): a target to try first,
-// which changes the speed, never the answer.
+// which changes the speed, never the answer. `candidates` (or null): a bit per target, one 64-bit
+// word per 64 targets; only those set are tried, so it must hold every target the ray can enter.
 int NearestRayEntry(const RayTarget* targets, size_t count, const Vec3& origin, const Vec3& direction,
-                    float maxDistance, float& distance, Vec3& normal, int hint = -1);
+                    float maxDistance, float& distance, Vec3& normal, int hint = -1,
+                    const uint64_t* candidates = nullptr);
 
 }  // namespace engine::detail

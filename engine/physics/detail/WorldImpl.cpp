@@ -78,11 +78,16 @@ std::string Quoted(const Component& c) { return "'" + c.Name() + "'"; }
 }  // namespace
 
 ShapeGeometry ColliderSlot::Geometry() const {
+  if (!owner && staticGeometryKept) return staticGeometry;
   ShapeGeometry g = dims;
   btTransform x =
       CompoundChild() && owner ? owner->rb->getWorldTransform() * local : object->getWorldTransform();
   g.position = ToGlm(x.getOrigin());
   g.rotation = ToGlm(x.getRotation());
+  if (!owner) {
+    staticGeometry = g;
+    staticGeometryKept = true;
+  }
   return g;
 }
 
@@ -252,6 +257,7 @@ void WorldImpl::SetOwner(ColliderSlot& s, BodySlot* owner) {
   if (s.owner) std::erase(s.owner->colliders, &s);
   s.owner = owner;
   s.tag.body = owner;
+  s.staticGeometryKept = false;
   if (owner) owner->colliders.push_back(&s);
   // A compound child and an object of its own are built differently.
   s.needsShape = s.needsPose = true;
@@ -491,6 +497,7 @@ void WorldImpl::PollCollider(ColliderSlot& s) {
 
 void WorldImpl::BuildShape(ColliderSlot& s) {
   s.needsShape = false;
+  s.staticGeometryKept = false;
   bool bad = false;
   s.dims = ScaledShape(s.params, s.scale, bad);
   if (bad && !s.warnedSize) {
@@ -539,6 +546,7 @@ void WorldImpl::BuildShape(ColliderSlot& s) {
 
 void WorldImpl::UpdatePose(ColliderSlot& s) {
   s.needsPose = false;
+  s.staticGeometryKept = false;
   Vec3 pos;
   Quat rot;
   ShapePose(*s.collider, s.params.center, pos, rot);

@@ -75,6 +75,12 @@ struct ColliderSlot {
   bool warnedSize = false;
   bool warnedPose = false;
 
+  // The world shape of a collider with no body, kept from one change of its pose or shape to the
+  // next: queries read it over and over (a view cone's rays every drawn frame), and reading a
+  // rotation back out of Bullet's matrix each time is dear. Cleared by UpdatePose and BuildShape.
+  mutable ShapeGeometry staticGeometry;
+  mutable bool staticGeometryKept = false;
+
   bool Trigger() const { return params.trigger; }
   bool CompoundChild() const { return owner && !params.trigger; }
   // The shape where Bullet has it now.
@@ -260,7 +266,7 @@ class WorldImpl {
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
   uint32_t layerRows_[32];
   std::unordered_set<std::pair<uint64_t, uint64_t>, IdPairHash> ignored_;
-  std::vector<ContactPair> touching_;  // sorted
+  std::vector<ContactPair> touching_;                   // sorted
   std::vector<const btCollisionObject*> queryScratch_;  // broadphase candidates of the current query
 };
 

@@ -24,7 +24,7 @@ class RayBatchTest : public ::testing::Test {
     MakeSphere(rt, "Trigger", {0, 0, -2}, 0.8f, true);
     MakeBox(rt, "Body", {-1, 0, -3}, Vec3(1), false, Body::Dynamic);
     MakeBox(rt, "Around", {0, 0, 0}, {0.3f, 0.3f, 0.3f});  // holds the origin: never hit
-    MakeBox(rt, "Far", {0, 0, 9}, Vec3(2));                 // beyond the reach
+    MakeBox(rt, "Far", {0, 0, 9}, Vec3(2));                // beyond the reach
     SceneObject& pill = rt.CreateObject("Pill");
     pill.GetTransform().SetPosition({3, 0, -1});
     pill.AddComponent<CapsuleCollider>();
@@ -33,29 +33,46 @@ class RayBatchTest : public ::testing::Test {
   }
 };
 
+// Fans from the middle, from beside the walls (a level fan there looks along their faces and past
+// their corners), from inside a turned box's bounds but outside the box, and from inside a box's
+// footprint but above it; level rays (which a batch sorts by direction) and tilted ones.
 TEST_F(RayBatchTest, EveryRayOfAFanHitsWhatASingleRayHits) {
-  const Vec3 origin(0.0f);
-  const float reach = 5.0f;
-  for (QueryTriggers triggers : {QueryTriggers::Collide, QueryTriggers::Ignore}) {
-    RayBatch batch;
-    batch.Begin(world, origin, reach, LayerMask::All(), triggers);
-    int hits = 0;
-    for (int i = 0; i <= 720; ++i) {
-      const float a = static_cast<float>(i) * 0.5f * Math::kDeg2Rad;
-      const Vec3 dir(std::sin(a), 0.02f * std::cos(3 * a), std::cos(a));
-      RaycastHit single, batched;
-      const bool s = world.Raycast(origin, dir, single, reach, LayerMask::All(), triggers);
-      ASSERT_EQ(batch.Cast(dir, batched), s) << "ray " << i;
-      if (!s) continue;
-      ++hits;
-      EXPECT_EQ(batched.collider, single.collider) << "ray " << i;
-      EXPECT_EQ(batched.distance, single.distance) << "ray " << i;
-      EXPECT_EQ(batched.point, single.point) << "ray " << i;
-      EXPECT_EQ(batched.normal, single.normal) << "ray " << i;
-      EXPECT_NE(batched.collider->Name(), "Around");
-      EXPECT_NE(batched.collider->Name(), "Twin");
+  struct Case {
+    Vec3 origin;
+    float tilt;
+    int minHits;
+  };
+  for (const Case c : {Case{Vec3(0.0f), 0.02f, 300}, Case{Vec3(0.0f), 0.0f, 300},
+                       Case{Vec3(2.25f, 0.1f, 2.25f), 0.0f, 200}, Case{Vec3(-2.0f, 0, 3.0f), 0.0f, 200},
+                       Case{Vec3(-2.5f, 0, 1.5f), 0.0f, 200}, Case{Vec3(0.5f, 0.7f, 3.0f), 0.0f, 0}}) {
+    const Vec3 origin = c.origin;
+    const float reach = 5.0f;
+    for (QueryTriggers triggers : {QueryTriggers::Collide, QueryTriggers::Ignore}) {
+      RayBatch batch;
+      batch.Begin(world, origin, reach, LayerMask::All(), triggers);
+      int hits = 0;
+      // In fan order, and then scrambled, so that the last ray's wall (tried first) does not hide
+      // a candidate the batch failed to offer.
+      for (int n = 0; n <= 2 * 720 + 1; ++n) {
+        const int i = n <= 720 ? n : (n * 337) % 721;
+        const float a = static_cast<float>(i) * 0.5f * Math::kDeg2Rad;
+        const Vec3 dir(std::sin(a), c.tilt * std::cos(3 * a), std::cos(a));
+        RaycastHit single, batched;
+        const bool s = world.Raycast(origin, dir, single, reach, LayerMask::All(), triggers);
+        ASSERT_EQ(batch.Cast(dir, batched), s) << "ray " << i;
+        if (!s) continue;
+        ++hits;
+        EXPECT_EQ(batched.collider, single.collider) << "ray " << i;
+        EXPECT_EQ(batched.distance, single.distance) << "ray " << i;
+        EXPECT_EQ(batched.point, single.point) << "ray " << i;
+        EXPECT_EQ(batched.normal, single.normal) << "ray " << i;
+        if (origin == Vec3(0.0f)) {
+          EXPECT_NE(batched.collider->Name(), "Around");  // it holds the origin
+        }
+        EXPECT_NE(batched.collider->Name(), "Twin");
+      }
+      EXPECT_GE(hits, 2 * c.minHits) << "from " << origin.x << " " << origin.y << " " << origin.z;
     }
-    EXPECT_GT(hits, 300);
   }
 }
 

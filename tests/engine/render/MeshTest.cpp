@@ -162,8 +162,30 @@ TEST(Mesh, BadIndexListsThrowAndLeaveTheMeshAsItWas) {
   EXPECT_THROW(m.SetTriangles({0, 1}), std::out_of_range);
   EXPECT_THROW(m.SetTriangles({-1, 0, 1}), std::out_of_range);
   EXPECT_THROW(m.SetNormals({Vec3(0, 1, 0)}), std::out_of_range);
+  // Replacing everything at once checks the same, before anything changes.
+  const std::vector<Vec3> quad{Vec3(0), Vec3(0, 0, 1), Vec3(1, 0, 1), Vec3(1, 0, 0)};
+  EXPECT_THROW(m.Assign(quad, {}, {0, 1, 4}), std::out_of_range);
+  EXPECT_THROW(m.Assign(quad, {}, {0, 1}), std::out_of_range);
+  EXPECT_THROW(m.Assign(quad, {Vec3(0, 1, 0)}, {0, 1, 2}), std::out_of_range);
   EXPECT_EQ(m.TriangleCount(), 1);
+  EXPECT_EQ(m.VertexCount(), 3);
   EXPECT_EQ(m.Version(), version);
+}
+
+TEST(Mesh, AssignReplacesTheGeometryAndDropsTheUvs) {
+  auto m = Mesh::Primitive("Quad");
+  Mesh fan(*m);
+  const uint64_t version = fan.Version();
+  const std::vector<Vec3> v{Vec3(0), Vec3(-1, 0, 1), Vec3(0, 0, 1.5f), Vec3(1, 0, 1)};
+  fan.Assign(v, std::vector<Vec3>(4, Vec3(0, 1, 0)), {0, 1, 2, 0, 2, 3});
+  EXPECT_EQ(fan.Vertices(), v);
+  EXPECT_EQ(fan.Normals().size(), 4u);
+  EXPECT_TRUE(fan.Uvs().empty());
+  EXPECT_EQ(fan.TriangleCount(), 2);
+  EXPECT_GT(fan.Version(), version);
+  fan.Assign({}, {}, {});
+  EXPECT_EQ(fan.VertexCount(), 0);
+  EXPECT_EQ(fan.TriangleCount(), 0);
 }
 
 TEST(Mesh, ClearAndShrinkingVerticesDropWhatNoLongerFits) {
