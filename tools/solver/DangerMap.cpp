@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -135,7 +136,33 @@ bool SightBlocked(const LevelGrid& grid, float ax, float az, float bx, float bz)
   return false;
 }
 
-bool Sees(const LevelGrid& grid, const ConePose& cone, const Caution& caution, float qx, float qz) {
+// A pushable block's box in the ground plane, in the way of sight rays (half its width).
+struct BlockBox {
+  float x, z, half;
+};
+constexpr float kBlockHalf = 0.45f;
+
+// Whether the segment from a to b crosses the box (slabs along x and z).
+bool SegmentHitsBox(float ax, float az, float bx, float bz, const BlockBox& box) {
+  float t0 = 0.0f, t1 = 1.0f;
+  const float d[2] = {bx - ax, bz - az}, a[2] = {ax, az}, lo[2] = {box.x - box.half, box.z - box.half},
+              hi[2] = {box.x + box.half, box.z + box.half};
+  for (int i = 0; i < 2; ++i) {
+    if (std::fabs(d[i]) < 1e-9f) {
+      if (a[i] < lo[i] || a[i] > hi[i]) return false;
+      continue;
+    }
+    float u0 = (lo[i] - a[i]) / d[i], u1 = (hi[i] - a[i]) / d[i];
+    if (u0 > u1) std::swap(u0, u1);
+    t0 = std::max(t0, u0);
+    t1 = std::min(t1, u1);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+bool Sees(const LevelGrid& grid, const ConePose& cone, const Caution& caution, float qx, float qz,
+          const BlockBox* block = nullptr) {
   const float dx = qx - cone.x, dz = qz - cone.z;
   const float dist = std::sqrt(dx * dx + dz * dz);
   const float reach = cone.radius + 0.12f + caution.radiusMargin;
@@ -145,6 +172,7 @@ bool Sees(const LevelGrid& grid, const ConePose& cone, const Caution& caution, f
     const float angle = std::acos(std::clamp(cosA, -1.0f, 1.0f)) * 57.2957795f;
     if (angle >= cone.halfAngle + caution.angleMargin) return false;
   }
+  if (block && SegmentHitsBox(cone.x, cone.z, qx, qz, *block)) return false;
   return !SightBlocked(grid, cone.x, cone.z, qx, qz);
 }
 
@@ -181,42 +209,50 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
   const std::vector<Point> catSamples = samples(caution.catSpread);
   const std::vector<Point> petSamples = samples(caution.petSpread);
 
+  // One officer's cone at one tick: the cells where it would see the cat or a pet (with a block
+  // in the way, when one is given) and where its body is.
+  auto raster = [&](const ConePose& cone, const BlockBox* block, const std::function<void(Kind, int)>& out) {
+    const float reach = cone.radius + 0.12f + caution.radiusMargin + caution.petSpread + 0.5f;
+    const int c0 = std::max(0, static_cast<int>(std::floor(cone.x - reach)));
+    const int c1 = std::min(grid.Width() - 1, static_cast<int>(std::ceil(cone.x + reach)));
+    const int z0 = std::max(0, static_cast<int>(std::floor(cone.z - reach)));
+    const int z1 = std::min(grid.Height() - 1, static_cast<int>(std::ceil(cone.z + reach)));
+    for (int col = c0; col <= c1; ++col)
+      for (int z = z0; z <= z1; ++z) {
+        const int cell = grid.Index(col, grid.Height() - 1 - z);
+        const char ch = grid.At(cell);
+        if (ch == '#' || ch == ' ') continue;
+        const Point c = grid.Centre(cell);
+        // An officer's own body: the cat would bump into it.
+        const float bx = c.x - cone.x, bz = c.z - cone.z;
+        if (!block && bx * bx + bz * bz < 1.0f) out(kDeadly, cell);
+        bool catSeen = false, petSeen = false;
+        for (const Point& s : catSamples)
+          if (Sees(grid, cone, caution, c.x + s.x, c.z + s.z, block)) {
+            catSeen = true;
+            break;
+          }
+        if (catSeen) petSeen = true;
+        else
+          for (const Point& s : petSamples)
+            if (Sees(grid, cone, caution, c.x + s.x, c.z + s.z, block)) {
+              petSeen = true;
+              break;
+            }
+        if (catSeen) out(kCat, cell);
+        if (petSeen) out(kPet, cell);
+      }
+  };
+
   for (int k = 0; k < ticks_; ++k) {
     const int f = std::min(probe.frames - 1, k * kFramesPerTick + 1);
     const auto& cones = probe.cones.at(f);
     for (int o = 0; o < static_cast<int>(cones.size()); ++o) {
-      const ConePose& cone = cones[o];
-      if (!cone.active) continue;
-      const float reach = cone.radius + 0.12f + caution.radiusMargin + caution.petSpread + 0.5f;
-      const int c0 = std::max(0, static_cast<int>(std::floor(cone.x - reach)));
-      const int c1 = std::min(grid.Width() - 1, static_cast<int>(std::ceil(cone.x + reach)));
-      const int z0 = std::max(0, static_cast<int>(std::floor(cone.z - reach)));
-      const int z1 = std::min(grid.Height() - 1, static_cast<int>(std::ceil(cone.z + reach)));
-      for (int col = c0; col <= c1; ++col)
-        for (int z = z0; z <= z1; ++z) {
-          const int cell = grid.Index(col, grid.Height() - 1 - z);
-          const char ch = grid.At(cell);
-          if (ch == '#' || ch == ' ') continue;
-          const Point c = grid.Centre(cell);
-          // An officer's own body: the cat would bump into it.
-          const float bx = c.x - cone.x, bz = c.z - cone.z;
-          if (bx * bx + bz * bz < 1.0f) mark(kDeadly, o, cell, k - 1, k + 1);
-          bool catSeen = false, petSeen = false;
-          for (const Point& s : catSamples)
-            if (Sees(grid, cone, caution, c.x + s.x, c.z + s.z)) {
-              catSeen = true;
-              break;
-            }
-          if (catSeen) petSeen = true;
-          else
-            for (const Point& s : petSamples)
-              if (Sees(grid, cone, caution, c.x + s.x, c.z + s.z)) {
-                petSeen = true;
-                break;
-              }
-          if (catSeen) mark(kCat, o, cell, k - m, k + m);
-          if (petSeen) mark(kPet, o, cell, k - m, k + m);
-        }
+      if (!cones[o].active) continue;
+      raster(cones[o], nullptr, [&](Kind kind, int cell) {
+        if (kind == kDeadly) mark(kDeadly, o, cell, k - 1, k + 1);
+        else mark(kind, o, cell, k - m, k + m);
+      });
     }
     // Turret shots: deadly around where they fly during this tick.
     for (int ff = k * kFramesPerTick; ff < std::min(probe.frames, (k + 1) * kFramesPerTick); ++ff)
@@ -232,13 +268,66 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
           }
       }
   }
+
+  // Pushable blocks hide what lies behind them: for every officer that ever looks near a block's
+  // rail, its sight again with the block at each place on the rail.
+  const auto& blocks = grid.Blocks();
+  if (blocks.empty()) return;
+  const int officers = std::min(officers_, kMaxOfficers);
+  shades_.assign(static_cast<size_t>(officers), std::vector<Shade>(blocks.size()));
+  for (int o = 0; o < officers; ++o)
+    for (size_t b = 0; b < blocks.size(); ++b) {
+      const auto& block = blocks[b];
+      if (block.lo == block.hi) continue;
+      const float railZ = static_cast<float>(grid.Height() - 1 - block.row);
+      bool near = false;
+      for (int k = 0; k < ticks_ && !near; ++k) {
+        const ConePose& cone = probe.cones.at(std::min(probe.frames - 1, k * kFramesPerTick + 1)).at(o);
+        if (!cone.active) continue;
+        const float reach = cone.radius + 0.12f + caution.radiusMargin + caution.petSpread + 1.0f;
+        const float dx = std::max({0.0f, (block.lo - 0.5f) - cone.x, cone.x - (block.hi + 0.5f)});
+        const float dz = std::max(0.0f, std::fabs(cone.z - railZ) - 0.5f);
+        near = dx * dx + dz * dz <= reach * reach;
+      }
+      if (!near) continue;
+      Shade& shade = shades_[o][b];
+      for (int col = block.lo; col <= block.hi; ++col) {
+        const BlockBox box{static_cast<float>(col), railZ, kBlockHalf};
+        const int cat = static_cast<int>(shaded_.size()), pet = cat + 1;
+        shaded_.emplace_back(words, 0);
+        shaded_.emplace_back(words, 0);
+        for (int k = 0; k < ticks_; ++k) {
+          const ConePose& cone = probe.cones.at(std::min(probe.frames - 1, k * kFramesPerTick + 1)).at(o);
+          if (!cone.active) continue;
+          raster(cone, &box, [&](Kind kind, int cell) {
+            if (kind != kDeadly) SetRange(shaded_[kind == kCat ? cat : pet], cell, k - m, k + m);
+          });
+        }
+        shade.layer[kCat].push_back(cat);
+        shade.layer[kPet].push_back(pet);
+      }
+    }
 }
 
-bool DangerMap::Layer(Kind kind, int cell, int tick, unsigned stunned) const {
-  if (stunned == 0) return Get(all_[kind], cell, tick);
+bool DangerMap::Layer(Kind kind, int cell, int tick, unsigned state) const {
+  if (state == kStart) state = grid_.InitialFlags();
+  const unsigned stunned = StunnedMask(state);
+  const bool shaded = !shades_.empty() && kind != kDeadly;
+  if (stunned == 0 && !shaded) return Get(all_[kind], cell, tick);
   if (Get(rest_[kind], cell, tick)) return true;
-  for (int o = 0; o < static_cast<int>(officer_[kind].size()); ++o)
-    if (!(stunned & (1u << o)) && Get(officer_[kind][o], cell, tick)) return true;
+  for (int o = 0; o < static_cast<int>(officer_[kind].size()); ++o) {
+    if ((stunned & (1u << o)) || !Get(officer_[kind][o], cell, tick)) continue;
+    if (!shaded) return true;
+    // Seen past every block that stands near this officer's sight.
+    bool seen = true;
+    for (size_t b = 0; b < shades_[o].size() && seen; ++b) {
+      const auto& layers = shades_[o][b].layer[kind];
+      if (layers.empty()) continue;
+      const int place = grid_.BlockCol(static_cast<int>(b), state) - grid_.Blocks()[b].lo;
+      seen = Get(shaded_[layers.at(place)], cell, tick);
+    }
+    if (seen) return true;
+  }
   return false;
 }
 

@@ -67,14 +67,15 @@ class DangerMap {
   DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& caution);
 
   int Ticks() const { return ticks_; }
-  // `stunned` is a mask of officers (their index in the probe) out of play: their sight and bodies
-  // no longer count.
+  // `state` is the level's state (LevelGrid flags; kStart: as the level starts): officers stunned
+  // in it no longer see or block, and its pushable blocks stand where it says, in the way of sight.
+  static constexpr unsigned kStart = ~0u;
   // The cat on this cell at this tick would be seen (or hit, or run into an officer).
-  bool CatSeen(int cell, int tick, unsigned stunned = 0) const { return Layer(kCat, cell, tick, stunned); }
+  bool CatSeen(int cell, int tick, unsigned state = kStart) const { return Layer(kCat, cell, tick, state); }
   // A following pet near this cell at this tick would be seen.
-  bool PetSeen(int cell, int tick, unsigned stunned = 0) const { return Layer(kPet, cell, tick, stunned); }
+  bool PetSeen(int cell, int tick, unsigned state = kStart) const { return Layer(kPet, cell, tick, state); }
   // Turret shots or an officer's body: deadly or blocking even for a cat the police cannot see.
-  bool Deadly(int cell, int tick, unsigned stunned = 0) const { return Layer(kDeadly, cell, tick, stunned); }
+  bool Deadly(int cell, int tick, unsigned state = kStart) const { return Layer(kDeadly, cell, tick, state); }
   int Officers() const { return officers_; }
 
   // Marks a cell out of bounds for a stretch of ticks, even for a hidden cat (learned from a lost
@@ -83,7 +84,7 @@ class DangerMap {
 
  private:
   enum Kind { kCat, kPet, kDeadly };
-  bool Layer(Kind kind, int cell, int tick, unsigned stunned) const;
+  bool Layer(Kind kind, int cell, int tick, unsigned state) const;
   bool Get(const std::vector<uint64_t>& bits, int cell, int tick) const;
   void Set(std::vector<uint64_t>& bits, int cell, int tick);
   void SetRange(std::vector<uint64_t>& bits, int cell, int from, int to);
@@ -97,6 +98,13 @@ class DangerMap {
   std::vector<uint64_t> all_[3];
   std::vector<std::vector<uint64_t>> officer_[3];
   std::vector<uint64_t> rest_[3];
+  // Sight with a pushable block in the way: [officer][block] holds one layer per place of the block
+  // on its rail (an index into `shaded_`), or nothing when the officer never looks near the rail.
+  struct Shade {
+    std::vector<int> layer[2];  // per place, for kCat and kPet
+  };
+  std::vector<std::vector<Shade>> shades_;
+  std::vector<std::vector<uint64_t>> shaded_;
 };
 
 }  // namespace solver

@@ -12,6 +12,8 @@
 #include "game/gameplay/ElectrictControl.h"
 #include "game/gameplay/EnemyBase.h"
 #include "game/gameplay/LaserWall.h"
+#include "game/gameplay/PushableBlock.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/gameplay/FieldOfView.h"
 #include "game/gameplay/Player.h"
 
@@ -129,6 +131,33 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
   }
   std::vector<char> holding(plan.steps.size(), 0), fired(plan.steps.size(), 0), checked(plan.steps.size(), 0);
   float lastCount = 0;
+  // Pushes: the game's blocks in the grid's order, and per step the block it pushes (or -1), to
+  // which column and which way.
+  std::vector<PushableBlock*> blocks(grid.Blocks().size(), nullptr);
+  for (PushableBlock* block : rt.FindObjectsOfType<PushableBlock>()) {
+    const Point at = Ground(block->GetTransform());
+    for (size_t b = 0; b < blocks.size(); ++b) {
+      const Point start = grid.Centre(grid.Index(grid.Blocks()[b].start, grid.Blocks()[b].row));
+      if (Dist(at, start) < 0.5f) blocks[b] = block;
+    }
+  }
+  struct Push {
+    int block = -1, col = 0, way = 0;
+  };
+  std::vector<Push> pushes(plan.steps.size());
+  for (size_t i = 0; i < plan.steps.size(); ++i) {
+    const unsigned before = i > 0 ? plan.steps[i - 1].flags : grid.InitialFlags();
+    for (int b = 0; b < static_cast<int>(blocks.size()); ++b) {
+      const int c0 = grid.BlockCol(b, before), c1 = grid.BlockCol(b, plan.steps[i].flags);
+      if (c0 != c1 && blocks[b]) pushes[i] = {b, c1, c1 > c0 ? 1 : -1};
+    }
+  }
+  // Where a block comes to rest: it coasts on, slowed by its drag.
+  auto restX = [&](PushableBlock* block) {
+    const engine::Rigidbody* body = block->GetComponent<engine::Rigidbody>();
+    const float coast = body && body->drag > 0 ? 1.0f / body->drag : 1.0f;
+    return block->GetTransform().Position().x + (body ? body->Velocity().x * coast : 0.0f);
+  };
   for (int f = 0; f < lastFrame && runner.Outcome() == LevelOutcome::Playing; ++f) {
     // The stick given now sets the cat's velocity in this frame's update, which the fixed step of
     // the next frame uses; the step of this frame still runs on the previous stick.
@@ -187,6 +216,17 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
         still = true;
       }
     }
+    // A push: the cat walks the block along, and lets go once the block will coast to its place,
+    // keeping off it from then on.
+    if (si >= 0 && pushes[si].block >= 0) {
+      const Push& p = pushes[si];
+      PushableBlock* block = blocks[p.block];
+      const float bx = block->GetTransform().Position().x;
+      if ((restX(block) - static_cast<float>(p.col)) * p.way >= -0.05f) {
+        const float room = (bx - p.way * 0.78f - pos.x) * p.way;  // how far the cat may still go
+        if (h * p.way > 0 && h * p.way * stepLength * 2 > room) h = Quantize(std::max(0.0f, room) / (2 * stepLength)) * p.way;
+      }
+    }
     // Carrying the cannon, the cat never stands quite still but to shoot: a stick in the dead
     // middle would let the cannon count to its next shot.
     if (cat->CanCannon() && !still && h == 0 && v == 0) h = want.x >= next.x ? 0.25f : -0.25f;
@@ -212,6 +252,17 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
         missed = true;
         ex.missedShot = true;
         ex.missed = s;
+      }
+    }
+    if (missed) break;
+    // Each push, once it is over: did the block go where the plan needs it?
+    for (size_t i = 0; i < plan.steps.size() && !missed; ++i) {
+      if (pushes[i].block < 0 || checked[i] || f + 1 < plan.steps[i].t1 * kFramesPerTick) continue;
+      checked[i] = 1;
+      if (std::fabs(restX(blocks[pushes[i].block]) - static_cast<float>(pushes[i].col)) > 0.3f) {
+        missed = true;
+        ex.missedPush = true;
+        ex.missed = plan.steps[i];
       }
     }
     if (missed) break;

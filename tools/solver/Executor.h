@@ -25,6 +25,8 @@ struct Execution {
   int stuckCell = -1;  // the cell the cat could not reach
   // A planned shot that did not do in the game what the plan needs (the attempt stopped there).
   bool missedShot = false;
+  // A planned push that did not bring its block to the planned place (the attempt stopped there).
+  bool missedPush = false;
   PlanStep missed;
   std::vector<Sighting> sightings;
   std::string report;  // a line on how a lost attempt ended

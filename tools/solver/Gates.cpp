@@ -58,6 +58,7 @@ std::vector<MechanicUse> MechanicsOf(const std::string& sourceText) {
   const std::vector<MechanicUse> all = {
       {"cat food", "f"},    {"hiding item", "h"},  {"electric button", "b"}, {"laser button", "l"},
       {"safe area", "s"},   {"teleport", "123456789"}, {"belts", "<>^v"}, {"cannon", "k"},
+      {"pushable block", "m", '='},
   };
   for (const auto& m : all)
     if (MapHolds(s, m.chars)) out.push_back(m);
@@ -74,7 +75,7 @@ std::string WithoutMechanic(const std::string& sourceText, const MechanicUse& me
   o << "---\n";
   for (auto row : s.map) {
     for (char& c : row)
-      if (mechanic.chars.find(c) != std::string::npos) c = '.';
+      if (mechanic.chars.find(c) != std::string::npos) c = mechanic.becomes;
     o << row << "\n";
   }
   return o.str();

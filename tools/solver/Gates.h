@@ -14,13 +14,15 @@ namespace solver {
 struct MechanicUse {
   std::string name;
   std::string chars;    // map characters turned to floor when the level goes without it
+  char becomes = '.';   // what they turn into (a block leaves its rail)
 };
 
-// The cat's mechanics a level holds (food, hiding item, buttons, safe area, teleport, belts, cannon).
+// The cat's mechanics a level holds (food, hiding item, buttons, safe area, teleport, belts, cannon,
+// pushable blocks).
 std::vector<MechanicUse> MechanicsOf(const std::string& sourceText);
 
-// The source text without the mechanic: its characters become floor (a block stays on its rail as
-// rail) and a teleport's header lines go.
+// The source text without the mechanic: its characters become floor (a block's rail stays, without
+// the block) and a teleport's header lines go.
 std::string WithoutMechanic(const std::string& sourceText, const MechanicUse& mechanic);
 
 // Comments the level generator writes into a source: "; layout: ring" and "; officer A: loop".

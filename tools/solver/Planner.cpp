@@ -21,6 +21,8 @@ Planner::Planner(const LevelGrid& grid, PlannerSettings settings) : grid_(grid),
   const double v = std::max(0.5, static_cast<double>(grid.CatSpeed()) * settings_.speedShare);
   orthTicks_ = std::max(1, static_cast<int>(std::ceil(1.0 / (v * kTickSeconds))));
   diagTicks_ = std::max(1, static_cast<int>(std::ceil(std::sqrt(2.0) / (v * kTickSeconds))));
+  // Pushing is slower than walking, and the stick lets go early so the block coasts into place.
+  pushTicks_ = orthTicks_ * 3 / 2 + 1;
   blocked_.assign(static_cast<size_t>(grid.Cells()), false);
   BuildHeuristic();
 }
@@ -59,7 +61,19 @@ void Planner::Moves(int cell, unsigned flags, std::vector<Move>& out) const {
     if (onBelt && (dc != belt[0] || dr != belt[1])) continue;
     if (!grid_.Inside(col + dc, row + dr)) continue;
     const int next = grid_.Index(col + dc, row + dr);
-    if (blocked_[next] || !grid_.Passable(next, flags)) continue;
+    if (blocked_[next]) continue;
+    if (!grid_.Passable(next, flags)) {
+      // A push: a block on the cat's row slides one cell along its rail, the cat into its place.
+      const int b = dr == 0 && !onBelt ? grid_.BlockOn(next, flags) : -1;
+      if (b < 0) continue;
+      const auto& block = grid_.Blocks()[b];
+      const int beyond = col + 2 * dc;
+      if (beyond < block.lo || beyond > block.hi || grid_.HasBlock(grid_.Index(beyond, row), flags)) continue;
+      const unsigned after = grid_.WithBlockAt(b, beyond, flags);
+      if (!grid_.Passable(next, after)) continue;
+      out.push_back({next, -1, pushTicks_, grid_.Enter(next, after), -1, false});
+      continue;
+    }
     const auto nextBelt = grid_.Belt(next);
     if ((nextBelt[0] != 0 || nextBelt[1] != 0) && (nextBelt[0] != dc || nextBelt[1] != dr)) continue;
     if (diagonal) {
@@ -217,21 +231,21 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
     bool operator>(const Item& o) const { return f != o.f ? f > o.f : g < o.g; }
   };
 
-  // `stunned`: the officers out of play (see DangerMap).
-  unsigned stunned = 0;
+  // `state`: the level's state the police's sight is judged in (stunned officers, blocks).
+  unsigned state = 0;
   auto catOk = [&](int cell, int from, int to, bool hidden) {
     for (int t = from; t <= to; ++t) {
-      if (danger.Deadly(cell, t, stunned)) return false;
-      if (!hidden && danger.CatSeen(cell, t, stunned)) return false;
+      if (danger.Deadly(cell, t, state)) return false;
+      if (!hidden && danger.CatSeen(cell, t, state)) return false;
     }
     return true;
   };
   auto petsOk = [&](int parent, int cell, int from, int to) {
     for (int t = from; t <= to; ++t)
-      if (danger.PetSeen(cell, t, stunned)) return false;
+      if (danger.PetSeen(cell, t, state)) return false;
     // The pets walk where the cat walked a moment ago.
     for (int n = parent; n >= 0 && nodes[n].tick >= to - settings_.petTrailTicks; n = nodes[n].parent)
-      if (danger.PetSeen(nodes[n].cell, to, stunned)) return false;
+      if (danger.PetSeen(nodes[n].cell, to, state)) return false;
     return true;
   };
 
@@ -263,7 +277,7 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
       // fire on its own), so the plant disguise no longer hides it.
       const bool hiding = (n.flags & kHiding) != 0 && !(n.flags & kCannon);
       const bool inSafe = (n.flags & kInSafe) != 0;
-      stunned = StunnedMask(n.flags);
+      state = n.flags;
       // Shoot: turn, stand still until the cannon fires, wait for the shot to land.
       if (shots_ && (n.flags & kCannon) && grid_.Waitable(n.cell, n.flags)) {
         const int fire = ShotFireTick(n.tick);
@@ -288,6 +302,7 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
       for (const Move& m : moves) {
         const int t2 = n.tick + m.ticks;
         if (t2 >= horizon) continue;
+        if (!bannedShots_.empty() && Banned(n.cell, kStepBan + m.to, n.tick)) continue;
         unsigned after = m.flags;
         if (m.pet >= 0) {
           // A bump: the cat stays on its cell.
@@ -302,13 +317,21 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
         const bool sameVolume = inSafe && grid_.SafeVolume(n.cell) >= 0 && grid_.SafeVolume(n.cell) == grid_.SafeVolume(m.to);
         const bool toSafe = grid_.SafeArea(m.to) && (!grid_.SafeArea(n.cell) || sameVolume) && !(after & kHiding);
         const bool fromHidden = inSafe && !hiding;
+        // The first half of the step in the state before it, the second half in the state after
+        // (a pushed block has reached its new place).
+        state = n.flags;
         if (!catOk(n.cell, n.tick + 1, mid, fromHidden)) continue;
-        if (!catOk(stepCell, mid, t2, toSafe && m.via < 0)) continue;
-        if (m.via >= 0 && !catOk(m.to, t2, t2 + 2, toSafe)) continue;
+        state = after;
+        const bool ok = catOk(stepCell, mid, t2, toSafe && m.via < 0) && (m.via < 0 || catOk(m.to, t2, t2 + 2, toSafe));
+        state = n.flags;
+        if (!ok) continue;
         const bool petsAfter = PetCount(after) > 0;
         if (petsAfter) {
-          if (!petsOk(item.node, n.cell, n.tick + 1, mid) || !petsOk(item.node, stepCell, mid, t2)) continue;
-          if (m.via >= 0 && !petsOk(item.node, m.to, t2, t2 + 2)) continue;
+          if (!petsOk(item.node, n.cell, n.tick + 1, mid)) continue;
+          state = after;
+          const bool petsFine = petsOk(item.node, stepCell, mid, t2) && (m.via < 0 || petsOk(item.node, m.to, t2, t2 + 2));
+          state = n.flags;
+          if (!petsFine) continue;
         }
         if (toSafe) after |= kInSafe;
         push(m.to, after, t2 + (m.via >= 0 ? 2 : 0), item.node, m.via, -1, true);
@@ -373,8 +396,8 @@ void Planner::Simplify(Plan& plan, const DangerMap& danger) const {
   auto still = [&](int cell, unsigned flags, int from, int to) {
     if (!grid_.Waitable(cell, flags)) return false;
     for (int t = from; t <= to; ++t) {
-      if (danger.Deadly(cell, t) || danger.CatSeen(cell, t)) return false;
-      if (PetCount(flags) > 0 && danger.PetSeen(cell, t)) return false;
+      if (danger.Deadly(cell, t, flags) || danger.CatSeen(cell, t, flags)) return false;
+      if (PetCount(flags) > 0 && danger.PetSeen(cell, t, flags)) return false;
     }
     return true;
   };
@@ -388,6 +411,7 @@ void Planner::Simplify(Plan& plan, const DangerMap& danger) const {
       if (out.kind != PlanStep::Kind::Move || back.kind != PlanStep::Kind::Move || out.via >= 0 || back.via >= 0) continue;
       const unsigned before = i > 0 ? steps[i - 1].flags : grid_.InitialFlags();
       if (back.to != out.from || !plain(out.to, before) || !plain(out.from, before)) continue;
+      if (out.flags != before || back.flags != before) continue;  // a push is no wait
       if (!still(out.from, before, out.t0 + 1, back.t1)) continue;
       PlanStep wait = back;
       wait.kind = PlanStep::Kind::Wait;

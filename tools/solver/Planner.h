@@ -57,6 +57,8 @@ class Planner {
   // A shot that did not do in the game what it was planned for: not fired from this cell this way
   // around that time again.
   void BanShot(int cell, int dir, int fromTick, int toTick) { bannedShots_.push_back({cell, dir, fromTick, toTick}); }
+  // A step from one cell to the next (a push) that failed in the game around that time.
+  void BanStep(int from, int to, int fromTick, int toTick) { bannedShots_.push_back({from, kStepBan + to, fromTick, toTick}); }
   // Ticks of standing still before the cannon fires, and the tick a shot started at `t0` fires.
   int ShotFireTick(int t0) const;
   int OrthTicks() const { return orthTicks_; }
@@ -80,11 +82,12 @@ class Planner {
 
   const LevelGrid& grid_;
   PlannerSettings settings_;
-  int orthTicks_ = 5, diagTicks_ = 8;
+  int orthTicks_ = 5, diagTicks_ = 8, pushTicks_ = 8;
   std::vector<bool> blocked_;
   struct BannedShot {
     int cell, dir, from, to;
   };
+  static constexpr int kStepBan = 1000;
   bool Banned(int cell, int dir, int tick) const;
 
   const ShotModel* shots_ = nullptr;

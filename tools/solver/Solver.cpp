@@ -151,12 +151,14 @@ SolveResult SolveLevel(const std::string& sourcePath, const SolveOptions& option
       log("attempt " + std::to_string(attempt) + ": won in " + std::to_string(result.seconds) + " s");
       return result;
     }
-    std::string why = ex.missedShot ? "a shot missed" : ex.stuck ? "stuck" : std::string(LevelOutcomeName(ex.outcome));
+    std::string why = ex.missedShot ? "a shot missed" : ex.missedPush ? "a push missed" : ex.stuck ? "stuck" : std::string(LevelOutcomeName(ex.outcome));
     log("attempt " + std::to_string(attempt) + ": " + why + " at frame " + std::to_string(ex.frames) + " (plan " +
         std::to_string(plan->EndTick() * kFramesPerTick) + " frames, caution " + std::to_string(caution) + ")");
     if (ex.missedShot) {
       if (options.verbose) log("the shot from (" + std::to_string(grid.Col(ex.missed.from)) + "," + std::to_string(grid.Row(ex.missed.from)) + ") missed");
       planner.BanShot(ex.missed.from, ex.missed.dir, ex.missed.fire - 8, ex.missed.fire + 8);
+    } else if (ex.missedPush) {
+      planner.BanStep(ex.missed.from, ex.missed.to, ex.missed.t0 - 8, ex.missed.t0 + 8);
     } else if (ex.stuck && ex.stuckCell >= 0) {
       planner.Block(ex.stuckCell);
     } else if (ex.outcome == LevelOutcome::Lost) {

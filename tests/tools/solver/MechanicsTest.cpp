@@ -24,26 +24,29 @@ struct Case {
   bool wantsShot;    // the winning plan fires the cannon
 };
 
-// Solves a source through a scratch assets folder that holds its scene.
-solver::SolveResult Solve(const std::string& name, const std::string& text) {
-  const fs::path scratch = fs::temp_directory_path() / ("tiptoe-mechanics-" + std::to_string(getpid()) + "-" + name);
-  solver::VariantAssets variant(TIPTOE_ASSETS_DIR, scratch.string());
-  std::string path, problem;
-  if (!variant.Write(text, &path, &problem)) {
-    solver::SolveResult r;
-    r.problem = problem;
-    return r;
+// A scratch assets folder that holds the scene of one source.
+struct Scratch {
+  Scratch(const std::string& name, const std::string& text)
+      : variant(TIPTOE_ASSETS_DIR,
+                (fs::temp_directory_path() / ("tiptoe-mechanics-" + std::to_string(getpid()) + "-" + name)).string()),
+        name(name) {
+    ok = variant.Write(text, &path, &problem);
   }
-  solver::SolveOptions options;
-  options.assetsDir = variant.Dir();
-  options.probeSeconds = 30;
-  options.maxAttempts = 8;
-  if (getenv("SOLVER_TEST_LOG")) {
-    options.verbose = true;
-    options.log = [name](const std::string& line) { std::fprintf(stderr, "[%s] %s\n", name.c_str(), line.c_str()); };
+  solver::SolveResult Solve() const {
+    solver::SolveOptions options;
+    options.assetsDir = variant.Dir();
+    options.probeSeconds = 30;
+    options.maxAttempts = 8;
+    if (getenv("SOLVER_TEST_LOG")) {
+      options.verbose = true;
+      options.log = [n = name](const std::string& line) { std::fprintf(stderr, "[%s] %s\n", n.c_str(), line.c_str()); };
+    }
+    return solver::SolveLevel(path, options);
   }
-  return solver::SolveLevel(path, options);
-}
+  solver::VariantAssets variant;
+  std::string name, path, problem;
+  bool ok = false;
+};
 
 // A guard stands in the hall and watches its whole width; from the cannon's cell it stands five
 // cells ahead, where the lobbed shot comes down on it.
@@ -82,9 +85,25 @@ electric: on
     b    
 )";
 
+// A guard looks along the lane between the cat's room and the finish, where the only way up is.
+// Come up behind the block (its shadow), the cat pushes it twice along its rail until it stands
+// between the guard and the way up.
+const char* kBlock = R"(scene: Level 1
+kind: Single
+patrol A: heading=90 view=20 range=9
+---
+##########
+#####F####
+#A..==m..#
+#######.##
+#......C.#
+##########
+)";
+
 const Case kCases[] = {
     {"guard", kGuard, 'k', '.', true},
     {"button", kButton, 'k', '.', true},
+    {"block", kBlock, 'm', '=', false},
 };
 
 std::string Without(std::string text, char tool, char with) {
@@ -98,9 +117,22 @@ std::string Without(std::string text, char tool, char with) {
 
 TEST(SolverMechanics, WinsThroughTheGameWithTheToolAndNotWithout) {
   for (const Case& c : kCases) {
-    const solver::SolveResult with = Solve(c.name, c.source);
-    EXPECT_TRUE(with.won) << c.name << ": " << with.problem;
-    const solver::SolveResult without = Solve(std::string(c.name) + "-without", Without(c.source, c.tool, c.stepOn));
-    EXPECT_FALSE(without.won) << c.name << " won without '" << c.tool << "' in " << without.seconds << " s";
+    const Scratch with(c.name, c.source);
+    ASSERT_TRUE(with.ok) << c.name << ": " << with.problem;
+    const solver::SolveResult won = with.Solve();
+    EXPECT_TRUE(won.won) << c.name << ": " << won.problem;
+    bool shot = false;
+    for (const auto& seg : won.track.segments) shot = shot || (seg.horizontal == 0 && seg.vertical == 0 && seg.frames >= 60);
+    EXPECT_EQ(shot, c.wantsShot) << c.name << ": standing still a second is what fires the cannon";
+
+    const Scratch without(std::string(c.name) + "-without", Without(c.source, c.tool, c.stepOn));
+    ASSERT_TRUE(without.ok) << c.name << ": " << without.problem;
+    const solver::SolveResult lost = without.Solve();
+    EXPECT_FALSE(lost.won) << c.name << " won without '" << c.tool << "' in " << lost.seconds << " s";
+    // And the game agrees: the winning track, played where the tool is missing, does not win.
+    if (won.won) {
+      const LevelReplay replay = ReplayTrack(won.track, LevelRunnerOptions{12345, without.variant.Dir()});
+      EXPECT_EQ(replay.outcome, LevelOutcome::Lost) << c.name << " ends " << LevelOutcomeName(replay.outcome);
+    }
   }
 }
