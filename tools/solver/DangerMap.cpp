@@ -13,6 +13,7 @@
 #include "game/gameplay/EnemyBase.h"
 #include "game/gameplay/FieldOfView.h"
 #include "game/gameplay/CannonController.h"
+#include "game/gameplay/Door.h"
 #include "game/gameplay/Player.h"
 
 #include <fstream>
@@ -71,6 +72,8 @@ Probe RunProbe(const std::string& scene, const std::string& assetsDir, int frame
   };
   hide();
   const std::vector<EnemyBase*> officers = runner.Officers();
+  const std::vector<Door*> doors = runner.GetRuntime().FindObjectsOfType<Door>();
+  for (Door* door : doors) probe.doors.push_back({door->GetTransform().Position().x, door->GetTransform().Position().z});
   for (int f = 0; f < frames; ++f) {
     hide();
     runner.Step(0, 0);
@@ -100,12 +103,63 @@ Probe RunProbe(const std::string& scene, const std::string& assetsDir, int frame
       shots.push_back({p.x, p.z});
     }
     probe.shots.push_back(std::move(shots));
+    std::vector<float> angles;
+    for (Door* door : doors) angles.push_back(door->Angle());
+    probe.doorAngles.push_back(std::move(angles));
     ++probe.frames;
   }
   return probe;
 }
 
 namespace {
+
+// A solid box in the ground plane, in the way of sight rays (a pushable block, a cabinet).
+struct BlockBox {
+  float x, z, hx, hz;  // centre and half sizes
+};
+constexpr float kBlockHalf = 0.45f;
+
+// Whether the segment from a to b crosses the box (slabs along x and z).
+bool SegmentHitsBox(float ax, float az, float bx, float bz, const BlockBox& box) {
+  float t0 = 0.0f, t1 = 1.0f;
+  const float d[2] = {bx - ax, bz - az}, a[2] = {ax, az}, lo[2] = {box.x - box.hx, box.z - box.hz},
+              hi[2] = {box.x + box.hx, box.z + box.hz};
+  for (int i = 0; i < 2; ++i) {
+    if (std::fabs(d[i]) < 1e-9f) {
+      if (a[i] < lo[i] || a[i] > hi[i]) return false;
+      continue;
+    }
+    float u0 = (lo[i] - a[i]) / d[i], u1 = (hi[i] - a[i]) / d[i];
+    if (u0 > u1) std::swap(u0, u1);
+    t0 = std::max(t0, u0);
+    t1 = std::min(t1, u1);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// A door's closed leaf: a segment across its doorway.
+struct DoorLeaf {
+  float x, z;
+  bool alongX;
+};
+
+bool SegmentsCross(float ax, float az, float bx, float bz, float cx, float cz, float dx, float dz) {
+  auto side = [](float px, float pz, float qx, float qz, float rx, float rz) {
+    return (qx - px) * (rz - pz) - (qz - pz) * (rx - px);
+  };
+  const float d1 = side(cx, cz, dx, dz, ax, az), d2 = side(cx, cz, dx, dz, bx, bz);
+  const float d3 = side(ax, az, bx, bz, cx, cz), d4 = side(ax, az, bx, bz, dx, dz);
+  return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+}
+
+// What stands in the way of sight besides the walls at one moment: a pushable block (when one is
+// judged), and the doors that are shut then.
+struct Obstacles {
+  const BlockBox* block = nullptr;
+  const std::vector<DoorLeaf>* closedDoors = nullptr;
+};
+constexpr float kLeafHalf = 0.45f;
 
 // Whether the segment from a to b (world x, z) crosses a cell that blocks sight. Cells are unit
 // squares around integer centres; the walk visits every cell the segment passes through.
@@ -122,6 +176,12 @@ bool SightBlocked(const LevelGrid& grid, float ax, float az, float bx, float bz)
   const int h = grid.Height();
   for (int guard = 0; guard < 256; ++guard) {
     if (grid.SightBlocker(cx, h - 1 - cy)) return true;
+    // Cabinets and turrets: solid on the walls' layer, smaller than their cell.
+    if (grid.Inside(cx, h - 1 - cy)) {
+      const char ch = grid.At(grid.Index(cx, h - 1 - cy));
+      if (ch == 'c' && SegmentHitsBox(ax, az, bx, bz, {static_cast<float>(cx), static_cast<float>(cy), 0.4f, 0.3f})) return true;
+      if (ch == 't' && SegmentHitsBox(ax, az, bx, bz, {static_cast<float>(cx), static_cast<float>(cy), 0.35f, 0.35f})) return true;
+    }
     if (cx == ex && cy == ey) return false;
     if (tmx < tmy) {
       if (tmx > 1.0) return false;
@@ -136,33 +196,8 @@ bool SightBlocked(const LevelGrid& grid, float ax, float az, float bx, float bz)
   return false;
 }
 
-// A pushable block's box in the ground plane, in the way of sight rays (half its width).
-struct BlockBox {
-  float x, z, half;
-};
-constexpr float kBlockHalf = 0.45f;
-
-// Whether the segment from a to b crosses the box (slabs along x and z).
-bool SegmentHitsBox(float ax, float az, float bx, float bz, const BlockBox& box) {
-  float t0 = 0.0f, t1 = 1.0f;
-  const float d[2] = {bx - ax, bz - az}, a[2] = {ax, az}, lo[2] = {box.x - box.half, box.z - box.half},
-              hi[2] = {box.x + box.half, box.z + box.half};
-  for (int i = 0; i < 2; ++i) {
-    if (std::fabs(d[i]) < 1e-9f) {
-      if (a[i] < lo[i] || a[i] > hi[i]) return false;
-      continue;
-    }
-    float u0 = (lo[i] - a[i]) / d[i], u1 = (hi[i] - a[i]) / d[i];
-    if (u0 > u1) std::swap(u0, u1);
-    t0 = std::max(t0, u0);
-    t1 = std::min(t1, u1);
-    if (t0 > t1) return false;
-  }
-  return true;
-}
-
 bool Sees(const LevelGrid& grid, const ConePose& cone, const Caution& caution, float qx, float qz,
-          const BlockBox* block = nullptr) {
+          const Obstacles& obstacles) {
   const float dx = qx - cone.x, dz = qz - cone.z;
   const float dist = std::sqrt(dx * dx + dz * dz);
   const float reach = cone.radius + 0.12f + caution.radiusMargin;
@@ -172,7 +207,12 @@ bool Sees(const LevelGrid& grid, const ConePose& cone, const Caution& caution, f
     const float angle = std::acos(std::clamp(cosA, -1.0f, 1.0f)) * 57.2957795f;
     if (angle >= cone.halfAngle + caution.angleMargin) return false;
   }
-  if (block && SegmentHitsBox(cone.x, cone.z, qx, qz, *block)) return false;
+  if (obstacles.block && SegmentHitsBox(cone.x, cone.z, qx, qz, *obstacles.block)) return false;
+  if (obstacles.closedDoors)
+    for (const DoorLeaf& d : *obstacles.closedDoors) {
+      const float ux = d.alongX ? kLeafHalf : 0.0f, uz = d.alongX ? 0.0f : kLeafHalf;
+      if (SegmentsCross(cone.x, cone.z, qx, qz, d.x - ux, d.z - uz, d.x + ux, d.z + uz)) return false;
+    }
   return !SightBlocked(grid, cone.x, cone.z, qx, qz);
 }
 
@@ -194,6 +234,10 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
     if (o >= 0 && o < kMaxOfficers) SetRange(officer_[kind][o], cell, from, to);
     else SetRange(rest_[kind], cell, from, to);
   };
+  auto markShut = [&](Kind kind, int o, int cell, int from, int to) {
+    SetRange(shutAll_[kind], cell, from, to);
+    if (o >= 0 && o < kMaxOfficers) SetRange(shutOfficer_[kind][o], cell, from, to);
+  };
 
   const int m = caution.tickMargin;
   auto samples = [](float spread) {
@@ -209,9 +253,38 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
   const std::vector<Point> catSamples = samples(caution.catSpread);
   const std::vector<Point> petSamples = samples(caution.petSpread);
 
+  // Doors shut at each tick (the probe saw the officers open them).
+  std::vector<DoorLeaf> leaves;
+  for (const Point& d : probe.doors) {
+    const int cell = grid.CellAt(d.x, d.z);
+    if (cell < 0) continue;
+    auto closes = [&](int dc, int dr) {
+      const int c = grid.Col(cell) + dc, r = grid.Row(cell) + dr;
+      return !grid.Inside(c, r) || grid.At(grid.Index(c, r)) == '#' || grid.At(grid.Index(c, r)) == 'd';
+    };
+    // As the level compiler hangs it: across a doorway in a wall row, or in a wall column.
+    const bool alongZ = !(closes(-1, 0) && closes(1, 0)) && closes(0, -1) && closes(0, 1);
+    leaves.push_back({grid.Centre(cell).x, grid.Centre(cell).z, !alongZ});
+  }
+  std::vector<std::vector<DoorLeaf>> shut(static_cast<size_t>(ticks_));
+  for (int k = 0; k < ticks_ && !leaves.empty(); ++k) {
+    const int f = std::min(probe.frames - 1, k * kFramesPerTick + 1);
+    for (size_t d = 0; d < leaves.size() && d < probe.doorAngles.at(f).size(); ++d)
+      if (std::fabs(probe.doorAngles[f][d]) < 5.0f) shut[k].push_back(leaves[d]);
+  }
+  doors_ = !leaves.empty();
+  if (doors_)
+    for (int k = 0; k < 2; ++k) {
+      shutAll_[k].assign(words, 0);
+      shutOfficer_[k].assign(static_cast<size_t>(std::min(officers_, kMaxOfficers)), std::vector<uint64_t>(words, 0));
+    }
+
   // One officer's cone at one tick: the cells where it would see the cat or a pet (with a block
-  // in the way, when one is given) and where its body is.
-  auto raster = [&](const ConePose& cone, const BlockBox* block, const std::function<void(Kind, int)>& out) {
+  // in the way, when one is given; with the doors shut as the probe saw them, or all open) and
+  // where its body is.
+  auto raster = [&](int k, const ConePose& cone, const BlockBox* block, bool doorsShut,
+                    const std::function<void(Kind, int)>& out) {
+    const Obstacles obstacles{block, doorsShut ? &shut[k] : nullptr};
     const float reach = cone.radius + 0.12f + caution.radiusMargin + caution.petSpread + 0.5f;
     const int c0 = std::max(0, static_cast<int>(std::floor(cone.x - reach)));
     const int c1 = std::min(grid.Width() - 1, static_cast<int>(std::ceil(cone.x + reach)));
@@ -225,17 +298,17 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
         const Point c = grid.Centre(cell);
         // An officer's own body: the cat would bump into it.
         const float bx = c.x - cone.x, bz = c.z - cone.z;
-        if (!block && bx * bx + bz * bz < 1.0f) out(kDeadly, cell);
+        if (!block && !doorsShut && bx * bx + bz * bz < 1.0f) out(kDeadly, cell);
         bool catSeen = false, petSeen = false;
         for (const Point& s : catSamples)
-          if (Sees(grid, cone, caution, c.x + s.x, c.z + s.z, block)) {
+          if (Sees(grid, cone, caution, c.x + s.x, c.z + s.z, obstacles)) {
             catSeen = true;
             break;
           }
         if (catSeen) petSeen = true;
         else
           for (const Point& s : petSamples)
-            if (Sees(grid, cone, caution, c.x + s.x, c.z + s.z, block)) {
+            if (Sees(grid, cone, caution, c.x + s.x, c.z + s.z, obstacles)) {
               petSeen = true;
               break;
             }
@@ -249,10 +322,11 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
     const auto& cones = probe.cones.at(f);
     for (int o = 0; o < static_cast<int>(cones.size()); ++o) {
       if (!cones[o].active) continue;
-      raster(cones[o], nullptr, [&](Kind kind, int cell) {
+      raster(k, cones[o], nullptr, false, [&](Kind kind, int cell) {
         if (kind == kDeadly) mark(kDeadly, o, cell, k - 1, k + 1);
         else mark(kind, o, cell, k - m, k + m);
       });
+      if (doors_) raster(k, cones[o], nullptr, true, [&](Kind kind, int cell) { markShut(kind, o, cell, k - m, k + m); });
     }
     // Turret shots: deadly around where they fly during this tick.
     for (int ff = k * kFramesPerTick; ff < std::min(probe.frames, (k + 1) * kFramesPerTick); ++ff)
@@ -292,14 +366,14 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
       if (!near) continue;
       Shade& shade = shades_[o][b];
       for (int col = block.lo; col <= block.hi; ++col) {
-        const BlockBox box{static_cast<float>(col), railZ, kBlockHalf};
+        const BlockBox box{static_cast<float>(col), railZ, kBlockHalf, kBlockHalf};
         const int cat = static_cast<int>(shaded_.size()), pet = cat + 1;
         shaded_.emplace_back(words, 0);
         shaded_.emplace_back(words, 0);
         for (int k = 0; k < ticks_; ++k) {
           const ConePose& cone = probe.cones.at(std::min(probe.frames - 1, k * kFramesPerTick + 1)).at(o);
           if (!cone.active) continue;
-          raster(cone, &box, [&](Kind kind, int cell) {
+          raster(k, cone, &box, false, [&](Kind kind, int cell) {
             if (kind != kDeadly) SetRange(shaded_[kind == kCat ? cat : pet], cell, k - m, k + m);
           });
         }
@@ -309,14 +383,17 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
     }
 }
 
-bool DangerMap::Layer(Kind kind, int cell, int tick, unsigned state) const {
+bool DangerMap::Layer(Kind kind, int cell, int tick, unsigned state, bool doorsShut) const {
   if (state == kStart) state = grid_.InitialFlags();
   const unsigned stunned = StunnedMask(state);
+  const bool shut = doors_ && doorsShut && kind != kDeadly;
   const bool shaded = !shades_.empty() && kind != kDeadly;
-  if (stunned == 0 && !shaded) return Get(all_[kind], cell, tick);
+  const auto& all = shut ? shutAll_[kind] : all_[kind];
+  const auto& officer = shut ? shutOfficer_[kind] : officer_[kind];
+  if (stunned == 0 && !shaded) return Get(all, cell, tick) || (shut && Get(rest_[kind], cell, tick));
   if (Get(rest_[kind], cell, tick)) return true;
-  for (int o = 0; o < static_cast<int>(officer_[kind].size()); ++o) {
-    if ((stunned & (1u << o)) || !Get(officer_[kind][o], cell, tick)) continue;
+  for (int o = 0; o < static_cast<int>(officer.size()); ++o) {
+    if ((stunned & (1u << o)) || !Get(officer[o], cell, tick)) continue;
     if (!shaded) return true;
     // Seen past every block that stands near this officer's sight.
     bool seen = true;

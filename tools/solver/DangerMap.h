@@ -43,6 +43,8 @@ struct Probe {
   int frames = 0;
   std::vector<std::vector<ConePose>> cones;          // [frame][officer]
   std::vector<std::vector<Point>> shots;             // [frame] positions of flying turret shots
+  std::vector<Point> doors;                          // where each door stands
+  std::vector<std::vector<float>> doorAngles;        // [frame][door] its leaf's swing (0 shut)
   bool ended = false;                                // the probe level ended by itself
   bool loaded = false;
   float catSpeed = 5.0f;                             // units a second at full stick
@@ -69,13 +71,21 @@ class DangerMap {
   int Ticks() const { return ticks_; }
   // `state` is the level's state (LevelGrid flags; kStart: as the level starts): officers stunned
   // in it no longer see or block, and its pushable blocks stand where it says, in the way of sight.
+  // With `doorsShut` the doors hide what lies behind them whenever the probe saw them shut; the cat
+  // opens a door by coming through and it shuts only a moment after, so a plan asks for that only
+  // while the cat has not been at any door for a while. Without it, doors hide nothing.
   static constexpr unsigned kStart = ~0u;
   // The cat on this cell at this tick would be seen (or hit, or run into an officer).
-  bool CatSeen(int cell, int tick, unsigned state = kStart) const { return Layer(kCat, cell, tick, state); }
+  bool CatSeen(int cell, int tick, unsigned state = kStart, bool doorsShut = false) const {
+    return Layer(kCat, cell, tick, state, doorsShut);
+  }
   // A following pet near this cell at this tick would be seen.
-  bool PetSeen(int cell, int tick, unsigned state = kStart) const { return Layer(kPet, cell, tick, state); }
+  bool PetSeen(int cell, int tick, unsigned state = kStart, bool doorsShut = false) const {
+    return Layer(kPet, cell, tick, state, doorsShut);
+  }
   // Turret shots or an officer's body: deadly or blocking even for a cat the police cannot see.
-  bool Deadly(int cell, int tick, unsigned state = kStart) const { return Layer(kDeadly, cell, tick, state); }
+  bool Deadly(int cell, int tick, unsigned state = kStart) const { return Layer(kDeadly, cell, tick, state, false); }
+  bool HasDoors() const { return doors_; }
   int Officers() const { return officers_; }
 
   // Marks a cell out of bounds for a stretch of ticks, even for a hidden cat (learned from a lost
@@ -84,7 +94,7 @@ class DangerMap {
 
  private:
   enum Kind { kCat, kPet, kDeadly };
-  bool Layer(Kind kind, int cell, int tick, unsigned state) const;
+  bool Layer(Kind kind, int cell, int tick, unsigned state, bool doorsShut) const;
   bool Get(const std::vector<uint64_t>& bits, int cell, int tick) const;
   void Set(std::vector<uint64_t>& bits, int cell, int tick);
   void SetRange(std::vector<uint64_t>& bits, int cell, int from, int to);
@@ -98,6 +108,10 @@ class DangerMap {
   std::vector<uint64_t> all_[3];
   std::vector<std::vector<uint64_t>> officer_[3];
   std::vector<uint64_t> rest_[3];
+  // The cat's and the pets' layers with the doors shut as probed (when the level has doors).
+  bool doors_ = false;
+  std::vector<uint64_t> shutAll_[2];
+  std::vector<std::vector<uint64_t>> shutOfficer_[2];
   // Sight with a pushable block in the way: [officer][block] holds one layer per place of the block
   // on its rail (an index into `shaded_`), or nothing when the officer never looks near the rail.
   struct Shade {

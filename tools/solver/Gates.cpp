@@ -59,6 +59,13 @@ std::vector<MechanicUse> MechanicsOf(const std::string& sourceText) {
       {"cat food", "f"},    {"hiding item", "h"},  {"electric button", "b"}, {"laser button", "l"},
       {"safe area", "s"},   {"teleport", "123456789"}, {"belts", "<>^v"}, {"cannon", "k"},
       {"pushable block", "m", '='},
+      // A shut door stops sight; the cat, officers and pets swing it open by coming through.
+      {"doors", "d"},
+      // A cabinet is solid and stands on the walls' layer: it bars the way and hides what is behind.
+      {"cabinets", "c"},
+      // A hidden room only takes its roof off while the cat is inside: nothing a player or an
+      // officer meets.
+      {"hidden rooms", "r", '.', true},
   };
   for (const auto& m : all)
     if (MapHolds(s, m.chars)) out.push_back(m);

@@ -15,10 +15,13 @@ struct MechanicUse {
   std::string name;
   std::string chars;    // map characters turned to floor when the level goes without it
   char becomes = '.';   // what they turn into (a block leaves its rail)
+  // Furniture that changes no rule of play (the cat walks through it, no one's sight or shot meets
+  // it): reported as scenery, not solved without.
+  bool scenery = false;
 };
 
 // The cat's mechanics a level holds (food, hiding item, buttons, safe area, teleport, belts, cannon,
-// pushable blocks).
+// pushable blocks, doors, cabinets) and its scenery (hidden rooms).
 std::vector<MechanicUse> MechanicsOf(const std::string& sourceText);
 
 // The source text without the mechanic: its characters become floor (a block's rail stays, without

@@ -24,6 +24,14 @@ Planner::Planner(const LevelGrid& grid, PlannerSettings settings) : grid_(grid),
   // Pushing is slower than walking, and the stick lets go early so the block coasts into place.
   pushTicks_ = orthTicks_ * 3 / 2 + 1;
   blocked_.assign(static_cast<size_t>(grid.Cells()), false);
+  // Cells from which the cat is in a doorway's trigger and holds its door open.
+  nearDoor_.assign(static_cast<size_t>(grid.Cells()), false);
+  for (int cell = 0; cell < grid.Cells(); ++cell)
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        const int c = grid.Col(cell) + dc, r = grid.Row(cell) + dr;
+        if (grid.Inside(c, r) && grid.At(grid.Index(c, r)) == 'd') nearDoor_[cell] = true;
+      }
   BuildHeuristic();
 }
 
@@ -231,21 +239,36 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
     bool operator>(const Item& o) const { return f != o.f ? f > o.f : g < o.g; }
   };
 
-  // `state`: the level's state the police's sight is judged in (stunned officers, blocks).
+  // `state`: the level's state the police's sight is judged in (stunned officers, blocks);
+  // `parentNode`: the node the step under judgement starts from.
   unsigned state = 0;
+  int parentNode = -1;
+  // Whether the doors stand shut as the probe saw them for the cat on this cell: not while the cat
+  // (or a pet after it) is at a door or was a moment ago, for it opened the door.
+  auto doorsShut = [&](int cell, int tick) {
+    if (!danger.HasDoors() || nearDoor_[cell]) return false;
+    const int window = settings_.doorTicks + (PetCount(state) > 0 ? settings_.petTrailTicks : 0);
+    for (int n = parentNode; n >= 0; n = nodes[n].parent) {
+      if (nearDoor_[nodes[n].cell]) return false;
+      if (nodes[n].tick < tick - window) break;
+    }
+    return true;
+  };
   auto catOk = [&](int cell, int from, int to, bool hidden) {
+    const bool shut = doorsShut(cell, from);
     for (int t = from; t <= to; ++t) {
       if (danger.Deadly(cell, t, state)) return false;
-      if (!hidden && danger.CatSeen(cell, t, state)) return false;
+      if (!hidden && danger.CatSeen(cell, t, state, shut)) return false;
     }
     return true;
   };
   auto petsOk = [&](int parent, int cell, int from, int to) {
+    const bool shut = doorsShut(cell, from);
     for (int t = from; t <= to; ++t)
-      if (danger.PetSeen(cell, t, state)) return false;
+      if (danger.PetSeen(cell, t, state, shut)) return false;
     // The pets walk where the cat walked a moment ago.
     for (int n = parent; n >= 0 && nodes[n].tick >= to - settings_.petTrailTicks; n = nodes[n].parent)
-      if (danger.PetSeen(nodes[n].cell, to, state)) return false;
+      if (danger.PetSeen(nodes[n].cell, to, state, false)) return false;
     return true;
   };
 
@@ -278,6 +301,7 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
       const bool hiding = (n.flags & kHiding) != 0 && !(n.flags & kCannon);
       const bool inSafe = (n.flags & kInSafe) != 0;
       state = n.flags;
+      parentNode = item.node;
       // Shoot: turn, stand still until the cannon fires, wait for the shot to land.
       if (shots_ && (n.flags & kCannon) && grid_.Waitable(n.cell, n.flags)) {
         const int fire = ShotFireTick(n.tick);

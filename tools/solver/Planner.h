@@ -38,6 +38,7 @@ struct PlannerSettings {
   int bumpTicks = 8;        // freeing a pet: a push into its cage and back
   int petTrailTicks = 16;   // following pets pass where the cat was this long ago
   int aimTicks = 2;         // a nudge of the stick that turns the cat before a shot
+  int doorTicks = 20;       // a door swings shut this long after the cat has left its doorway
   int maxExpansions = 6'000'000;
 };
 
@@ -84,6 +85,7 @@ class Planner {
   PlannerSettings settings_;
   int orthTicks_ = 5, diagTicks_ = 8, pushTicks_ = 8;
   std::vector<bool> blocked_;
+  std::vector<bool> nearDoor_;
   struct BannedShot {
     int cell, dir, from, to;
   };

@@ -166,6 +166,10 @@ void CheckMechanics(const std::string& source, const std::string& assets, Row& r
   for (const auto& m : mechanics) {
     std::string path, problem, verdict;
     bool needed = false;
+    if (m.scenery) {
+      row.required += (row.required.empty() ? "" : "; ") + m.name + " scenery, no rule";
+      continue;
+    }
     if (!variant.Write(solver::WithoutMechanic(text, m), &path, &problem)) {
       verdict = "does not build without it";
       needed = true;

@@ -61,3 +61,37 @@ TEST(Gates, ReadsTheGeneratorsNotes) {
   EXPECT_EQ(solver::LayoutOf("scene: Level 1\nkind: Single\n---\n#CF#\n"), "hand-made");
   EXPECT_EQ(solver::PatrolKindsOf("scene: Level 1\nkind: Single\n---\n#CF#\n"), "-");
 }
+
+// The cannon, a block on its rail, doors, cabinets and hidden rooms: each taken away as the level
+// would stand without it, the hidden rooms only named as scenery.
+TEST(Gates, TakesAwayTheCannonTheBlockAndTheFurniture) {
+  const char* level = R"(scene: Level 900
+kind: Single
+---
+#########
+#C.k..c.#
+#.==m=..#
+###d#####
+#rr....F#
+#########
+)";
+  const auto mechanics = solver::MechanicsOf(level);
+  std::vector<std::string> names;
+  for (const auto& m : mechanics) names.push_back(m.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"cannon", "pushable block", "doors", "cabinets", "hidden rooms"}));
+  struct Case {
+    const char* mechanic;
+    char gone;
+    size_t rails;  // rail cells left
+  };
+  const Case cases[] = {{"cannon", 'k', 3}, {"pushable block", 'm', 4}, {"doors", 'd', 3}, {"cabinets", 'c', 3}};
+  for (const Case& c : cases) {
+    const auto it = std::find_if(mechanics.begin(), mechanics.end(), [&](const auto& m) { return m.name == c.mechanic; });
+    ASSERT_NE(it, mechanics.end()) << c.mechanic;
+    EXPECT_FALSE(it->scenery) << c.mechanic;
+    const levelc::LevelSource src = levelc::Parse("without.lvl", solver::WithoutMechanic(level, *it));
+    EXPECT_TRUE(src.Find(c.gone).empty()) << c.mechanic;
+    EXPECT_EQ(src.Find('=').size(), c.rails) << c.mechanic;
+  }
+  EXPECT_TRUE(mechanics.back().scenery) << "a hidden room changes nothing the cat or an officer meets";
+}

@@ -1,6 +1,7 @@
 // The solver's use of the cat's tools on small levels written for the test, each solved by the
 // planner and won through the real game: a guard that only a shot gets past, a button only a shot
-// reaches. The same level without the tool is refused.
+// reaches, a block pushed into a guard's line of sight, a door that hides the cat until the guard
+// looks away. The same level without the tool is refused, and its winning track loses there.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,7 +22,6 @@ struct Case {
   const char* source;
   char tool;         // the map character of the tool the level needs
   char stepOn;       // what the tool becomes when the level goes without it
-  bool wantsShot;    // the winning plan fires the cannon
 };
 
 // A scratch assets folder that holds the scene of one source.
@@ -100,10 +100,28 @@ patrol A: heading=90 view=20 range=9
 ##########
 )";
 
+// A guard across the hall looks down at the door of the cat's closet, then turns to the right and
+// back. The shut door hides the cat until the guard looks away; an open doorway shows it at once.
+const char* kDoor = R"(scene: Level 1
+kind: Single
+patrol A: 5,2@90 5,2@180 heading=180 wait=3 view=50 range=6
+---
+##########
+#F.......#
+#....A...#
+#........#
+#####d####
+#####.####
+#####.####
+#####C####
+##########
+)";
+
 const Case kCases[] = {
-    {"guard", kGuard, 'k', '.', true},
-    {"button", kButton, 'k', '.', true},
-    {"block", kBlock, 'm', '=', false},
+    {"guard", kGuard, 'k', '.'},
+    {"button", kButton, 'k', '.'},
+    {"block", kBlock, 'm', '='},
+    {"door", kDoor, 'd', '.'},
 };
 
 std::string Without(std::string text, char tool, char with) {
@@ -121,9 +139,6 @@ TEST(SolverMechanics, WinsThroughTheGameWithTheToolAndNotWithout) {
     ASSERT_TRUE(with.ok) << c.name << ": " << with.problem;
     const solver::SolveResult won = with.Solve();
     EXPECT_TRUE(won.won) << c.name << ": " << won.problem;
-    bool shot = false;
-    for (const auto& seg : won.track.segments) shot = shot || (seg.horizontal == 0 && seg.vertical == 0 && seg.frames >= 60);
-    EXPECT_EQ(shot, c.wantsShot) << c.name << ": standing still a second is what fires the cannon";
 
     const Scratch without(std::string(c.name) + "-without", Without(c.source, c.tool, c.stepOn));
     ASSERT_TRUE(without.ok) << c.name << ": " << without.problem;
