@@ -206,11 +206,12 @@ struct FanRays {
     if (batch.Cast(dir, hit)) return {true, hit.point, hit.distance, angle};
     return {false, batch.Origin() + dir * batch.Reach(), batch.Reach(), angle};
   }
+  // sin(yaw + a) and cos(yaw + a) from the step's own sine and cosine.
+  static engine::Vec3 Turned(engine::Vec2 local, float sinYaw, float cosYaw) {
+    return {local.x * cosYaw + local.y * sinYaw, 0.0f, local.y * cosYaw - local.x * sinYaw};
+  }
   FieldOfView::ViewCastInfo Step(int i, float angle) const {
-    // sin(yaw + a) and cos(yaw + a) from the step's own sine and cosine.
-    const engine::Vec2 local = steps[static_cast<size_t>(i)];
-    const engine::Vec3 dir(local.x * cosYaw + local.y * sinYaw, 0.0f, local.y * cosYaw - local.x * sinYaw);
-    return Cast(dir, angle);
+    return Cast(Turned(steps[static_cast<size_t>(i)], sinYaw, cosYaw), angle);
   }
   FieldOfView::ViewCastInfo Between(const FieldOfView::ViewCastInfo& a,
                                     const FieldOfView::ViewCastInfo& b) const {
@@ -245,10 +246,17 @@ void FieldOfView::DrawFieldOfView() {
   }
   // Every ray starts at the cone and reaches as far: one batch finds the walls within reach once,
   // and each ray is tested against those alone.
+  // A cone narrower than half a turn gathers only the walls its fan can meet.
   const engine::Vec3 origin = self.Position();
-  rays_.Begin(engine::PhysicsWorld::Of(GetRuntime()), origin, viewRadius, obstacleMask);
   const float yawRad = yaw * engine::Math::kDeg2Rad;
   FanRays rays{rays_, stepDirs_, std::sin(yawRad), std::cos(yawRad)};
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(GetRuntime());
+  if (stepCount > 0 && viewAngle < 180.0f)
+    rays_.BeginFan(physics, origin, viewRadius, obstacleMask,
+                   FanRays::Turned(stepDirs_.front(), rays.sinYaw, rays.cosYaw),
+                   FanRays::Turned(stepDirs_.back(), rays.sinYaw, rays.cosYaw));
+  else
+    rays_.Begin(physics, origin, viewRadius, obstacleMask);
   TraceOutline(settings, rays, outline_);
 
   // The fan in the cone's own space: the origin, then the outline. Its triangles for n vertices are

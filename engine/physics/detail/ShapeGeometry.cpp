@@ -227,7 +227,22 @@ bool RayEntry(const ShapeGeometry& s, const Vec3& o, const Vec3& d, float maxDis
   return RayEntryOutside(s, o, d, maxDistance, distance, normal);
 }
 
+void PaddedBox(const Bounds& b, Vec3& min, Vec3& max) {
+  const Vec3 pad = b.extents * 1e-4f + Vec3(1e-4f);
+  min = b.center - b.extents - pad;
+  max = b.center + b.extents + pad;
+}
+
 bool PrepareRayTarget(const ShapeGeometry& shape, const Vec3& origin, float reach, RayTarget& out) {
+  return PrepareRayTarget(shape, BoundsOf(shape), origin, reach, out);
+}
+
+bool PrepareRayTarget(const ShapeGeometry& shape, const Bounds& b, const Vec3& origin, float reach,
+                      RayTarget& out) {
+  // A little wider than the box around the shape, so the quick test never turns away a real hit.
+  const float r = glm::length(b.extents) * 1.0001f + 1e-4f;
+  const Vec3 toCentre = b.center - origin;
+  if (glm::dot(toCentre, toCentre) > (reach + r) * (reach + r)) return false;
   const Quat inverse = glm::inverse(shape.rotation);
   const Vec3 localOrigin = inverse * (origin - shape.position);
   if (shape.kind == ShapeKind::Box) {
@@ -238,20 +253,12 @@ bool PrepareRayTarget(const ShapeGeometry& shape, const Vec3& origin, float reac
   } else if (ContainsPoint(shape, origin)) {
     return false;
   }
-  const Bounds b = BoundsOf(shape);
-  // A little wider than the box around the shape, so the quick test never turns away a real hit.
-  const float r = glm::length(b.extents) * 1.0001f + 1e-4f;
-  const Vec3 toCentre = b.center - origin;
-  if (glm::dot(toCentre, toCentre) > (reach + r) * (reach + r)) return false;
   out.shape = shape;
   out.inverse = inverse;
   out.localOrigin = localOrigin;
   out.toCentre = toCentre;
   out.boundRadius = r;
-  // The box around the shape, widened by a hair so that rounding never turns away a real hit.
-  const Vec3 pad = b.extents * 1e-4f + Vec3(1e-4f);
-  out.boxMin = b.center - b.extents - pad;
-  out.boxMax = b.center + b.extents + pad;
+  PaddedBox(b, out.boxMin, out.boxMax);
   // No entry is nearer than the box's nearest point; a box out of reach takes no ray.
   out.nearest = glm::length(glm::clamp(origin, out.boxMin, out.boxMax) - origin);
   return out.nearest <= reach;
@@ -324,7 +331,10 @@ int NearestRayEntry(const RayTarget* targets, size_t count, const Vec3& o, const
   Vec3 n;
   // The target the last ray of a fan hit is likely hit again: tried first, its distance lets the
   // nearest-first walk below stop early.
-  if (hint >= 0 && static_cast<size_t>(hint) < count &&
+  const auto offered = [candidates](int i) {
+    return !candidates || ((candidates[i / 64] >> (i % 64)) & 1) != 0;
+  };
+  if (hint >= 0 && static_cast<size_t>(hint) < count && offered(hint) &&
       TryTarget(targets[hint], o, d, inv, flat, maxDistance, maxDistance, t, n)) {
     best = hint;
     bestT = t;

@@ -43,18 +43,26 @@ bool RayEntry(const ShapeGeometry& shape, const Vec3& origin, const Vec3& direct
 // is worked out once. The answers are those of RayEntry above, to the bit.
 struct RayTarget {
   ShapeGeometry shape;
-  Quat inverse{1, 0, 0, 0};  // world to the shape's own frame
-  Vec3 localOrigin{0.0f};    // the origin in the shape's own frame
-  Vec3 toCentre{0.0f};       // from the origin to the centre of the shape's bounds
-  float boundRadius = 0.0f;  // a sphere there that holds the whole shape
+  Quat inverse{1, 0, 0, 0};         // world to the shape's own frame
+  Vec3 localOrigin{0.0f};           // the origin in the shape's own frame
+  Vec3 toCentre{0.0f};              // from the origin to the centre of the shape's bounds
+  float boundRadius = 0.0f;         // a sphere there that holds the whole shape
   Vec3 boxMin{0.0f}, boxMax{0.0f};  // a world box a little larger than the shape
-  float nearest = 0.0f;      // no ray enters the shape nearer than this
-  uint64_t id = 0;           // the collider's id: ties go to the lower
-  void* user = nullptr;      // what the caller ties to the shape (its collider)
+  float nearest = 0.0f;             // no ray enters the shape nearer than this
+  uint64_t id = 0;                  // the collider's id: ties go to the lower
+  void* user = nullptr;             // what the caller ties to the shape (its collider)
+  // The sectors of direction about the origin that a level ray meeting the shape points into
+  // (RayBatch's; they count round, so first may be below 0); none when last < first.
+  int sectorFirst = 0, sectorLast = -1;
 };
+// The shape's bounds widened by a hair, so that rounding never turns away a real hit.
+void PaddedBox(const Bounds& bounds, Vec3& min, Vec3& max);
 // False when no ray from the origin within `reach` can enter the shape (the origin is inside it,
 // or it lies out of reach); the target is then of no use.
 bool PrepareRayTarget(const ShapeGeometry& shape, const Vec3& origin, float reach, RayTarget& out);
+// The same with the shape's bounds (BoundsOf) already at hand.
+bool PrepareRayTarget(const ShapeGeometry& shape, const Bounds& bounds, const Vec3& origin, float reach,
+                      RayTarget& out);
 // As RayEntry, for a ray from the origin the target was prepared for.
 bool RayEntry(const RayTarget& target, const Vec3& origin, const Vec3& direction, float maxDistance,
               float& distance, Vec3& normal);

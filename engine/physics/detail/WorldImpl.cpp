@@ -86,9 +86,15 @@ ShapeGeometry ColliderSlot::Geometry() const {
   g.rotation = ToGlm(x.getRotation());
   if (!owner) {
     staticGeometry = g;
+    staticBounds = BoundsOf(g);
     staticGeometryKept = true;
   }
   return g;
+}
+
+Bounds ColliderSlot::WorldBounds() const {
+  if (!owner && staticGeometryKept) return staticBounds;
+  return BoundsOf(Geometry());
 }
 
 bool BodySlot::RotationFrozen() const {

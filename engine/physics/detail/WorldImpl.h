@@ -79,12 +79,14 @@ struct ColliderSlot {
   // next: queries read it over and over (a view cone's rays every drawn frame), and reading a
   // rotation back out of Bullet's matrix each time is dear. Cleared by UpdatePose and BuildShape.
   mutable ShapeGeometry staticGeometry;
+  mutable Bounds staticBounds;
   mutable bool staticGeometryKept = false;
 
   bool Trigger() const { return params.trigger; }
   bool CompoundChild() const { return owner && !params.trigger; }
-  // The shape where Bullet has it now.
+  // The shape where Bullet has it now, and the box around it.
   ShapeGeometry Geometry() const;
+  Bounds WorldBounds() const;
 };
 
 struct BodySlot {
@@ -201,9 +203,10 @@ class WorldImpl {
   bool RaycastNearest(const Vec3& origin, const Vec3& dir, float maxDistance, LayerMask mask,
                       QueryTriggers triggers, RaycastHit& hit);
   // Every wanted collider a ray from the origin within `reach` could enter, made ready for rays
-  // from there, nearest first (one broadphase query of the reach).
-  void GatherRayCandidates(const Vec3& origin, float reach, LayerMask mask, QueryTriggers triggers,
-                           RayBatch& out);
+  // from there, nearest first: one broadphase query of the box the rays sweep (`sweptMin` to
+  // `sweptMax`).
+  void GatherRayCandidates(const Vec3& origin, float reach, const Vec3& sweptMin, const Vec3& sweptMax,
+                           LayerMask mask, QueryTriggers triggers, RayBatch& out);
 
   int BodyCount() const { return static_cast<int>(bodies_.size()); }
   int ColliderCount() const { return static_cast<int>(colliders_.size()); }

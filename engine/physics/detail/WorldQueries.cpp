@@ -84,22 +84,20 @@ bool PrepareRay(const Vec3& origin, const Vec3& direction, float maxDistance, La
 
 }  // namespace
 
-void WorldImpl::GatherRayCandidates(const Vec3& origin, float reach, LayerMask mask, QueryTriggers triggers,
+void WorldImpl::GatherRayCandidates(const Vec3& origin, float reach, const Vec3& sweptMin,
+                                    const Vec3& sweptMax, LayerMask mask, QueryTriggers triggers,
                                     RayBatch& out) {
   SyncForQuery();
   const float r = std::min(reach, kFarthestRay);
   queryScratch_.clear();
   ObjectCollector collect;
   collect.out = &queryScratch_;
-  broadphase_->aabbTest(ToBt(origin - Vec3(r)), ToBt(origin + Vec3(r)), collect);
+  broadphase_->aabbTest(ToBt(glm::max(sweptMin, origin - Vec3(r))),
+                        ToBt(glm::min(sweptMax, origin + Vec3(r))), collect);
   for (const btCollisionObject* o : queryScratch_)
     ForEachSlot(o, [&](const ColliderSlot& s) {
-      if (!Wanted(s, mask, triggers)) return;
-      RayTarget target;
-      if (!PrepareRayTarget(s.Geometry(), origin, r, target)) return;
-      target.id = s.collider->PhysicsId();
-      target.user = s.collider;
-      out.targets_.push_back(target);
+      if (Wanted(s, mask, triggers))
+        out.Offer(s.Geometry(), s.WorldBounds(), r, s.collider->PhysicsId(), s.collider);
     });
   SortRayTargets(out.targets_.data(), out.targets_.size());
 }
@@ -112,7 +110,8 @@ bool WorldImpl::RaycastNearest(const Vec3& origin, const Vec3& direction, float 
   queryScratch_.clear();
   ObjectCollector collect;
   collect.out = &queryScratch_;
-  for (int i = 0; i < 3; ++i) collect.m_rayDirectionInverse[i] = w.d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / w.d[i];
+  for (int i = 0; i < 3; ++i)
+    collect.m_rayDirectionInverse[i] = w.d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / w.d[i];
   for (int i = 0; i < 3; ++i) collect.m_signs[i] = collect.m_rayDirectionInverse[i] < 0.0f;
   collect.m_lambda_max = w.reach;
   broadphase_->rayTest(w.from, w.to, collect);
@@ -124,7 +123,8 @@ bool WorldImpl::RaycastNearest(const Vec3& origin, const Vec3& direction, float 
       float t;
       Vec3 n;
       if (!RayEntry(s.Geometry(), origin, w.d, w.reach, t, n)) return;
-      if (!any || t < hit.distance || (t == hit.distance && s.collider->PhysicsId() < hit.collider->PhysicsId())) {
+      if (!any || t < hit.distance ||
+          (t == hit.distance && s.collider->PhysicsId() < hit.collider->PhysicsId())) {
         hit.point = origin + w.d * t;
         hit.normal = n;
         hit.distance = t;

@@ -35,7 +35,8 @@ class RayBatchTest : public ::testing::Test {
 
 // Fans from the middle, from beside the walls (a level fan there looks along their faces and past
 // their corners), from inside a turned box's bounds but outside the box, and from inside a box's
-// footprint but above it; level rays (which a batch sorts by direction) and tilted ones.
+// footprint but above it; level rays (which a batch sorts by direction) and tilted ones; a batch
+// for every direction and one for a fan, asked about rays inside and outside the fan.
 TEST_F(RayBatchTest, EveryRayOfAFanHitsWhatASingleRayHits) {
   struct Case {
     Vec3 origin;
@@ -47,9 +48,15 @@ TEST_F(RayBatchTest, EveryRayOfAFanHitsWhatASingleRayHits) {
                        Case{Vec3(-2.5f, 0, 1.5f), 0.0f, 200}, Case{Vec3(0.5f, 0.7f, 3.0f), 0.0f, 0}}) {
     const Vec3 origin = c.origin;
     const float reach = 5.0f;
-    for (QueryTriggers triggers : {QueryTriggers::Collide, QueryTriggers::Ignore}) {
+    for (int mode = 0; mode < 4; ++mode) {
+      const QueryTriggers triggers = mode % 2 ? QueryTriggers::Ignore : QueryTriggers::Collide;
       RayBatch batch;
-      batch.Begin(world, origin, reach, LayerMask::All(), triggers);
+      // A fan from 20 to 130 degrees: its rays are answered by the batch, all others by the world.
+      if (mode < 2)
+        batch.Begin(world, origin, reach, LayerMask::All(), triggers);
+      else
+        batch.BeginFan(world, origin, reach, LayerMask::All(), Vec3(std::sin(0.35f), 0, std::cos(0.35f)),
+                       Vec3(std::sin(2.27f), 0, std::cos(2.27f)), triggers);
       int hits = 0;
       // In fan order, and then scrambled, so that the last ray's wall (tried first) does not hide
       // a candidate the batch failed to offer.
