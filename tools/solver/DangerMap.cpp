@@ -46,6 +46,8 @@ void ReadBallistics(LevelRunner& runner, const std::string& assetsDir, Ballistic
   int frames = 0;
   while (count < cannon->DelayShoot() && frames < 100000) count += dt, ++frames;
   b.stillFrames = frames;
+  // Each cannon picked up divides the cat's turn rate by five.
+  b.turnRate = cat->RotateSpeed() / 5.0f;
   // The shot's size from its template's sphere.
   std::ifstream in(assetsDir + "/" + cannon->Cannonball.path + ".json");
   const nlohmann::json tpl = nlohmann::json::parse(in, nullptr, false);

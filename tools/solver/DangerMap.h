@@ -37,6 +37,7 @@ struct Ballistics {
   float step = 0.02f;
   float radius = 0.12f;
   int stillFrames = 61;
+  float turnRate = 50;  // radians a second the cat turns once it carries a cannon
 };
 
 struct Probe {

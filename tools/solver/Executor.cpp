@@ -198,18 +198,20 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
       len = std::hypot(h, v);
       if (len > 1.0f) h = Quantize(h / len * 0.998f), v = Quantize(v / len * 0.998f);
     }
-    // A shot step: a nudge that turns the cat the shot's way, then no stick at all until the cannon
-    // fires, timed so that it fires at the planned tick.
+    // A shot step: from the step's start a light stick the shot's way (it turns the cat and keeps
+    // the cannon's count from running), then no stick at all from the frame that makes the cannon
+    // fire at the planned tick, until it has fired.
     const int si = path.StepIndex(target / static_cast<double>(kFramesPerTick));
     const PlanStep* shot = si >= 0 && plan.steps[si].kind == PlanStep::Kind::Shoot ? &plan.steps[si] : nullptr;
     bool still = false;
-    if (shot && cat->CanCannon() && !fired[si] && target >= shot->fire * kFramesPerTick - stillFrames - 3) {
+    if (shot && cat->CanCannon() && !fired[si]) {
       const Point d = DirVector(shot->dir);
       const engine::Vec3 fwd = cat->GetTransform().Forward();
       const float facing = (fwd.x * d.x + fwd.z * d.z) / std::max(1e-6f, std::hypot(fwd.x, fwd.z));
-      if (!holding[si] && facing < 0.9986f) {  // within 3 degrees
-        h = Quantize(0.3f * d.x);
-        v = Quantize(0.3f * d.z);
+      const bool due = target >= shot->fire * kFramesPerTick - stillFrames;
+      if (!holding[si] && (!due || facing < 0.9986f)) {  // turned to within 3 degrees
+        h = Quantize(0.25f * d.x);
+        v = Quantize(0.25f * d.z);
       } else {
         holding[si] = 1;
         h = v = 0;

@@ -44,12 +44,19 @@ int Planner::StaticIndex(int cell, unsigned flags) const {
 
 void Planner::UseCannon(const ShotModel* shots) {
   shots_ = shots;
+  // Turning half round at the cat's turn rate with every cannon of the level picked up.
+  int cannons = 0;
+  for (int cell = 0; cell < grid_.Cells(); ++cell) cannons += grid_.At(cell) == 'k';
+  float rate = shots ? shots->Ball().turnRate : 50.0f;
+  for (int k = 1; k < cannons; ++k) rate /= 5.0f;
+  const double turn = 3.14159265 / std::max(0.01f, rate);
+  aimTicks_ = std::max(settings_.aimTicks, static_cast<int>(std::ceil(turn / kTickSeconds)) + 1);
   BuildHeuristic();
 }
 
 int Planner::ShotFireTick(int t0) const {
   const int still = shots_ ? (shots_->Ball().stillFrames + kFramesPerTick - 1) / kFramesPerTick : 21;
-  return t0 + settings_.aimTicks + still;
+  return t0 + aimTicks_ + still;
 }
 
 bool Planner::Banned(int cell, int dir, int tick) const {
@@ -122,7 +129,7 @@ void Planner::BuildHeuristic() {
     // A shot that switches something from here (officers left out: they do not bar the way).
     if (shots_ && (flags & kCannon) && grid_.Waitable(cell, flags))
       for (int d = 0; d < 8; ++d) {
-        const ShotEffect e = shots_->Simulate(grid_.Centre(cell), DirVector(d), 0, flags | kAllStunned);
+        const ShotEffect e = shots_->Simulate(cell, d, 0, flags | kAllStunned);
         if (StaticFlags(e.flags) != flags) out(cell, StaticFlags(e.flags), ShotFireTick(0));
       }
   };

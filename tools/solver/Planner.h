@@ -83,7 +83,7 @@ class Planner {
 
   const LevelGrid& grid_;
   PlannerSettings settings_;
-  int orthTicks_ = 5, diagTicks_ = 8, pushTicks_ = 8;
+  int orthTicks_ = 5, diagTicks_ = 8, pushTicks_ = 8, aimTicks_ = 2;
   std::vector<bool> blocked_;
   std::vector<bool> nearDoor_;
   struct BannedShot {

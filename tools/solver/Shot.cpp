@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace solver {
 
@@ -43,16 +44,39 @@ constexpr float kOfficerRadius = 0.35f;
 
 }  // namespace
 
-ShotModel::ShotModel(const LevelGrid& grid, const Probe& probe) : grid_(grid), probe_(probe), ball_(probe.ballistics) {}
+ShotModel::ShotModel(const LevelGrid& grid, const Probe& probe) : grid_(grid), probe_(probe), ball_(probe.ballistics) {
+  // Where each officer ever stands while it can be hit: a shot whose low part stays clear of all of
+  // them needs no closer look.
+  for (const auto& frame : probe.cones)
+    for (int o = 0; o < static_cast<int>(frame.size()) && o < kMaxOfficers; ++o) {
+      if (!frame[o].active) continue;
+      if (static_cast<int>(reach_.size()) <= o) reach_.resize(static_cast<size_t>(o) + 1, {1e9f, -1e9f, 1e9f, -1e9f});
+      auto& r = reach_[o];
+      r[0] = std::min(r[0], frame[o].x), r[1] = std::max(r[1], frame[o].x);
+      r[2] = std::min(r[2], frame[o].z), r[3] = std::max(r[3], frame[o].z);
+    }
+}
 
-ShotEffect ShotModel::Simulate(Point from, Point dir, int fireFrame, unsigned flags) const {
+namespace {
+// The parts of the level's state a shot's flight depends on and changes by itself.
+unsigned StaticPart(unsigned flags) { return flags & (kFood | kElectricOn | kLaserOn | (~0u << kBlockShift)); }
+}  // namespace
+
+const ShotModel::Trace& ShotModel::TraceOf(int cell, int dir, int variant, Point from, unsigned flags) const {
+  const unsigned key = StaticPart(flags);
+  const uint64_t id = (static_cast<uint64_t>(key) << 32) | (static_cast<uint64_t>(cell) << 8) |
+                      (static_cast<uint64_t>(dir) << 4) | static_cast<uint64_t>(variant);
+  if (auto it = traces_.find(id); it != traces_.end()) return it->second;
+  Trace t;
   const Ballistics& b = ball_;
-  float x = from.x + dir.x * b.muzzleForward, y = b.muzzleUp, z = from.z + dir.z * b.muzzleForward;
-  const float vx = dir.x * b.speedForward, vz = dir.z * b.speedForward;
+  const Point d = DirVector(dir);
+  float x = from.x + d.x * b.muzzleForward, y = b.muzzleUp, z = from.z + d.z * b.muzzleForward;
+  const float vx = d.x * b.speedForward, vz = d.z * b.speedForward;
   float vy = b.speedUp;
   const float r = b.radius;
   std::vector<int> inside;  // buttons the shot is in
-  ShotEffect out{flags, 0};
+  unsigned state = key;
+  t.low = {1e9f, -1e9f, 1e9f, -1e9f};
   const int maxSteps = static_cast<int>(4.0f / b.step);
   for (int s = 1; s <= maxSteps; ++s) {
     // The engine's step: velocity first, then position.
@@ -60,71 +84,101 @@ ShotEffect ShotModel::Simulate(Point from, Point dir, int fireFrame, unsigned fl
     x += vx * b.step;
     y += vy * b.step;
     z += vz * b.step;
-    const int frame = fireFrame + static_cast<int>(std::lround(s * b.step * 60.0f));
-    out.impactFrames = frame - fireFrame;
-    const int c0 = static_cast<int>(std::floor(x - 0.5f - r)) , c1 = static_cast<int>(std::ceil(x + 0.5f + r));
+    t.at.push_back({x, y, z});
+    const int c0 = static_cast<int>(std::floor(x - 0.5f - r)), c1 = static_cast<int>(std::ceil(x + 0.5f + r));
     const int z0 = static_cast<int>(std::floor(z - 0.5f - r)), z1 = static_cast<int>(std::ceil(z + 0.5f + r));
     // Triggers first: a box wall's shot trigger is wider than the wall, and the walls go at once.
     for (int col = c0; col <= c1; ++col)
       for (int wz = z0; wz <= z1; ++wz) {
-        const int cell = grid_.CellAt(static_cast<float>(col), static_cast<float>(wz));
-        if (cell < 0) continue;
-        const Point c = grid_.Centre(cell);
-        const char ch = grid_.At(cell);
-        if (ch == 'x' && !(out.flags & kFood) && Overlaps(Box{0.6f, -0.1f, 1.1f}, c, x, y, z, r)) out.flags |= kFood;
+        const int c = grid_.CellAt(static_cast<float>(col), static_cast<float>(wz));
+        if (c < 0) continue;
+        const Point centre = grid_.Centre(c);
+        const char ch = grid_.At(c);
+        if (ch == 'x' && !(state & kFood) && Overlaps(Box{0.6f, -0.1f, 1.1f}, centre, x, y, z, r)) state |= kFood;
         if (ch == 'b' || ch == 'l') {
-          const bool in = Overlaps(Box{0.35f, 0.0f, 0.3f}, c, x, y, z, r);
-          const bool was = std::find(inside.begin(), inside.end(), cell) != inside.end();
+          const bool in = Overlaps(Box{0.35f, 0.0f, 0.3f}, centre, x, y, z, r);
+          const bool was = std::find(inside.begin(), inside.end(), c) != inside.end();
           if (in && !was) {
-            inside.push_back(cell);
-            out.flags ^= ch == 'b' ? kElectricOn : kLaserOn;
+            inside.push_back(c);
+            state ^= ch == 'b' ? kElectricOn : kLaserOn;
           }
         }
       }
-    // Officers: stunned, and the shot bursts.
-    if (!probe_.cones.empty()) {
-      const auto& cones = probe_.cones.at(std::clamp(frame, 0, probe_.frames - 1));
-      for (int o = 0; o < static_cast<int>(cones.size()) && o < kMaxOfficers; ++o) {
-        if (!cones[o].active || (out.flags & (kStunned0 << o))) continue;
-        const float dx = x - cones[o].x, dy = y - kOfficerHeight, dz = z - cones[o].z;
-        if (dx * dx + dy * dy + dz * dz < (r + kOfficerRadius) * (r + kOfficerRadius)) {
-          out.flags |= kStunned0 << o;
-          return out;
-        }
-      }
+    t.state.push_back(state);
+    if (y - r < kOfficerHeight + kOfficerRadius) {
+      t.low[0] = std::min(t.low[0], x), t.low[1] = std::max(t.low[1], x);
+      t.low[2] = std::min(t.low[2], z), t.low[3] = std::max(t.low[3], z);
     }
     // The floor, where there is one (outside the level there is none: the shot falls for good).
     const int under = grid_.CellAt(x, z);
-    if (y - r <= 0.0f && under >= 0 && grid_.At(under) != ' ') return out;
-    if (y < -2.0f) return out;
-    for (int col = c0; col <= c1; ++col)
-      for (int wz = z0; wz <= z1; ++wz) {
-        const int cell = grid_.CellAt(static_cast<float>(col), static_cast<float>(wz));
-        if (cell < 0) continue;
-        if (const auto box = Solid(grid_, cell, out.flags); box && Overlaps(*box, grid_.Centre(cell), x, y, z, r)) return out;
+    if (y - r <= 0.0f && under >= 0 && grid_.At(under) != ' ') break;
+    if (y < -2.0f) break;
+    bool burst = false;
+    for (int col = c0; col <= c1 && !burst; ++col)
+      for (int wz = z0; wz <= z1 && !burst; ++wz) {
+        const int c = grid_.CellAt(static_cast<float>(col), static_cast<float>(wz));
+        if (c < 0) continue;
+        if (const auto box = Solid(grid_, c, state); box && Overlaps(*box, grid_.Centre(c), x, y, z, r)) burst = true;
       }
+    if (burst) break;
   }
-  return out;
+  return traces_.emplace(id, std::move(t)).first->second;
+}
+
+ShotEffect ShotModel::Fly(const Trace& t, int fireFrame, unsigned flags) const {
+  const Ballistics& b = ball_;
+  const float r = b.radius, hit = (r + kOfficerRadius) * (r + kOfficerRadius);
+  const unsigned keep = flags & ~StaticPart(~0u);
+  const int steps = static_cast<int>(t.at.size());
+  // Officers the low part of the flight comes near at all.
+  unsigned near = 0;
+  for (int o = 0; o < static_cast<int>(reach_.size()); ++o) {
+    const auto& q = reach_[o];
+    const float m = r + kOfficerRadius;
+    if (!(flags & (kStunned0 << o)) && q[0] - m <= t.low[1] && q[1] + m >= t.low[0] && q[2] - m <= t.low[3] &&
+        q[3] + m >= t.low[2])
+      near |= 1u << o;
+  }
+  auto frameOf = [&](int s) { return fireFrame + static_cast<int>(std::lround((s + 1) * b.step * 60.0f)); };
+  if (near && !probe_.cones.empty())
+    for (int s = 0; s < steps; ++s) {
+      const auto& p = t.at[s];
+      if (p[1] - r >= kOfficerHeight + kOfficerRadius) continue;
+      const auto& cones = probe_.cones.at(std::clamp(frameOf(s), 0, probe_.frames - 1));
+      for (int o = 0; o < static_cast<int>(cones.size()) && o < kMaxOfficers; ++o) {
+        if (!(near & (1u << o)) || !cones[o].active) continue;
+        const float dx = p[0] - cones[o].x, dy = p[1] - kOfficerHeight, dz = p[2] - cones[o].z;
+        if (dx * dx + dy * dy + dz * dz < hit) return {keep | t.state[s] | (kStunned0 << o), frameOf(s) - fireFrame};
+      }
+    }
+  return {keep | (steps ? t.state.back() : StaticPart(flags)), steps ? frameOf(steps - 1) - fireFrame : 0};
+}
+
+ShotEffect ShotModel::Simulate(int cell, int dir, int fireFrame, unsigned flags) const {
+  return Fly(TraceOf(cell, dir, 0, grid_.Centre(cell), flags), fireFrame, flags);
 }
 
 std::optional<ShotEffect> ShotModel::Fire(int cell, int dir, int fireFrame, unsigned flags) const {
-  const Point c = grid_.Centre(cell);
   const Point d = DirVector(dir);
+  // The cat creeps a little the shot's way while it turns (about a tenth of a cell).
+  const Point c{grid_.Centre(cell).x + d.x * 0.08f, grid_.Centre(cell).z + d.z * 0.08f};
   const Point side{-d.z, d.x};
-  constexpr float kSlack = 0.08f;
+  constexpr float kAlong = 0.12f, kSide = 0.08f;
   const Point offsets[] = {{0, 0},
-                           {d.x * kSlack, d.z * kSlack},
-                           {-d.x * kSlack, -d.z * kSlack},
-                           {side.x * kSlack, side.z * kSlack},
-                           {-side.x * kSlack, -side.z * kSlack}};
+                           {d.x * kAlong, d.z * kAlong},
+                           {-d.x * kAlong, -d.z * kAlong},
+                           {side.x * kSide, side.z * kSide},
+                           {-side.x * kSide, -side.z * kSide}};
   std::optional<ShotEffect> effect;
-  for (int early : {0, -4, 3})
-    for (const Point& o : offsets) {
-      const ShotEffect e = Simulate({c.x + o.x, c.z + o.z}, d, fireFrame + early, flags);
+  for (int v = 0; v < 5; ++v) {
+    const Trace& t = TraceOf(cell, dir, v + 1, {c.x + offsets[v].x, c.z + offsets[v].z}, flags);
+    for (int early : {0, -3, 3}) {
+      const ShotEffect e = Fly(t, fireFrame + early, flags);
       if (effect && e.flags != effect->flags) return std::nullopt;
       if (!effect) effect = e;
       effect->impactFrames = std::max(effect->impactFrames, e.impactFrames + std::max(0, early));
     }
+  }
   return effect;
 }
 

@@ -5,7 +5,10 @@
 // it passes one's shot trigger, and bursts on any solid thing low enough to meet it.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "DangerMap.h"
@@ -27,15 +30,28 @@ class ShotModel {
   // where the cat stands and when the cannon fires (the plan must not hang on a lucky shot).
   std::optional<ShotEffect> Fire(int cell, int dir, int fireFrame, unsigned flags) const;
 
-  // One shot from a point (world ground coordinates) along a unit direction.
-  ShotEffect Simulate(Point from, Point dir, int fireFrame, unsigned flags) const;
+  // One shot from the centre of the cell, as it flies.
+  ShotEffect Simulate(int cell, int dir, int fireFrame, unsigned flags) const;
 
   const Ballistics& Ball() const { return ball_; }
 
  private:
+  // A flight through the level's fixed things: where the shot is after each physics step, the
+  // level's state it has made by then (buttons, box walls), until it bursts. Officers are met
+  // afterwards, at the time of the shot.
+  struct Trace {
+    std::vector<std::array<float, 3>> at;
+    std::vector<unsigned> state;
+    std::array<float, 4> low;  // x and z bounds of the part low enough to meet an officer
+  };
+  const Trace& TraceOf(int cell, int dir, int variant, Point from, unsigned flags) const;
+  ShotEffect Fly(const Trace& trace, int fireFrame, unsigned flags) const;
+
   const LevelGrid& grid_;
   const Probe& probe_;
   Ballistics ball_;
+  std::vector<std::array<float, 4>> reach_;  // per officer: x and z bounds of where it stands
+  mutable std::unordered_map<uint64_t, Trace> traces_;
 };
 
 }  // namespace solver
