@@ -35,7 +35,7 @@ struct Scratch {
   solver::SolveResult Solve() const {
     solver::SolveOptions options;
     options.assetsDir = variant.Dir();
-    options.probeSeconds = 30;
+    options.probeSeconds = 15;
     options.maxAttempts = 8;
     if (getenv("SOLVER_TEST_LOG")) {
       options.verbose = true;
