@@ -76,7 +76,8 @@ const ShotModel::Trace& ShotModel::TraceOf(int cell, int dir, int variant, Point
   const float r = b.radius;
   std::vector<int> inside;  // buttons the shot is in
   unsigned state = key;
-  t.low = {1e9f, -1e9f, 1e9f, -1e9f};
+  t.start = key;
+  t.box = {1e9f, -1e9f, 1e9f, -1e9f};
   const int maxSteps = static_cast<int>(4.0f / b.step);
   for (int s = 1; s <= maxSteps; ++s) {
     // The engine's step: velocity first, then position.
@@ -84,7 +85,8 @@ const ShotModel::Trace& ShotModel::TraceOf(int cell, int dir, int variant, Point
     x += vx * b.step;
     y += vy * b.step;
     z += vz * b.step;
-    t.at.push_back({x, y, z});
+    t.steps = s;
+    const unsigned before = state;
     const int c0 = static_cast<int>(std::floor(x - 0.5f - r)), c1 = static_cast<int>(std::ceil(x + 0.5f + r));
     const int z0 = static_cast<int>(std::floor(z - 0.5f - r)), z1 = static_cast<int>(std::ceil(z + 0.5f + r));
     // Triggers first: a box wall's shot trigger is wider than the wall, and the walls go at once.
@@ -104,10 +106,11 @@ const ShotModel::Trace& ShotModel::TraceOf(int cell, int dir, int variant, Point
           }
         }
       }
-    t.state.push_back(state);
+    if (state != before) t.changes.push_back({s - 1, state});
     if (y - r < kOfficerHeight + kOfficerRadius) {
-      t.low[0] = std::min(t.low[0], x), t.low[1] = std::max(t.low[1], x);
-      t.low[2] = std::min(t.low[2], z), t.low[3] = std::max(t.low[3], z);
+      t.low.push_back({s - 1, x, y, z});
+      t.box[0] = std::min(t.box[0], x), t.box[1] = std::max(t.box[1], x);
+      t.box[2] = std::min(t.box[2], z), t.box[3] = std::max(t.box[3], z);
     }
     // The floor, where there is one (outside the level there is none: the shot falls for good).
     const int under = grid_.CellAt(x, z);
@@ -125,33 +128,37 @@ const ShotModel::Trace& ShotModel::TraceOf(int cell, int dir, int variant, Point
   return traces_.emplace(id, std::move(t)).first->second;
 }
 
+unsigned ShotModel::Trace::StateAt(int step) const {
+  unsigned state = start;
+  for (const auto& [s, after] : changes)
+    if (s <= step) state = after;
+  return state;
+}
+
 ShotEffect ShotModel::Fly(const Trace& t, int fireFrame, unsigned flags) const {
   const Ballistics& b = ball_;
   const float r = b.radius, hit = (r + kOfficerRadius) * (r + kOfficerRadius);
   const unsigned keep = flags & ~StaticPart(~0u);
-  const int steps = static_cast<int>(t.at.size());
   // Officers the low part of the flight comes near at all.
   unsigned near = 0;
   for (int o = 0; o < static_cast<int>(reach_.size()); ++o) {
     const auto& q = reach_[o];
     const float m = r + kOfficerRadius;
-    if (!(flags & (kStunned0 << o)) && q[0] - m <= t.low[1] && q[1] + m >= t.low[0] && q[2] - m <= t.low[3] &&
-        q[3] + m >= t.low[2])
+    if (!(flags & (kStunned0 << o)) && q[0] - m <= t.box[1] && q[1] + m >= t.box[0] && q[2] - m <= t.box[3] &&
+        q[3] + m >= t.box[2])
       near |= 1u << o;
   }
   auto frameOf = [&](int s) { return fireFrame + static_cast<int>(std::lround((s + 1) * b.step * 60.0f)); };
   if (near && !probe_.cones.empty())
-    for (int s = 0; s < steps; ++s) {
-      const auto& p = t.at[s];
-      if (p[1] - r >= kOfficerHeight + kOfficerRadius) continue;
-      const auto& cones = probe_.cones.at(std::clamp(frameOf(s), 0, probe_.frames - 1));
+    for (const Trace::Low& p : t.low) {
+      const auto& cones = probe_.cones.at(std::clamp(frameOf(p.step), 0, probe_.frames - 1));
       for (int o = 0; o < static_cast<int>(cones.size()) && o < kMaxOfficers; ++o) {
         if (!(near & (1u << o)) || !cones[o].active) continue;
-        const float dx = p[0] - cones[o].x, dy = p[1] - kOfficerHeight, dz = p[2] - cones[o].z;
-        if (dx * dx + dy * dy + dz * dz < hit) return {keep | t.state[s] | (kStunned0 << o), frameOf(s) - fireFrame};
+        const float dx = p.x - cones[o].x, dy = p.y - kOfficerHeight, dz = p.z - cones[o].z;
+        if (dx * dx + dy * dy + dz * dz < hit) return {keep | t.StateAt(p.step) | (kStunned0 << o), frameOf(p.step) - fireFrame};
       }
     }
-  return {keep | (steps ? t.state.back() : StaticPart(flags)), steps ? frameOf(steps - 1) - fireFrame : 0};
+  return {keep | t.StateAt(t.steps), t.steps ? frameOf(t.steps - 1) - fireFrame : 0};
 }
 
 ShotEffect ShotModel::Simulate(int cell, int dir, int fireFrame, unsigned flags) const {

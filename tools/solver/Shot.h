@@ -40,9 +40,16 @@ class ShotModel {
   // level's state it has made by then (buttons, box walls), until it bursts. Officers are met
   // afterwards, at the time of the shot.
   struct Trace {
-    std::vector<std::array<float, 3>> at;
-    std::vector<unsigned> state;
-    std::array<float, 4> low;  // x and z bounds of the part low enough to meet an officer
+    struct Low {
+      int step;
+      float x, y, z;
+    };
+    std::vector<Low> low;                            // the steps low enough to meet an officer
+    std::vector<std::pair<int, unsigned>> changes;   // (step, the state from then on)
+    unsigned start = 0;
+    int steps = 0;
+    std::array<float, 4> box;  // x and z bounds of the low part
+    unsigned StateAt(int step) const;
   };
   const Trace& TraceOf(int cell, int dir, int variant, Point from, unsigned flags) const;
   ShotEffect Fly(const Trace& trace, int fireFrame, unsigned flags) const;
