@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 const std::pair<int, int> kSizes[] = {{540, 960}, {1080, 1920}, {1920, 1080}};
 const char* const kShots[] = {"puzzle_midsolve", "puzzle_win"};
 
-fs::path ShotDir() { return fs::path(TIPTOE_BINARY_DIR) / "screens"; }
+fs::path ShotDir() { return fs::path(TIPTOE_BINARY_DIR) / "screens_puzzle"; }
 std::string ShotName(const char* shot, int w, int h) {
   return std::string(shot) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
 }
@@ -64,6 +64,9 @@ TEST_F(PuzzleScreenshotTest, ABoardMidSolveAndTheWinPanelRenderAtEveryShape) {
   if (!testsupport::HaveDisplay()) {
     if (!testsupport::HaveXvfbRun())
       GTEST_SKIP() << "xvfb-run is not installed and there is no display: the screenshots were not taken";
+    // Its own folder, emptied first: a picture left from an earlier run must not pass for a new one.
+    std::error_code ec;
+    fs::remove_all(ShotDir(), ec);
     const std::string failed = testsupport::RerunEachSizeUnderXvfb("PuzzleScreenshotTest.*", kSizes,
                                                                    TIPTOE_BINARY_DIR, "puzzle_screens");
     ASSERT_EQ(failed, "") << "the run under xvfb-run failed; see puzzle_screens_" << failed << ".log";

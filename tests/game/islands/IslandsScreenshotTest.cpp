@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 const char* const kScreens[] = {"islands_list", "islands_visit", "islands_turned", "daily"};
 const std::pair<int, int> kSizes[] = {{1080, 1920}, {1920, 1080}, {540, 960}};
 
-fs::path ShotDir() { return fs::path(TIPTOE_BINARY_DIR) / "screens"; }
+fs::path ShotDir() { return fs::path(TIPTOE_BINARY_DIR) / "screens_islands"; }
 std::string ShotName(const char* screen, int w, int h) {
   return std::string(screen) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
 }
