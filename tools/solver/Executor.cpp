@@ -1,4 +1,5 @@
-// Executor: the plan as a path in time, the steering law, and what a lost attempt saw.
+// Executor: the plan as a path in time, the steering law, shots and pushes, and what a lost
+// attempt saw.
 #include "Executor.h"
 
 #include <algorithm>
@@ -8,14 +9,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/gameplay/CannonController.h"
 #include "game/gameplay/ElectrictControl.h"
 #include "game/gameplay/EnemyBase.h"
-#include "game/gameplay/LaserWall.h"
-#include "game/gameplay/PushableBlock.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/gameplay/FieldOfView.h"
+#include "game/gameplay/LaserWall.h"
 #include "game/gameplay/Player.h"
+#include "game/gameplay/PushableBlock.h"
 
 namespace solver {
 
@@ -31,7 +32,6 @@ class Path {
  public:
   Path(const LevelGrid& grid, const Plan& plan) : grid_(grid), plan_(plan) {}
 
-  // Where the plan wants the cat at this frame; `cat` decides teleports already taken.
   // The index of the step under way at this tick, or -1 past the end.
   int StepIndex(double tick) const {
     const auto& steps = plan_.steps;
@@ -39,6 +39,7 @@ class Path {
     return it == steps.end() ? -1 : static_cast<int>(it - steps.begin());
   }
 
+  // Where the plan wants the cat at this frame; `cat` decides teleports already taken.
   Point At(double frame, Point cat) const {
     const auto& steps = plan_.steps;
     if (steps.empty()) return grid_.Centre(grid_.CatCell());

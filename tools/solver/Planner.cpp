@@ -59,9 +59,9 @@ int Planner::ShotFireTick(int t0) const {
   return t0 + aimTicks_ + still;
 }
 
-bool Planner::Banned(int cell, int dir, int tick) const {
-  for (const BannedShot& b : bannedShots_)
-    if (b.cell == cell && b.dir == dir && tick >= b.from && tick <= b.to) return true;
+bool Planner::Banned(const std::vector<Ban>& bans, int a, int b, int tick) {
+  for (const Ban& ban : bans)
+    if (ban.a == a && ban.b == b && tick >= ban.from && tick <= ban.to) return true;
   return false;
 }
 
@@ -314,7 +314,7 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
         const int fire = ShotFireTick(n.tick);
         const unsigned before = n.flags & ~kInSafe;
         for (int d = 0; d < 8 && fire < horizon; ++d) {
-          if (Banned(n.cell, d, fire)) continue;
+          if (Banned(bannedShots_, n.cell, d, fire)) continue;
           const auto e = shots_->Fire(n.cell, d, fire * kFramesPerTick, before);
           if (!e || e->flags == before || !grid_.Passable(n.cell, e->flags)) continue;
           const int t1 = fire + (e->impactFrames + kFramesPerTick - 1) / kFramesPerTick + 1;
@@ -333,7 +333,7 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
       for (const Move& m : moves) {
         const int t2 = n.tick + m.ticks;
         if (t2 >= horizon) continue;
-        if (!bannedShots_.empty() && Banned(n.cell, kStepBan + m.to, n.tick)) continue;
+        if (!bannedSteps_.empty() && Banned(bannedSteps_, n.cell, m.to, n.tick)) continue;
         unsigned after = m.flags;
         if (m.pet >= 0) {
           // A bump: the cat stays on its cell.

@@ -1,6 +1,7 @@
 // Planner: a timed route for the cat over the level's cells: where to walk, where to wait and for
-// how long, which pets to free and which buttons and pickups to take, so that no officer sees the
-// cat or a following pet on the way to the finish. A* over (cell, level state, tick).
+// how long, which pets to free, which buttons and pickups to take, which blocks to push along
+// their rails and where to stand and fire the carried cannon, so that no officer sees the cat or a
+// following pet on the way to the finish. A* over (cell, level state, tick).
 #pragma once
 
 #include <optional>
@@ -59,7 +60,7 @@ class Planner {
   // around that time again.
   void BanShot(int cell, int dir, int fromTick, int toTick) { bannedShots_.push_back({cell, dir, fromTick, toTick}); }
   // A step from one cell to the next (a push) that failed in the game around that time.
-  void BanStep(int from, int to, int fromTick, int toTick) { bannedShots_.push_back({from, kStepBan + to, fromTick, toTick}); }
+  void BanStep(int from, int to, int fromTick, int toTick) { bannedSteps_.push_back({from, to, fromTick, toTick}); }
   // Ticks of standing still before the cannon fires, and the tick a shot started at `t0` fires.
   int ShotFireTick(int t0) const;
   int OrthTicks() const { return orthTicks_; }
@@ -86,14 +87,14 @@ class Planner {
   int orthTicks_ = 5, diagTicks_ = 8, pushTicks_ = 8, aimTicks_ = 2;
   std::vector<bool> blocked_;
   std::vector<bool> nearDoor_;
-  struct BannedShot {
-    int cell, dir, from, to;
+  // A shot (cell, way) or a step (cell, next cell) not to take between two ticks.
+  struct Ban {
+    int a, b, from, to;
   };
-  static constexpr int kStepBan = 1000;
-  bool Banned(int cell, int dir, int tick) const;
+  static bool Banned(const std::vector<Ban>& bans, int a, int b, int tick);
 
   const ShotModel* shots_ = nullptr;
-  std::vector<BannedShot> bannedShots_;
+  std::vector<Ban> bannedShots_, bannedSteps_;
   std::vector<unsigned> staticCombos_;  // the level states the route can be in (static bits only)
   std::unordered_map<unsigned, int> comboIndex_;  // flags -> index into staticCombos_
   std::vector<int> heuristic_;          // [combo * cells + cell] ticks to a finish, or large
