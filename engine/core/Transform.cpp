@@ -12,6 +12,17 @@
 
 namespace engine {
 
+Transform::~Transform() {
+  // A watcher hears of the end and lets go; what it holds of this transform goes with it.
+  const std::vector<TransformWatcher*> watchers = std::move(watchers_);
+  for (TransformWatcher* w : watchers) w->TransformGone(*this);
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+  auto it = std::find(watchers_.begin(), watchers_.end(), &watcher);
+  if (it != watchers_.end()) watchers_.erase(it);
+}
+
 void Transform::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;
   Touch();
@@ -109,7 +120,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform& Transform::GetChild(int index) const {
   if (index < 0 || index >= static_cast<int>(children_.size()))
-    throw std::out_of_range("object '" + Name() + "': child index " + std::to_string(index) + " out of range");
+    throw std::out_of_range("object '" + Name() + "': child index " + std::to_string(index) +
+                            " out of range");
   return *children_[index];
 }
 

@@ -9,8 +9,25 @@
 
 namespace engine {
 
+class Transform;
+
+// Told of every change of a transform it watches (its local values or its parent) and of its
+// end. Whatever keeps a copy of where an object stands (a static collider in the physics world)
+// watches the object's transform and each one above it, instead of reading them all again and
+// again. Called inside the change: note it, do the work later.
+class TransformWatcher {
+ public:
+  virtual void TransformChanged(Transform& transform) = 0;
+  virtual void TransformGone(Transform& transform) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 class Transform : public Component {
  public:
+  ~Transform() override;
+
   Vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(const Vec3& p);
   Quat LocalRotation() const { return localRotation_; }
@@ -67,16 +84,24 @@ class Transform : public Component {
   // Bumped on every change of this transform's local values.
   uint64_t Version() const { return version_; }
 
+  // A watcher added twice is told twice and must be removed twice.
+  void AddWatcher(TransformWatcher& watcher) { watchers_.push_back(&watcher); }
+  void RemoveWatcher(TransformWatcher& watcher);
+
  private:
   friend class SceneObject;
   friend class Runtime;
-  void Touch() { ++version_; }
+  void Touch() {
+    ++version_;
+    for (TransformWatcher* w : watchers_) w->TransformChanged(*this);
+  }
 
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::vector<TransformWatcher*> watchers_;
   uint64_t version_ = 0;
 };
 

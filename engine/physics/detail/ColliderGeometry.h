@@ -28,6 +28,9 @@ struct ShapeParams {
 };
 
 ShapeParams ReadParams(const Collider& collider);
+// The collider's fields are still those it was read with (a collider's kind never changes): the
+// check a step makes of every collider, kept to a few loads.
+bool SameParams(const Collider& collider, const ShapeParams& read);
 // The shape's dimensions at a world scale (pose left at the origin). `badField` reports a field
 // value that had to be clamped.
 ShapeGeometry ScaledShape(const ShapeParams& params, const Vec3& worldScale, bool& badField);

@@ -97,6 +97,17 @@ Bounds ColliderSlot::WorldBounds() const {
   return BoundsOf(Geometry());
 }
 
+void ColliderSlot::TransformChanged(Transform&) {
+  if (moved) return;
+  moved = true;
+  world->moved_.push_back(this);
+}
+
+void ColliderSlot::TransformGone(Transform& transform) {
+  std::erase(watched, &transform);
+  TransformChanged(transform);
+}
+
 bool BodySlot::RotationFrozen() const {
   return (constraints & RigidbodyConstraints::kFreezeRotation) == RigidbodyConstraints::kFreezeRotation;
 }
@@ -131,6 +142,7 @@ WorldImpl::WorldImpl(Runtime& runtime) : runtime_(runtime) {
 WorldImpl::~WorldImpl() {
   touching_.clear();
   for (auto& s : colliders_) {
+    Unwatch(*s);
     if (s->objectInWorld) world_->removeCollisionObject(s->object.get());
     s->objectInWorld = false;
     s->collider->slot_ = nullptr;
@@ -170,6 +182,7 @@ void WorldImpl::AddCollider(Collider& c, PhysicsWorld& owner) {
   c.world_ = &owner;
   colliders_.push_back(std::move(slot));
   SetOwner(s, FindOwner(c.GetTransform()));
+  if (!s.owner) Watch(s);
   const Transform& t = c.GetTransform();
   s.stamp = ChainStamp(&t, s.owner ? &s.owner->body->GetTransform() : nullptr).value;
   s.scale = t.LossyScale();
@@ -181,6 +194,8 @@ void WorldImpl::RemoveCollider(Collider& c) {
   ColliderSlot* s = c.slot_;
   if (!s || s->world != this) return;
   DetachBullet(*s);
+  Unwatch(*s);
+  if (s->moved) std::erase(moved_, s);
   if (s->owner) std::erase(s->owner->colliders, s);
   PurgePairs(c.PhysicsId());
   c.slot_ = nullptr;
@@ -264,6 +279,10 @@ void WorldImpl::SetOwner(ColliderSlot& s, BodySlot* owner) {
   s.owner = owner;
   s.tag.body = owner;
   s.staticGeometryKept = false;
+  if (owner)
+    Unwatch(s);
+  else
+    Watch(s);
   if (owner) owner->colliders.push_back(&s);
   // A compound child and an object of its own are built differently.
   s.needsShape = s.needsPose = true;
@@ -402,7 +421,22 @@ bool WorldImpl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBro
 void WorldImpl::Sync(SyncMode mode, float dt) {
   if (mode != SyncMode::Structure) {
     for (auto& b : bodies_) PollBody(*b);
-    for (auto& s : colliders_) PollCollider(*s);
+    for (auto& s : colliders_) {
+      PollFields(*s);
+      if (s->owner) PollPlace(*s);
+    }
+    // Those with no body only when their chain changed. A look may re-parent one under a body (or
+    // out from under one), which can mark others: the list is taken whole first.
+    std::vector<ColliderSlot*> moved;
+    moved.swap(moved_);
+    for (ColliderSlot* s : moved) {
+      s->moved = false;
+      if (!s->owner) PollPlace(*s);
+    }
+    if (moved_.empty()) {
+      moved.clear();
+      moved_.swap(moved);  // keeps the storage
+    }
   }
   if (mode == SyncMode::Step)
     for (auto& b : bodies_) ApplyRequests(*b, dt);
@@ -464,13 +498,14 @@ void WorldImpl::PollBody(BodySlot& b) {
   structureDirty_ = true;
 }
 
-void WorldImpl::PollCollider(ColliderSlot& s) {
+void WorldImpl::PollFields(ColliderSlot& s) {
   Collider& c = *s.collider;
   int layer = c.Owner().Layer();
   if (layer != s.layer) {
     s.layer = layer;
     ResetPairs(s);
   }
+  if (SameParams(c, s.params)) return;
   ShapeParams p = ReadParams(c);
   if (!(p == s.params)) {
     ShapeParams centred = s.params;
@@ -480,8 +515,35 @@ void WorldImpl::PollCollider(ColliderSlot& s) {
     s.needsPose = true;
     structureDirty_ = true;
   }
+}
+
+void WorldImpl::Watch(ColliderSlot& s) {
+  // Already watching exactly this chain: nothing to change (the common case for a moved wall).
+  size_t k = 0;
+  bool same = true;
+  for (Transform* t = &s.collider->GetTransform(); t; t = t->Parent(), ++k)
+    if (k >= s.watched.size() || s.watched[k] != t) {
+      same = false;
+      break;
+    }
+  if (same && k == s.watched.size()) return;
+  Unwatch(s);
+  for (Transform* t = &s.collider->GetTransform(); t; t = t->Parent()) {
+    t->AddWatcher(s);
+    s.watched.push_back(t);
+  }
+}
+
+void WorldImpl::Unwatch(ColliderSlot& s) {
+  for (Transform* t : s.watched) t->RemoveWatcher(s);
+  s.watched.clear();
+}
+
+void WorldImpl::PollPlace(ColliderSlot& s) {
+  Collider& c = *s.collider;
   const Transform& t = c.GetTransform();
   Stamp st = ChainStamp(&t, s.owner ? &s.owner->body->GetTransform() : nullptr);
+  if (!s.owner) Watch(s);  // a re-parented chain is watched anew
   if (st.value == s.stamp && st.reachedStop) return;
   // Moved relative to its body (or the world), or re-parented: find its body again.
   BodySlot* owner = FindOwner(t);

@@ -19,6 +19,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayBatch.h"
@@ -48,7 +49,10 @@ struct ProxyTag {
   ColliderSlot* collider = nullptr;
 };
 
-struct ColliderSlot {
+// A collider with no body watches its transform and every one above it (its chain): a change
+// marks it moved, and the step looks again at moved ones only, so a level's walls cost nothing
+// while they stand still. One that rides on a body is read every step, as the body is.
+struct ColliderSlot final : TransformWatcher {
   Collider* collider = nullptr;
   WorldImpl* world = nullptr;
   uint64_t serial = 0;        // this registration; events carry it
@@ -81,6 +85,12 @@ struct ColliderSlot {
   mutable ShapeGeometry staticGeometry;
   mutable Bounds staticBounds;
   mutable bool staticGeometryKept = false;
+
+  std::vector<Transform*> watched;  // the chain watched, from the collider's transform up
+  bool moved = false;               // a watched transform changed since the last look
+
+  void TransformChanged(Transform& transform) override;
+  void TransformGone(Transform& transform) override;
 
   bool Trigger() const { return params.trigger; }
   bool CompoundChild() const { return owner && !params.trigger; }
@@ -236,7 +246,13 @@ class WorldImpl {
 
   // syncing
   void PollBody(BodySlot& b);
-  void PollCollider(ColliderSlot& s);
+  // The fields and layer, then (for one on a body, or a moved one) where it stands.
+  void PollFields(ColliderSlot& s);
+  void PollPlace(ColliderSlot& s);
+  // The chain a collider with no body watches, kept to what it is now.
+  void Watch(ColliderSlot& s);
+  void Unwatch(ColliderSlot& s);
+  friend struct ColliderSlot;
   void BuildShape(ColliderSlot& s);
   void UpdatePose(ColliderSlot& s);
   void PlaceAttachedTriggers(BodySlot& b);
@@ -271,6 +287,7 @@ class WorldImpl {
   std::unordered_set<std::pair<uint64_t, uint64_t>, IdPairHash> ignored_;
   std::vector<ContactPair> touching_;                   // sorted
   std::vector<const btCollisionObject*> queryScratch_;  // broadphase candidates of the current query
+  std::vector<ColliderSlot*> moved_;  // colliders with no body whose chain changed since the last poll
 };
 
 }  // namespace engine::detail

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
@@ -272,3 +273,98 @@ TEST_F(Layout, BoundsOfATurnedBox) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- static colliders moved by code
+
+// A collider with no body is only looked at again when a transform on its way to the root
+// changes; every way code can move one must still move it by the next step.
+TEST(StaticColliders, FollowEveryWayCodeMovesThem) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject& root, SceneObject& parent, SceneObject& post, Runtime& rt)> move;
+    Vec3 expected;  // where the collider's centre ends up
+  };
+  // root at the origin, parent at (1, 0, 0) below it, the collider's post at (1, 0, 0) below that:
+  // the collider stands at (2, 0, 0).
+  const Case cases[] = {
+      {"its own object",
+       [](SceneObject&, SceneObject&, SceneObject& post, Runtime&) {
+         post.GetTransform().SetPosition(Vec3(2, 0, 4));
+       },
+       Vec3(2, 0, 4)},
+      {"its parent",
+       [](SceneObject&, SceneObject& parent, SceneObject&, Runtime&) {
+         parent.GetTransform().SetPosition(Vec3(1, 0, -3));
+       },
+       Vec3(2, 0, -3)},
+      {"the root turned",
+       [](SceneObject& root, SceneObject&, SceneObject&, Runtime&) {
+         root.GetTransform().SetEulerAngles(Vec3(0, -90, 0));
+       },
+       Vec3(0, 0, 2)},
+      {"the parent scaled",
+       [](SceneObject&, SceneObject& parent, SceneObject&, Runtime&) {
+         parent.GetTransform().SetLocalScale(Vec3(3.0f));
+       },
+       Vec3(4, 0, 0)},
+      {"re-parented, then its new parent moved",
+       [](SceneObject&, SceneObject&, SceneObject& post, Runtime& rt) {
+         SceneObject& other = rt.CreateObject("Other");
+         other.GetTransform().SetPosition(Vec3(-5, 0, 0));
+         post.GetTransform().SetParent(&other.GetTransform(), false);
+         rt.StepFrames(1);
+         other.GetTransform().SetPosition(Vec3(-5, 0, 6));
+       },
+       Vec3(-4, 0, 6)},
+      {"re-parented, then its old parent moved",
+       [](SceneObject&, SceneObject& parent, SceneObject& post, Runtime&) {
+         post.GetTransform().SetParent(nullptr);
+         parent.GetTransform().SetPosition(Vec3(1, 0, 8));
+       },
+       Vec3(2, 0, 0)},
+      {"carried by a body for a while",
+       [](SceneObject&, SceneObject& parent, SceneObject&, Runtime& rt) {
+         Rigidbody* body = AddBody(parent, Body::Kinematic);
+         rt.StepFrames(1);
+         parent.GetTransform().SetPosition(Vec3(1, 0, 2));
+         rt.StepFrames(1);
+         rt.DestroyImmediate(*body);
+         rt.StepFrames(1);
+         parent.GetTransform().SetPosition(Vec3(1, 0, -2));
+       },
+       Vec3(2, 0, -2)},
+  };
+  for (const Case& c : cases) {
+    Runtime rt(OneStepPerFrame());
+    PhysicsWorld& world = PhysicsWorld::Of(rt);
+    SceneObject& root = rt.CreateObject("Root");
+    SceneObject& parent = rt.CreateObject("Parent", root.GetTransform());
+    parent.GetTransform().SetLocalPosition(Vec3(1, 0, 0));
+    SceneObject& post = MakeSphere(rt, "Post", Vec3(2, 0, 0), 0.25f);
+    post.GetTransform().SetParent(&parent.GetTransform());
+    rt.StepFrames(2);
+    ASSERT_EQ(world.OverlapSphere(Vec3(2, 0, 0), 0.05f).size(), 1u) << c.name;
+
+    c.move(root, parent, post, rt);
+    rt.StepFrames(1);
+    const auto found = world.OverlapSphere(c.expected, 0.05f);
+    ASSERT_EQ(found.size(), 1u) << c.name;
+    EXPECT_EQ(found[0]->Name(), "Post") << c.name;
+    if (c.expected != Vec3(2, 0, 0)) {
+      EXPECT_TRUE(world.OverlapSphere(Vec3(2, 0, 0), 0.05f).empty()) << c.name << ": still where it stood";
+    }
+    EXPECT_EQ(found[0]->AttachedRigidbody(), nullptr) << c.name;
+  }
+}
+
+TEST(StaticColliders, ADestroyedParentTakesItsCollidersAlong) {
+  Runtime rt(OneStepPerFrame());
+  PhysicsWorld& world = PhysicsWorld::Of(rt);
+  SceneObject& parent = rt.CreateObject("Parent");
+  SceneObject& post = MakeSphere(rt, "Post", Vec3(2, 0, 0), 0.25f);
+  post.GetTransform().SetParent(&parent.GetTransform());
+  rt.StepFrames(1);
+  rt.Destroy(parent);
+  rt.StepFrames(2);
+  EXPECT_TRUE(world.OverlapSphere(Vec3(2, 0, 0), 0.05f).empty());
+}
