@@ -160,12 +160,13 @@ bool SegmentsCross(float ax, float az, float bx, float bz, float cx, float cz, f
 struct Obstacles {
   const BlockBox* block = nullptr;
   const std::vector<DoorLeaf>* closedDoors = nullptr;
+  bool standing = false;  // box walls and the rescue door still stand
 };
 constexpr float kLeafHalf = 0.45f;
 
 // Whether the segment from a to b (world x, z) crosses a cell that blocks sight. Cells are unit
 // squares around integer centres; the walk visits every cell the segment passes through.
-bool SightBlocked(const LevelGrid& grid, float ax, float az, float bx, float bz) {
+bool SightBlocked(const LevelGrid& grid, float ax, float az, float bx, float bz, bool standing) {
   // Grid coordinates: column = x + 0.5, "height row" = z + 0.5 (row counted from the bottom).
   const double x0 = ax + 0.5, y0 = az + 0.5, x1 = bx + 0.5, y1 = bz + 0.5;
   int cx = static_cast<int>(std::floor(x0)), cy = static_cast<int>(std::floor(y0));
@@ -178,9 +179,11 @@ bool SightBlocked(const LevelGrid& grid, float ax, float az, float bx, float bz)
   const int h = grid.Height();
   for (int guard = 0; guard < 256; ++guard) {
     if (grid.SightBlocker(cx, h - 1 - cy)) return true;
-    // Cabinets and turrets: solid on the walls' layer, smaller than their cell.
+    // Cabinets and turrets: solid on the walls' layer, smaller than their cell; box walls and the
+    // rescue door while they stand.
     if (grid.Inside(cx, h - 1 - cy)) {
       const char ch = grid.At(grid.Index(cx, h - 1 - cy));
+      if (standing && (ch == 'x' || ch == 'R')) return true;
       if (ch == 'c' && SegmentHitsBox(ax, az, bx, bz, {static_cast<float>(cx), static_cast<float>(cy), 0.4f, 0.3f})) return true;
       if (ch == 't' && SegmentHitsBox(ax, az, bx, bz, {static_cast<float>(cx), static_cast<float>(cy), 0.35f, 0.35f})) return true;
     }
@@ -215,7 +218,7 @@ bool Sees(const LevelGrid& grid, const ConePose& cone, const Caution& caution, f
       const float ux = d.alongX ? kLeafHalf : 0.0f, uz = d.alongX ? 0.0f : kLeafHalf;
       if (SegmentsCross(cone.x, cone.z, qx, qz, d.x - ux, d.z - uz, d.x + ux, d.z + uz)) return false;
     }
-  return !SightBlocked(grid, cone.x, cone.z, qx, qz);
+  return !SightBlocked(grid, cone.x, cone.z, qx, qz, obstacles.standing);
 }
 
 }  // namespace
@@ -274,8 +277,11 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
     for (size_t d = 0; d < leaves.size() && d < probe.doorAngles.at(f).size(); ++d)
       if (std::fabs(probe.doorAngles[f][d]) < 5.0f) shut[k].push_back(leaves[d]);
   }
-  doors_ = !leaves.empty();
-  if (doors_)
+  // The "shut" layers: doors shut as probed, box walls and the rescue door standing.
+  bool standing = false;
+  for (int cell = 0; cell < cells_; ++cell) standing = standing || grid.At(cell) == 'x' || grid.At(cell) == 'R';
+  shutView_ = !leaves.empty() || standing;
+  if (shutView_)
     for (int k = 0; k < 2; ++k) {
       shutAll_[k].assign(words, 0);
       shutOfficer_[k].assign(static_cast<size_t>(std::min(officers_, kMaxOfficers)), std::vector<uint64_t>(words, 0));
@@ -286,7 +292,7 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
   // where its body is.
   auto raster = [&](int k, const ConePose& cone, const BlockBox* block, bool doorsShut,
                     const std::function<void(Kind, int)>& out) {
-    const Obstacles obstacles{block, doorsShut ? &shut[k] : nullptr};
+    const Obstacles obstacles{block, doorsShut ? &shut[k] : nullptr, doorsShut};
     const float reach = cone.radius + 0.12f + caution.radiusMargin + caution.petSpread + 0.5f;
     const int c0 = std::max(0, static_cast<int>(std::floor(cone.x - reach)));
     const int c1 = std::min(grid.Width() - 1, static_cast<int>(std::ceil(cone.x + reach)));
@@ -328,7 +334,7 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
         if (kind == kDeadly) mark(kDeadly, o, cell, k - 1, k + 1);
         else mark(kind, o, cell, k - m, k + m);
       });
-      if (doors_) raster(k, cones[o], nullptr, true, [&](Kind kind, int cell) { markShut(kind, o, cell, k - m, k + m); });
+      if (shutView_) raster(k, cones[o], nullptr, true, [&](Kind kind, int cell) { markShut(kind, o, cell, k - m, k + m); });
     }
     // Turret shots: deadly around where they fly during this tick.
     for (int ff = k * kFramesPerTick; ff < std::min(probe.frames, (k + 1) * kFramesPerTick); ++ff)
@@ -388,7 +394,9 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
 bool DangerMap::Layer(Kind kind, int cell, int tick, unsigned state, bool doorsShut) const {
   if (state == kStart) state = grid_.InitialFlags();
   const unsigned stunned = StunnedMask(state);
-  const bool shut = doors_ && doorsShut && kind != kDeadly;
+  // The shut view has the box walls and the rescue door standing: not once they are gone.
+  const bool gone = (state & kFood) || (grid_.Rescue() && (state & kAllPets) == kAllPets);
+  const bool shut = shutView_ && doorsShut && !gone && kind != kDeadly;
   const bool shaded = !shades_.empty() && kind != kDeadly;
   const auto& all = shut ? shutAll_[kind] : all_[kind];
   const auto& officer = shut ? shutOfficer_[kind] : officer_[kind];

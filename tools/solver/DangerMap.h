@@ -72,9 +72,10 @@ class DangerMap {
   int Ticks() const { return ticks_; }
   // `state` is the level's state (LevelGrid flags; kStart: as the level starts): officers stunned
   // in it no longer see or block, and its pushable blocks stand where it says, in the way of sight.
-  // With `doorsShut` the doors hide what lies behind them whenever the probe saw them shut; the cat
-  // opens a door by coming through and it shuts only a moment after, so a plan asks for that only
-  // while the cat has not been at any door for a while. Without it, doors hide nothing.
+  // With `doorsShut` the doors hide what lies behind them whenever the probe saw them shut, and so
+  // do the box walls and the rescue door; the cat opens a door by coming through and it shuts only
+  // a moment after, so a plan asks for that only while the cat has not been at any door for a
+  // while. Once the food is eaten (or the rescue door can open) none of them hides, as without it.
   static constexpr unsigned kStart = ~0u;
   // The cat on this cell at this tick would be seen (or hit, or run into an officer).
   bool CatSeen(int cell, int tick, unsigned state = kStart, bool doorsShut = false) const {
@@ -86,7 +87,7 @@ class DangerMap {
   }
   // Turret shots or an officer's body: deadly or blocking even for a cat the police cannot see.
   bool Deadly(int cell, int tick, unsigned state = kStart) const { return Layer(kDeadly, cell, tick, state, false); }
-  bool HasDoors() const { return doors_; }
+  bool HasShutView() const { return shutView_; }
   int Officers() const { return officers_; }
 
   // Marks a cell out of bounds for a stretch of ticks, even for a hidden cat (learned from a lost
@@ -109,8 +110,9 @@ class DangerMap {
   std::vector<uint64_t> all_[3];
   std::vector<std::vector<uint64_t>> officer_[3];
   std::vector<uint64_t> rest_[3];
-  // The cat's and the pets' layers with the doors shut as probed (when the level has doors).
-  bool doors_ = false;
+  // The cat's and the pets' layers with the doors shut as probed, the box walls and the rescue door
+  // standing (when the level has any of them).
+  bool shutView_ = false;
   std::vector<uint64_t> shutAll_[2];
   std::vector<std::vector<uint64_t>> shutOfficer_[2];
   // Sight with a pushable block in the way: [officer][block] holds one layer per place of the block

@@ -253,7 +253,7 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
   // Whether the doors stand shut as the probe saw them for the cat on this cell: not while the cat
   // (or a pet after it) is at a door or was a moment ago, for it opened the door.
   auto doorsShut = [&](int cell, int tick) {
-    if (!danger.HasDoors() || nearDoor_[cell]) return false;
+    if (!danger.HasShutView() || nearDoor_[cell]) return false;
     const int window = settings_.doorTicks + (PetCount(state) > 0 ? settings_.petTrailTicks : 0);
     for (int n = parentNode; n >= 0; n = nodes[n].parent) {
       if (nearDoor_[nodes[n].cell]) return false;
