@@ -1,7 +1,8 @@
 // The solver's use of the cat's tools on small levels written for the test, each solved by the
 // planner and won through the real game: a guard that only a shot gets past, a button only a shot
 // reaches, a block pushed into a guard's line of sight, a door that hides the cat until the guard
-// looks away. The same level without the tool is refused, and its winning track loses there.
+// looks away, a cabinet the cat hides behind. The same level without the tool is refused, and its
+// winning track loses there.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -117,11 +118,28 @@ patrol A: 5,2@90 5,2@180 heading=180 wait=3 view=50 range=6
 ##########
 )";
 
+// The same guard in an open room; only the cabinet in front of the cat's start keeps it out of
+// sight until the guard turns.
+const char* kCabinet = R"(scene: Level 1
+kind: Single
+patrol A: 3,2@90 3,2@180 heading=180 wait=3 view=50 range=6
+---
+#######
+#F....#
+#..A..#
+#.....#
+#.....#
+#..c..#
+#..C..#
+#######
+)";
+
 const Case kCases[] = {
     {"guard", kGuard, 'k', '.'},
     {"button", kButton, 'k', '.'},
     {"block", kBlock, 'm', '='},
     {"door", kDoor, 'd', '.'},
+    {"cabinet", kCabinet, 'c', '.'},
 };
 
 std::string Without(std::string text, char tool, char with) {
