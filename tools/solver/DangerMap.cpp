@@ -14,6 +14,7 @@
 #include "game/gameplay/FieldOfView.h"
 #include "game/gameplay/CannonController.h"
 #include "game/gameplay/Door.h"
+#include "game/gameplay/PushableBlock.h"
 #include "game/gameplay/Player.h"
 
 #include <fstream>
@@ -75,6 +76,11 @@ Probe RunProbe(const std::string& scene, const std::string& assetsDir, int frame
   hide();
   const std::vector<EnemyBase*> officers = runner.Officers();
   const std::vector<Door*> doors = runner.GetRuntime().FindObjectsOfType<Door>();
+  const std::vector<PushableBlock*> blocks = runner.GetRuntime().FindObjectsOfType<PushableBlock>();
+  for (PushableBlock* block : blocks) {
+    probe.blocks.push_back({block->GetTransform().Position().x, block->GetTransform().Position().z});
+    probe.blockShoved.push_back(false);
+  }
   for (Door* door : doors) probe.doors.push_back({door->GetTransform().Position().x, door->GetTransform().Position().z});
   for (int f = 0; f < frames; ++f) {
     hide();
@@ -108,6 +114,10 @@ Probe RunProbe(const std::string& scene, const std::string& assetsDir, int frame
     std::vector<float> angles;
     for (Door* door : doors) angles.push_back(door->Angle());
     probe.doorAngles.push_back(std::move(angles));
+    for (size_t b = 0; b < blocks.size(); ++b) {
+      const engine::Vec3 p = blocks[b]->GetTransform().Position();
+      if (std::hypot(p.x - probe.blocks[b].x, p.z - probe.blocks[b].z) > 0.2f) probe.blockShoved[b] = true;
+    }
     ++probe.frames;
   }
   return probe;
@@ -361,6 +371,11 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
     for (size_t b = 0; b < blocks.size(); ++b) {
       const auto& block = blocks[b];
       if (block.lo == block.hi) continue;
+      bool shoved = false;
+      const Point start = grid.Centre(grid.Index(block.start, block.row));
+      for (size_t i = 0; i < probe.blocks.size() && i < probe.blockShoved.size(); ++i)
+        if (probe.blockShoved[i] && std::hypot(probe.blocks[i].x - start.x, probe.blocks[i].z - start.z) < 0.5f) shoved = true;
+      if (shoved) continue;  // no cover: the officers' sight as if it were not there
       const float railZ = static_cast<float>(grid.Height() - 1 - block.row);
       bool near = false;
       for (int k = 0; k < ticks_ && !near; ++k) {

@@ -46,6 +46,11 @@ struct Probe {
   std::vector<std::vector<Point>> shots;             // [frame] positions of flying turret shots
   std::vector<Point> doors;                          // where each door stands
   std::vector<std::vector<float>> doorAngles;        // [frame][door] its leaf's swing (0 shut)
+  // Pushable blocks (where each starts) and whether an officer shoved one off its place in the
+  // probe (officers walk through where blocks stand and push them along): such a block is no
+  // cover to count on.
+  std::vector<Point> blocks;
+  std::vector<bool> blockShoved;
   bool ended = false;                                // the probe level ended by itself
   bool loaded = false;
   float catSpeed = 5.0f;                             // units a second at full stick

@@ -1,11 +1,16 @@
 // What stands between an officer and the cat in the solver's view of sight: a wall cell, a shut
 // door (as the probe saw it), a cabinet, a pushable block where it stands now, box walls until the
-// food goes; and what does not: an open door, a block pushed aside, box walls once eaten.
+// food goes; and what does not: an open door, a block pushed aside or one the officers shove
+// about, box walls once eaten. And the game's officers do shove a block that stands on their walk.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "DangerMap.h"
+#include "Gates.h"
 #include "LevelGrid.h"
 #include "LevelSource.h"
 
@@ -19,6 +24,7 @@ struct Case {
   int blockCol;         // where the block stands, when the row holds one (-1: where it starts)
   bool shutView;        // the plan may count on shut doors and standing box walls
   bool seen;
+  bool shoved = false;  // an officer pushed the block off its place in the probe
 };
 
 }  // namespace
@@ -33,6 +39,7 @@ TEST(Sight, WhatStandsBetweenAnOfficerAndTheCat) {
       {"a cabinet", "#..c..#", 0, false, -1, false, false},
       {"a block in the line", "#.=m=.#", 0, false, -1, true, false},
       {"a block pushed aside", "#.=m=.#", 0, false, 2, true, true},
+      {"a block an officer shoves about", "#.=m=.#", 0, false, -1, true, true, true},
       {"box walls", "#xxxxx#", 0, false, -1, true, false},
       {"box walls once the food is eaten", "#xxxxx#", 0, true, -1, true, true},
   };
@@ -44,6 +51,10 @@ TEST(Sight, WhatStandsBetweenAnOfficerAndTheCat) {
     probe.loaded = true;
     probe.frames = 30;
     for (const auto& cell : src.Find('d')) probe.doors.push_back(grid.Centre(grid.Index(cell.col, cell.row)));
+    for (const auto& cell : src.Find('m')) {
+      probe.blocks.push_back(grid.Centre(grid.Index(cell.col, cell.row)));
+      probe.blockShoved.push_back(c.shoved);
+    }
     for (int f = 0; f < probe.frames; ++f) {
       // The officer stands at row 1 and looks down the room.
       probe.cones.push_back({solver::ConePose{3.0f, 6.0f, 0.0f, -1.0f, 6.0f, 30.0f, true}});
@@ -55,5 +66,26 @@ TEST(Sight, WhatStandsBetweenAnOfficerAndTheCat) {
     if (c.foodEaten) state |= solver::kFood;
     if (c.blockCol >= 0) state = grid.WithBlockAt(0, c.blockCol, state);
     EXPECT_EQ(danger.CatSeen(grid.CatCell(), 3, state, c.shutView), c.seen) << c.name;
+  }
+}
+
+TEST(Sight, AnOfficerWalkingThroughABlockShovesIt) {
+  struct Case {
+    const char* rows;  // the officer walks along row 2
+    bool shoved;
+  };
+  const Case cases[] = {{"#A..=m=..#\n#........#\n", true}, {"#A.......#\n#...=m=..#\n", false}};
+  for (const Case& c : cases) {
+    const std::string text = std::string("scene: Level 1\nkind: Single\npatrol A: 1,2@90 8,2@270 speed=2 wait=0.5\n---\n") +
+                             "##########\n#F.......#\n" + c.rows + "#.......C#\n##########\n";
+    solver::VariantAssets variant(TIPTOE_ASSETS_DIR,
+                                  (std::filesystem::temp_directory_path() /
+                                   ("tiptoe-shove-" + std::to_string(getpid()) + (c.shoved ? "-on" : "-off")))
+                                      .string());
+    std::string path, problem;
+    ASSERT_TRUE(variant.Write(text, &path, &problem)) << problem;
+    const solver::Probe probe = solver::RunProbe("Level 1", variant.Dir(), 600);
+    ASSERT_EQ(probe.blockShoved.size(), 1u);
+    EXPECT_EQ(probe.blockShoved[0], c.shoved) << c.rows;
   }
 }
