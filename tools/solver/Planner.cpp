@@ -137,7 +137,10 @@ void Planner::BuildHeuristic() {
   const unsigned first = StaticFlags(grid_.InitialFlags());
   comboIndex_[first] = 0;
   staticCombos_.push_back(first);
-  for (size_t i = 0; i < staticCombos_.size() && staticCombos_.size() < 4096; ++i) {
+  constexpr size_t kMaxCombos = 4096;
+  size_t explored = 0;
+  for (; explored < staticCombos_.size() && staticCombos_.size() < kMaxCombos; ++explored) {
+    const size_t i = explored;
     const unsigned flags = staticCombos_[i];
     for (int cell = 0; cell < cells; ++cell) {
       if (!grid_.Passable(cell, flags) && cell != grid_.CatCell()) continue;
@@ -146,6 +149,15 @@ void Planner::BuildHeuristic() {
         if (comboIndex_.emplace(after, static_cast<int>(staticCombos_.size())).second) staticCombos_.push_back(after);
       });
     }
+  }
+  partial_ = explored < staticCombos_.size();
+  if (partial_) {
+    walkToFinish_.assign(static_cast<size_t>(cells), kFar);
+    for (int f : grid_.Finishes()) {
+      const std::vector<int> d = DistancesTo(f);
+      for (int c = 0; c < cells; ++c) walkToFinish_[c] = std::min(walkToFinish_[c], d[c]);
+    }
+    return;
   }
   const int states = static_cast<int>(staticCombos_.size()) * cells;
   std::vector<std::vector<std::pair<int, int>>> reverse(static_cast<size_t>(states));
@@ -181,6 +193,9 @@ void Planner::BuildHeuristic() {
 }
 
 int Planner::Heuristic(int cell, unsigned flags) const {
+  // With more level states than the table holds, the plain walk to a finish (teleports aside) is
+  // the bound instead.
+  if (partial_) return walkToFinish_.at(cell);
   const int s = StaticIndex(cell, flags);
   return s < 0 ? kFar : heuristic_[s];
 }

@@ -98,6 +98,9 @@ class Planner {
   std::vector<unsigned> staticCombos_;  // the level states the route can be in (static bits only)
   std::unordered_map<unsigned, int> comboIndex_;  // flags -> index into staticCombos_
   std::vector<int> heuristic_;          // [combo * cells + cell] ticks to a finish, or large
+  // Too many level states for the table: the heuristic is the plain walk to a finish instead.
+  bool partial_ = false;
+  std::vector<int> walkToFinish_;
 };
 
 }  // namespace solver
