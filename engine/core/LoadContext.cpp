@@ -38,10 +38,31 @@ void LoadContext::RunDeferred() {
       std::string prefix = file_ + ": ";
       if (msg.rfind(prefix, 0) == 0) msg = msg.substr(prefix.size());
       auto colon = msg.rfind(": ");
-      throw LoadError(file_ + ": " + where + ": " + (colon == std::string::npos ? msg : msg.substr(colon + 2)));
+      throw LoadError(file_ + ": " + where + ": " +
+                      (colon == std::string::npos ? msg : msg.substr(colon + 2)));
     }
   }
   deferred_.clear();
+}
+
+void LoadContext::Quote(std::string& out, std::string_view what, std::string_view name) {
+  out.assign(what);
+  out.append(" '");
+  out.append(name);
+  out.push_back('\'');
+}
+
+void LoadContext::SetObjectPlace(std::string_view name, const int64_t* id) {
+  Quote(object_, "object", name);
+  if (id) {
+    object_.append(" (id ");
+    object_.append(std::to_string(*id));
+    object_.push_back(')');
+  }
+}
+
+void LoadContext::SetComponentPlace(std::string_view prefix, std::string_view type) {
+  Quote(component_, prefix, type);
 }
 
 std::string LoadContext::Where() const {
@@ -51,7 +72,9 @@ std::string LoadContext::Where() const {
   return w;
 }
 
-void LoadContext::Fail(const std::string& problem) const { throw LoadError(file_ + ": " + Where() + ": " + problem); }
+void LoadContext::Fail(const std::string& problem) const {
+  throw LoadError(file_ + ": " + Where() + ": " + problem);
+}
 
 void FieldCodec<Vec4>::Read(const json& j, Vec4& out, LoadContext& ctx) {
   if (j.is_string()) {

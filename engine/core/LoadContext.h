@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +34,13 @@ class LoadContext {
   void SetObject(std::string where) { object_ = std::move(where); }
   void SetComponent(std::string where) { component_ = std::move(where); }
   void SetField(std::string where) { field_ = std::move(where); }
+  // The same for the common places, written into the kept text (a load sets them for every
+  // object, component and field, and only an error reads them).
+  void SetObjectPlace(std::string_view name, const int64_t* id);
+  void SetComponentPlace(std::string_view prefix, std::string_view type);
+  void SetFieldPlace(std::string_view key) { Quote(field_, "field", key); }
   std::string Where() const;
+  static void Quote(std::string& out, std::string_view what, std::string_view name);
   // A LoadError message prefixed with the file and the current place in it.
   [[noreturn]] void Fail(const std::string& problem) const;
 

@@ -2,7 +2,9 @@
 #include "engine/core/SceneFile.h"
 
 #include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/core/LoadContext.h"
 #include "engine/core/LoadError.h"
@@ -15,9 +17,13 @@ namespace engine::SceneFile {
 
 namespace {
 
-const std::vector<std::string> kObjectKeys = {"id",    "name",  "tag",        "layer",    "active",
-                                              "position", "rotation", "scale", "components",
-                                              "children", "template", "overrides"};
+constexpr std::string_view kObjectKeys[] = {"id",         "name",     "tag",      "layer",
+                                            "active",     "position", "rotation", "scale",
+                                            "components", "children", "template", "overrides"};
+
+bool IsObjectKey(std::string_view key) {
+  return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) != std::end(kObjectKeys);
+}
 
 class Builder {
  public:
@@ -25,28 +31,32 @@ class Builder {
 
   SceneObject& Build(const json& o, Scene* scene, Transform* parent, LoadContext& ctx) {
     if (!o.is_object()) ctx.Fail("expected an object {...}");
-    std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "";
-    std::string where = "object '" + name + "'";
-    if (o.contains("id") && o["id"].is_number_integer()) where += " (id " + std::to_string(o["id"].get<int64_t>()) + ")";
-    ctx.SetObject(where);
+    const auto nameAt = o.find("name");
+    std::string name = nameAt != o.end() && nameAt->is_string() ? nameAt->get<std::string>() : "";
+    const auto idAt = o.find("id");
+    int64_t idValue = 0;
+    const bool hasId = idAt != o.end() && idAt->is_number_integer();
+    if (hasId) idValue = idAt->get<int64_t>();
+    // Where this object is, set again after each child and template (they set their own).
+    const auto here = [&] { ctx.SetObjectPlace(name, hasId ? &idValue : nullptr); };
+    here();
     ctx.SetComponent("");
     ctx.SetField("");
     for (auto it = o.begin(); it != o.end(); ++it)
-      if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end())
-        ctx.Fail("unknown object key '" + it.key() + "'");
+      if (!IsObjectKey(it.key())) ctx.Fail("unknown object key '" + it.key() + "'");
 
     SceneObject* obj = nullptr;
     if (o.contains("template")) {
       obj = &BuildInstance(o, scene, parent, ctx);
-      ctx.SetObject(where);
+      here();
       if (!name.empty()) obj->SetName(name);
     } else {
       obj = &runtime_.CreateDormantObject(name.empty() ? "Object" : name, scene, parent);
     }
     created_.push_back(obj);
-    if (o.contains("id")) {
-      if (!o["id"].is_number_integer()) ctx.Fail("id must be a whole number");
-      ctx.AddId(o["id"].get<int64_t>(), *obj);
+    if (idAt != o.end()) {
+      if (!hasId) ctx.Fail("id must be a whole number");
+      ctx.AddId(idValue, *obj);
     }
     ApplyProperties(o, *obj, ctx);
     if (o.contains("components")) {
@@ -61,7 +71,7 @@ class Builder {
       if (!children.is_array()) ctx.Fail("children must be a list");
       for (const json& child : children) {
         Build(child, scene, &obj->GetTransform(), ctx);
-        ctx.SetObject(where);
+        here();
       }
     }
     return *obj;
@@ -138,8 +148,8 @@ class Builder {
   void AddComponent(const json& c, SceneObject& obj, LoadContext& ctx) {
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
       ctx.Fail("a component needs a \"type\"");
-    std::string type = c["type"].get<std::string>();
-    ctx.SetComponent("component '" + type + "'");
+    const std::string& type = c["type"].get_ref<const std::string&>();
+    ctx.SetComponentPlace("component", type);
     ctx.SetField("");
     const TypeInfo* info = Registry::Instance().Find(type);
     if (!info) ctx.Fail("unknown component type '" + type + "'");
@@ -148,11 +158,12 @@ class Builder {
     ApplyFields(c, *comp, *info, ctx, /*skipReserved=*/true);
   }
 
-  void ApplyFields(const json& fields, Component& comp, const TypeInfo& info, LoadContext& ctx, bool skipReserved) {
+  void ApplyFields(const json& fields, Component& comp, const TypeInfo& info, LoadContext& ctx,
+                   bool skipReserved) {
     for (auto it = fields.begin(); it != fields.end(); ++it) {
       const std::string& key = it.key();
       if (skipReserved && key == "type") continue;
-      ctx.SetField("field '" + key + "'");
+      ctx.SetFieldPlace(key);
       if (key == "enabled") {
         if (!it.value().is_boolean()) ctx.Fail("expected true or false");
         comp.SetEnabled(it.value().get<bool>());
@@ -176,7 +187,8 @@ class Builder {
         if (!t) ctx.Fail("override of missing child '" + path + "'");
         target = &t->Owner();
       }
-      if (!ov.contains("component") || !ov["component"].is_string()) ctx.Fail("an override names a \"component\"");
+      if (!ov.contains("component") || !ov["component"].is_string())
+        ctx.Fail("an override names a \"component\"");
       std::string type = ov["component"].get<std::string>();
       ctx.SetComponent("override of component '" + type + "'" + (path.empty() ? "" : " on '" + path + "'"));
       const TypeInfo* info = Registry::Instance().Find(type);
@@ -202,7 +214,8 @@ void Discard(Runtime& runtime, Builder& builder) {
   for (SceneObject* o : builder.created_) {
     bool top = true;
     for (Transform* p = o->GetTransform().Parent(); p && top; p = p->Parent())
-      if (std::find(builder.created_.begin(), builder.created_.end(), &p->Owner()) != builder.created_.end()) top = false;
+      if (std::find(builder.created_.begin(), builder.created_.end(), &p->Owner()) != builder.created_.end())
+        top = false;
     if (top) tops.emplace_back(o);
   }
   for (auto& t : tops)
