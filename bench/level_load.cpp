@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -52,6 +53,7 @@ void BM_LoadLargestLevel(benchmark::State& state) {
   }
   engine::Runtime& rt = runner.GetRuntime();
   double worstMs = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     rt.LoadSceneAsync(scene, engine::LoadSceneMode::Additive);
@@ -59,6 +61,7 @@ void BM_LoadLargestLevel(benchmark::State& state) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(ms / 1000.0);
     worstMs = std::max(worstMs, ms);
+    times.push_back(ms);
     engine::Scene* loaded = rt.GetSceneByName(scene);
     if (!loaded || loaded->Roots().empty()) {
       state.SkipWithError("the level does not load");
@@ -76,6 +79,11 @@ void BM_LoadLargestLevel(benchmark::State& state) {
   engine::NavMeshSurface::SetBakedMeshesUsed(true);
   state.SetLabel(scene + (baked ? ", baked mesh" : ", mesh built"));
   state.counters["worst_ms"] = worstMs;
+  // The middle load: one slow load (another program woke up) moves the mean, not this.
+  if (!times.empty()) {
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+  }
 }
 BENCHMARK(BM_LoadLargestLevel)->ArgName("baked")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 

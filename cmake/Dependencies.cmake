@@ -30,6 +30,9 @@ find_package(OpenGL REQUIRED)
 add_library(Tiptoe::GL INTERFACE IMPORTED)
 target_link_libraries(Tiptoe::GL INTERFACE PkgConfig::GLEW OpenGL::GL)
 
+# libpng reads the sprite atlas a band of rows at a time (stb_image decodes only whole images).
+find_package(PNG REQUIRED)
+
 # stb ships as headers plus a Debian library that holds the implementations.
 find_library(STB_LIB stb REQUIRED)
 add_library(Tiptoe::stb INTERFACE IMPORTED)

@@ -28,7 +28,20 @@ struct GuiSystem::Overlay {
 
   std::shared_ptr<Texture> TextureOf(const std::shared_ptr<GuiTexture>& source) {
     Cached& c = textures[source->Id()];
-    if (!c.texture) {
+    if (!c.texture && source->Streams()) {
+      // Rows straight from their source to the GPU (the atlas from its file).
+      std::weak_ptr<GuiTexture> weak = source;
+      c.texture = Texture::Streamed(
+          source->Width(), source->Height(),
+          source->PixelFormat() == GuiTexture::Format::Alpha ? TextureFormat::Alpha8 : TextureFormat::RGBA8,
+          [weak](const Texture::RowSink& sink) {
+            const auto t = weak.lock();
+            return t && t->StreamRows(sink);
+          });
+      c.texture->SetMipmapped(false);
+      c.source = source;
+      c.version = source->Version();
+    } else if (!c.texture) {
       std::weak_ptr<GuiTexture> weak = source;
       c.texture = Texture::View(
           source->Width(), source->Height(),

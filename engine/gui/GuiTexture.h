@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <span>
@@ -80,6 +81,23 @@ class GuiTexture {
   bool HasPixels() const { return pixels_ != nullptr; }
   // Set on a texture that never changes once made: drawing lets its CPU pixels go after the upload.
   bool dropPixelsOnceDrawn = false;
+
+  // A texture whose rows are made while they are uploaded, a band at a time, and never kept whole
+  // (the sprite atlas): `rows` hands each band to the sink, top first, and says whether all came.
+  // Such a texture has its size but no CPU pixels.
+  using RowSink = std::function<void(int firstRow, int rows, const uint8_t* data)>;
+  using RowSource = std::function<bool(const RowSink&)>;
+  void Stream(int width, int height, Format format, RowSource rows) {
+    pixels_.reset();
+    size_ = 0;
+    width_ = width;
+    height_ = height;
+    format_ = format;
+    rows_ = std::move(rows);
+    ++version_;
+  }
+  bool Streams() const { return static_cast<bool>(rows_); }
+  bool StreamRows(const RowSink& sink) const { return rows_ && rows_(sink); }
   void MarkChanged() { ++version_; }
 
  private:
@@ -95,6 +113,7 @@ class GuiTexture {
   Format format_ = Format::RGBA;
   std::unique_ptr<uint8_t, Free> pixels_;
   size_t size_ = 0;
+  RowSource rows_;
   uint64_t version_ = 1;
 };
 

@@ -28,8 +28,13 @@ class SpriteAtlas : public std::enable_shared_from_this<SpriteAtlas> {
   const std::string& ImageFile() const { return imageFile_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // The decoded image; nullptr (said once) when it is missing or damaged.
+  // The image as drawn. A PNG streams its rows from the file to the GPU when first drawn (it has
+  // its size but no CPU pixels; a damaged one is said once, then); any other image is decoded
+  // whole here (nullptr, said once, when it is missing or damaged).
   std::shared_ptr<GuiTexture> Texture();
+  // The image decoded whole into CPU pixels of its own, for whoever must read them (tests, tools);
+  // nullptr, with one error line, when it is missing or damaged.
+  std::shared_ptr<GuiTexture> DecodeWhole() const;
 
  private:
   struct Entry {

@@ -74,8 +74,8 @@ std::shared_ptr<Texture> MakeSoftDot() {
 struct Renderer::Gpu {
   gl::Program meshProgram, colorProgram;
   struct {
-    GLint model, viewProj, uvTransform, color, texture, lightDir, lightColor, ambient, cameraPos, unlit, pattern,
-        patternColor;
+    GLint model, viewProj, uvTransform, color, texture, lightDir, lightColor, ambient, cameraPos, unlit,
+        pattern, patternColor;
   } mesh{};
   struct {
     GLint matrix, texture;
@@ -184,21 +184,33 @@ struct Renderer::Gpu {
       g.source = tex;
       g.version = tex->Version();
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      if (tex->Format() == TextureFormat::Alpha8) {
+      const bool alpha = tex->Format() == TextureFormat::Alpha8;
+      // A streamed texture is made empty and filled a band at a time: never whole on the CPU.
+      const uint8_t* pixels = tex->Streams() ? nullptr : tex->Data();
+      if (alpha) {
         // One byte a pixel on the GPU too: white, with the byte as alpha.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->Width(), tex->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     tex->Data());
+                     pixels);
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
       } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     tex->Data());
+                     pixels);
+      }
+      if (tex->Streams()) {
+        const int width = tex->Width();
+        tex->StreamRows([width, alpha](int firstRow, int rows, const uint8_t* data) {
+          glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, alpha ? GL_RED : GL_RGBA,
+                          GL_UNSIGNED_BYTE, data);
+        });
       }
       // The GPU has its copy now: a view's owner may let its pixels go before the mipmaps are made.
       tex->NotifyUploaded();
       if (tex->Mipmapped()) glGenerateMipmap(GL_TEXTURE_2D);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                      !tex->Smooth() ? GL_NEAREST : tex->Mipmapped() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+                      !tex->Smooth()     ? GL_NEAREST
+                      : tex->Mipmapped() ? GL_LINEAR_MIPMAP_LINEAR
+                                         : GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->Smooth() ? GL_LINEAR : GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -378,8 +390,8 @@ std::vector<std::vector<Vec3>> DashRuns(const std::vector<Vec3>& pts, float dash
 }
 
 // A ribbon through the points, turned toward the camera at every point (or lying flat).
-void BuildRibbon(const LineRenderer& line, const std::vector<Vec3>& pts, float u0, float u1, const Vec3& cameraPos,
-                 std::vector<ColorVertex>& out) {
+void BuildRibbon(const LineRenderer& line, const std::vector<Vec3>& pts, float u0, float u1,
+                 const Vec3& cameraPos, std::vector<ColorVertex>& out) {
   const size_t n = pts.size();
   if (n < 2) return;
   std::vector<Vec3> left(n), right(n);
@@ -513,7 +525,8 @@ void Renderer::DrawScene(int w, int h) {
     glUniform4f(g.mesh.color, c.r, c.g, c.b, c.a);
     glUniform1i(g.mesh.unlit, mat.Unlit() ? 1 : 0);
     const Color& pc = mat.PatternColor();
-    glUniform4f(g.mesh.pattern, static_cast<float>(mat.Pattern()), mat.PatternScale(), mat.PatternWidth(), 0.0f);
+    glUniform4f(g.mesh.pattern, static_cast<float>(mat.Pattern()), mat.PatternScale(), mat.PatternWidth(),
+                0.0f);
     glUniform4f(g.mesh.patternColor, pc.r, pc.g, pc.b, pc.a);
     g.Bind(tex);
     glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);

@@ -45,6 +45,13 @@ std::shared_ptr<Texture> Texture::View(int width, int height, TextureFormat form
       new Texture(width, height, format, std::move(source), smooth, std::move(uploaded)));
 }
 
+std::shared_ptr<Texture> Texture::Streamed(int width, int height, TextureFormat format,
+                                           std::function<bool(const RowSink&)> rows, bool smooth) {
+  auto t = std::shared_ptr<Texture>(new Texture(width, height, format, {}, smooth, {}));
+  t->rows_ = std::move(rows);
+  return t;
+}
+
 void Texture::Changed(int width, int height) {
   width_ = width;
   height_ = height;

@@ -33,6 +33,14 @@ class Texture {
                                        std::function<const uint8_t*()> source, bool smooth = true,
                                        std::function<void()> uploaded = {});
   void Changed(int width, int height);
+  // A texture whose rows come a band at a time while it is uploaded and are never kept (a big
+  // image read straight from its file): `rows` hands each band (rows from the first, in the order
+  // the caller's coordinates expect) to the sink and says whether all came.
+  using RowSink = std::function<void(int firstRow, int rows, const uint8_t* data)>;
+  static std::shared_ptr<Texture> Streamed(int width, int height, TextureFormat format,
+                                           std::function<bool(const RowSink&)> rows, bool smooth = true);
+  bool Streams() const { return static_cast<bool>(rows_); }
+  bool StreamRows(const RowSink& sink) const { return rows_ && rows_(sink); }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -68,6 +76,7 @@ class Texture {
   bool mipmapped_ = true;
   std::function<const uint8_t*()> source_;
   std::function<void()> uploaded_;
+  std::function<bool(const RowSink&)> rows_;
   uint64_t version_ = 1;
   uint64_t id_;
 };

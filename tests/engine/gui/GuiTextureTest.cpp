@@ -1,13 +1,22 @@
 // Screen textures kept lean: glyph pages hold one coverage byte a pixel and keep their glyphs when
 // they grow; a decoded image is adopted without a copy; a texture can let its pixels go and keep
-// its size; the sprite atlas is marked to do so once drawn.
+// its size; the sprite atlas streams its rows from the file a band at a time, the same pixels a
+// whole decode gives, and a damaged image fails with its reason instead of drawing garbage.
+#include <stb/stb_image.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "GuiTestSupport.h"
 #include "engine/gui/Font.h"
 #include "engine/gui/FontLibrary.h"
 #include "engine/gui/GuiTexture.h"
+#include "engine/gui/PngRows.h"
 #include "engine/gui/SpriteAtlas.h"
 #include "engine/gui/SpriteLibrary.h"
 
@@ -43,7 +52,7 @@ TEST(GuiTexture, AdoptsDecodedPixelsAndCanLetThemGo) {
 
 class GuiTextureContent : public guitest::GuiTest {};
 
-TEST_F(GuiTextureContent, GlyphPagesAreOneChannelAndTheAtlasLetsGoOnceDrawn) {
+TEST_F(GuiTextureContent, GlyphPagesAreOneChannelAndTheAtlasStreamsItsRows) {
   auto font = runtime.GetService<FontLibrary>().Get("DejaVuSans");
   ASSERT_NE(font, nullptr);
   const Font::Glyph& g = font->GetGlyph('W', 40);
@@ -63,8 +72,52 @@ TEST_F(GuiTextureContent, GlyphPagesAreOneChannelAndTheAtlasLetsGoOnceDrawn) {
   ASSERT_NE(atlas, nullptr);
   auto texture = atlas->Texture();
   ASSERT_NE(texture, nullptr);
-  EXPECT_TRUE(texture->dropPixelsOnceDrawn);
-  EXPECT_EQ(texture->Pixels().size(), static_cast<size_t>(texture->Width()) * texture->Height() * 4);
+  EXPECT_TRUE(texture->Streams());
+  EXPECT_FALSE(texture->HasPixels());  // never whole on the CPU
+  EXPECT_EQ(texture->Width(), atlas->Width());
+  EXPECT_EQ(texture->Height(), atlas->Height());
+  const auto whole = atlas->DecodeWhole();
+  ASSERT_NE(whole, nullptr);
+  const size_t row = static_cast<size_t>(atlas->Width()) * 4;
+  int next = 0, bands = 0;
+  bool same = true;
+  ASSERT_TRUE(texture->StreamRows([&](int first, int rows, const uint8_t* data) {
+    EXPECT_EQ(first, next);
+    next = first + rows;
+    ++bands;
+    same = same && std::memcmp(data, whole->Pixels().data() + row * static_cast<size_t>(first),
+                               row * static_cast<size_t>(rows)) == 0;
+  }));
+  EXPECT_EQ(next, atlas->Height());
+  EXPECT_GT(bands, 8);
+  EXPECT_TRUE(same) << "the streamed rows differ from a whole decode";
+}
+
+TEST(PngRows, ADamagedOrMisSizedImageFailsWithItsReason) {
+  const std::string atlas = std::string(TIPTOE_ASSETS_DIR) + "/Sprites/atlas.png";
+  const std::string cut = ::testing::TempDir() + "/cut_atlas.png";
+  {
+    std::ifstream in(atlas, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream out(cut, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));  // half the file
+  }
+  int w = 0, h = 0, n = 0;
+  ASSERT_TRUE(stbi_info(atlas.c_str(), &w, &h, &n));
+  struct Case {
+    std::string file;
+    int width, height;
+  };
+  for (const Case& c : {Case{cut, w, h}, Case{atlas, w / 2, h}, Case{atlas + ".missing", w, h}}) {
+    std::string error;
+    int rows = 0;
+    EXPECT_FALSE(ReadPngBands(
+        c.file, c.width, c.height, 64, [&](int, int r, const uint8_t*) { rows += r; }, error))
+        << c.file;
+    EXPECT_FALSE(error.empty()) << c.file;
+    EXPECT_LT(rows, h) << c.file;
+  }
+  std::remove(cut.c_str());
 }
 
 }  // namespace
