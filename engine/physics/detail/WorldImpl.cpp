@@ -115,7 +115,13 @@ bool BodySlot::RotationFrozen() const {
 // ---------------------------------------------------------------- construction
 
 WorldImpl::WorldImpl(Runtime& runtime) : runtime_(runtime) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4096 contact manifolds and as many pair algorithms, filled in
+  // (4.4 MB resident) before the first step; a level needs a few dozen. Past the pools Bullet
+  // allocates as it goes, so smaller ones change nothing but the memory held.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
