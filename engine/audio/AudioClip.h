@@ -1,6 +1,8 @@
-// AudioClip: a sound held in memory in the mixer's one format (44100 Hz, stereo, float samples).
+// AudioClip: a sound held in memory in the mixer's one format (44100 Hz, stereo, 16-bit samples:
+// what the game's WAV files hold, in half the memory floats would take).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +14,11 @@ class AudioClip {
   static constexpr int kSampleRate = 44100;
   static constexpr int kChannels = 2;
 
-  // Interleaved stereo samples at kSampleRate (an odd trailing sample is dropped).
+  // A 16-bit sample as a float in [-1, 1).
+  static constexpr float kSampleScale = 1.0f / 32768.0f;
+
+  // Interleaved stereo samples at kSampleRate, in [-1, 1] (an odd trailing sample is dropped;
+  // louder ones are clipped).
   AudioClip(std::string name, std::vector<float> samples);
 
   // Loads a WAV file and converts it to the mixer format. A missing or damaged file gives an
@@ -22,15 +28,18 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Silence(std::string name, double seconds);
 
   const std::string& Name() const { return name_; }
-  bool Empty() const { return samples_.empty(); }
+  bool Empty() const { return pcm_.empty(); }
   // Length in sample frames (one frame = one left and one right sample).
-  int Frames() const { return static_cast<int>(samples_.size() / kChannels); }
+  int Frames() const { return static_cast<int>(pcm_.size() / kChannels); }
   double Length() const { return static_cast<double>(Frames()) / kSampleRate; }
-  const std::vector<float>& Samples() const { return samples_; }
+  // The samples as the mixer reads them (times kSampleScale), and as floats (a copy).
+  const std::vector<int16_t>& Pcm() const { return pcm_; }
+  std::vector<float> Samples() const;
 
  private:
+  AudioClip(std::string name, std::vector<int16_t> pcm);
   std::string name_;
-  std::vector<float> samples_;
+  std::vector<int16_t> pcm_;
 };
 
 }  // namespace engine

@@ -39,7 +39,8 @@ AudioMixer::AudioMixer(Runtime& runtime) : runtime_(runtime) {
     } else {
       SDL_PauseAudioDevice(device_, 0);
       // The music and loops stop while the player is away and go on from where they were.
-      pauseHandler_ = runtime_.AddPauseHandler([this](bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); });
+      pauseHandler_ =
+          runtime_.AddPauseHandler([this](bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); });
     }
   }
   if (device_ == 0) {
@@ -133,15 +134,15 @@ void AudioMixer::Mix(float* out, int frames) {
   std::memset(out, 0, sizeof(float) * static_cast<size_t>(std::max(0, frames)) * AudioClip::kChannels);
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_) {
-    const auto& samples = v.clip->Samples();
+    const std::vector<int16_t>& samples = v.clip->Pcm();
     const int64_t length = v.clip->Frames();
-    const float gain = v.volume * master_;
+    const float gain = v.volume * master_ * AudioClip::kSampleScale;
     int written = 0;
     while (written < frames && v.position < length) {
       const int n = static_cast<int>(std::min<int64_t>(frames - written, length - v.position));
-      const float* src = samples.data() + v.position * AudioClip::kChannels;
+      const int16_t* src = samples.data() + v.position * AudioClip::kChannels;
       float* dst = out + static_cast<size_t>(written) * AudioClip::kChannels;
-      for (int i = 0; i < n * AudioClip::kChannels; ++i) dst[i] += src[i] * gain;
+      for (int i = 0; i < n * AudioClip::kChannels; ++i) dst[i] += static_cast<float>(src[i]) * gain;
       written += n;
       v.position += n;
       if (v.position >= length && v.loop) v.position = 0;
