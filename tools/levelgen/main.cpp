@@ -1,7 +1,9 @@
 // levelgen: writes the level sources in content/levels from a seed and a difficulty curve.
 //
-//   levelgen OUT_DIR [--attempts FILE] [LEVEL...]
+//   levelgen [--check] OUT_DIR [--attempts FILE] [LEVEL...]
 //
+// --check writes nothing: it compares every source in OUT_DIR with what it would write (the test
+// that the committed levels are the generator's) and exits with 1 when one differs.
 // Every level is built from a layout (stacked halls, zig-zag, ring around a block, L, plus, pillar
 // hall, rooms joined by doors, corridor with alcoves, U), turned or mirrored so that start and
 // finish move around, with officers whose kind follows the room they guard (walkers on the long
@@ -106,10 +108,13 @@ struct Teaching {
   int level;
   unsigned mechanic;
 };
+// The design notes' order for the mechanics they name (the carried cannon right after the laser
+// walls, before the turret; belts before teleports; doors, cabinets and hidden rooms, then blocks on
+// rails), with the safe area, which they do not name, last.
 const Teaching kTeaching[] = {
-    {7, kChest},  {11, kFood},     {17, kHiding},     {23, kElectric}, {29, kLaser},
-    {35, kSafe},  {41, kTurret},   {47, kTeleport},   {53, kBelt},     {59, kDoor | kHiddenRoom},
-    {65, kCannon}, {71, kBlock},
+    {7, kChest},   {11, kFood},    {17, kHiding},   {23, kElectric}, {29, kLaser},
+    {35, kCannon}, {41, kTurret},  {47, kBelt},     {53, kTeleport}, {59, kDoor | kHiddenRoom},
+    {65, kBlock},  {71, kSafe},
 };
 
 struct Level {
@@ -141,6 +146,9 @@ struct Officer {
   std::vector<WayPoint> points;
   bool spin = false;
   int heading = 0;
+  float range = 0;      // its own view reach (0: the level's)
+  int view = 0;         // its own cone angle (0: the level's)
+  bool steady = false;  // of a pair: keeps the same wait as the other (its start sets the step)
 };
 
 constexpr int kFar = 1 << 28;
@@ -149,7 +157,8 @@ constexpr int kDy[4] = {0, 0, 1, -1};
 
 class Generator {
  public:
-  Generator(const Level& level, uint64_t seed, int attempt) : level_(level), rng_(seed), attempt_(attempt) {}
+  Generator(const Level& level, uint64_t seed, int attempt, std::vector<Layout> layouts)
+      : level_(level), rng_(seed), attempt_(attempt), scheduled_(std::move(layouts)) {}
 
   // Draws until a level fits its slot's play time (estimated from the walk it needs), or keeps the
   // closest draw.
@@ -157,12 +166,20 @@ class Generator {
     Plan();
     const int n = level_.slot;
     double lo = 0, hi = 22;
-    if (n >= 10) lo = 17, hi = 30;
-    if (n >= 30) lo = 24, hi = 38;
+    if (n >= 10) lo = 19, hi = 30;
+    if (n >= 30) lo = 27, hi = 38;
     if (level_.kind == Kind::Bonus) lo = 0, hi = 1e9;
     double bestMiss = 1e9;
-    for (int tries = 0; tries < 60; ++tries) {
-      if (!TryBuild()) continue;
+    int failures = 0;
+    for (int tries = 0; tries < 90; ++tries) {
+      if (!TryBuild()) {
+        // A combined mechanic that does not fit this layout goes before the layout does.
+        if (++failures % 8 == 0) {
+          if (!extras_.empty()) mech_ &= ~extras_.back(), extras_.pop_back();
+          else ++layoutShift_;
+        }
+        continue;
+      }
       const double est = EstimateSeconds();
       const double miss = est < lo ? lo - est : est > hi ? est - hi : 0;
       const std::string written = Write();
@@ -214,7 +231,7 @@ class Generator {
       for (int i = 0; i < extra; ++i) {
         const unsigned m = rng_.Pick(known);
         // Belts and the hiding item are taught, not combined: elsewhere they would not be needed.
-        if (m != kBelt && m != kHiding) mech_ |= m;
+        if (m != kBelt && m != kHiding && !(mech_ & m)) mech_ |= m, extras_.push_back(m);
       }
     }
     if (level_.kind == Kind::Rescue) mech_ &= ~(kTeleport | kBlock | kDoor);
@@ -230,24 +247,21 @@ class Generator {
     rooms_.clear();
     turrets_.clear();
     teleports_ = 0;
-    std::vector<Layout> choices;
-    if (level_.kind == Kind::Bonus) choices = {Layout::Pillars, Layout::Ring, Layout::Plus, Layout::UShape};
-    else if (n <= 2) choices = {Layout::Halls, Layout::LShape};
-    else if (n <= 10) choices = {Layout::Halls, Layout::LShape, Layout::ZigZag, Layout::Ring, Layout::Plus};
-    else
-      choices = {Layout::Halls, Layout::ZigZag, Layout::Ring, Layout::LShape, Layout::Plus,
-                 Layout::Pillars, Layout::Rooms, Layout::Alcoves, Layout::UShape};
-    if ((mech_ & kDoor) && level_.kind == Kind::Single && n >= 59 && n <= 63) choices = {Layout::Rooms};
-    // Neighbouring levels take different layouts: the layout follows the level number through a
-    // hashed rotation, and a retry draws another.
-    if (layoutDraw_ < 0) layoutDraw_ = static_cast<int>(HashName(level_.scene + "/layout") % 97);
-    layout_ = choices.at(static_cast<size_t>((layoutDraw_ + n + attempt_ * 5 + attemptsShift_++ / 6) % static_cast<int>(choices.size())));
+    if (level_.kind == Kind::Bonus) {
+      const std::vector<Layout> choices = {Layout::Pillars, Layout::Ring, Layout::Plus, Layout::UShape};
+      layout_ = choices.at(static_cast<size_t>((HashName(level_.scene + "/layout") + static_cast<uint64_t>(layoutShift_)) % choices.size()));
+    } else {
+      // The layout comes from the schedule over the whole game (so that no stretch of levels is
+      // one shape); only a level that cannot be built in it at all moves on to the next one.
+      layout_ = scheduled_.at(static_cast<size_t>(layoutShift_) % scheduled_.size());
+    }
 
     // Size grows along the game; milestones are bigger.
     const int grow = std::min(12, n / 6);
-    w_ = 11 + std::min(6, n / 10) + rng_.Int(0, 2);
-    h_ = 14 + grow + rng_.Int(0, 3) + (milestone_ ? 4 : 0) + (level_.kind == Kind::Rescue ? 2 : 0);
-    if (n <= 2) w_ = 11, h_ = 12;
+    // Sizes spread widely from the middle line, so that levels with one layout differ in shape.
+    w_ = std::clamp(11 + std::min(6, n / 10) + rng_.Int(-2, 3), 11, 21);
+    h_ = 14 + grow + rng_.Int(n < 20 ? 0 : -5, 3) + (milestone_ ? 4 : 0) + (level_.kind == Kind::Rescue ? 2 : 0);
+    if (n <= 2) w_ = 11 + rng_.Int(0, 2) * (n - 1), h_ = 12 + rng_.Int(0, 3) * (n - 1);
     if (level_.kind == Kind::Bonus) w_ = 15 + rng_.Int(0, 2), h_ = 18 + rng_.Int(0, 4);
     h_ = std::clamp(h_ + sizeBias_, 12, 30);
     if (sizeBias_ > 4) w_ = std::min(21, w_ + (sizeBias_ - 4) / 2);
@@ -272,6 +286,11 @@ class Generator {
     if (level_.kind == Kind::Rescue && !PlaceRescue()) return false;
     if (!PlaceBlockers()) return false;
     if (!PlaceTeleport()) return false;
+    busyRooms_.clear();
+    if ((mech_ & kHiding) && !PlaceHidingLane()) return false;
+    // Guards that a mechanic answers keep their lanes to themselves: placed before the others.
+    if ((mech_ & kBlock) && !PlaceBlockShield()) return false;
+    if ((mech_ & kCannon) && !PlaceCannonGuard()) return false;
     PlaceOfficers();
     if (n >= 3 && level_.kind != Kind::Bonus && officers_.empty()) return false;
     if (!PlaceExtras()) return false;
@@ -408,7 +427,7 @@ class Generator {
       const int ch = heights[static_cast<size_t>(i)];
       Room({1, y0, w_ - 2, y0 + ch - 1});
       if (i + 1 < lanes) {
-        const int in = rng_.Int(0, 2);
+        const int in = rng_.Int(0, 3);
         const int gx = (i % 2 == 0) ? w_ - 3 - in : 1 + in;
         Open({{gx, y0 + ch}, {gx + 1, y0 + ch}});
       }
@@ -584,7 +603,9 @@ class Generator {
     Room({1, 1, a, h_ - 6});
     Room({w_ - 1 - a, 1, w_ - 2, h_ - 6});
     Room({1, h_ - 4, w_ - 2, h_ - 2});
-    const int lx = 1 + rng_.Int(0, a - 2), rx = w_ - 1 - a + rng_.Int(0, a - 2);
+    // (Where a block is pushed along the bottom, the way up sits at the arm's inner side, leaving
+    // room past it for the guard.)
+    const int lx = 1 + rng_.Int(0, a - 2), rx = w_ - 1 - a + ((mech_ & kBlock) ? 0 : rng_.Int(0, a - 2));
     Open({{lx, h_ - 5}, {lx + 1, h_ - 5}});
     Open({{rx, h_ - 5}, {rx + 1, h_ - 5}});
     start_ = {rng_.Int(1, a), 1};
@@ -772,10 +793,10 @@ class Generator {
     Style s;
     s.speed = std::min(3.6f, 1.6f + i * 0.02f);
     s.wait = std::max(0.6f, 1.8f - i * 0.01f);
-    s.view = std::min(88, 56 + i / 3);
-    s.range = std::min(5.5f, 3.4f + i * 0.025f);
+    s.view = std::min(84, 56 + i / 3);
+    s.range = std::min(5.0f, 3.4f + i * 0.025f);
     if (teaching_) s.speed = std::max(1.5f, s.speed - 0.6f), s.range = std::max(2.8f, s.range - 0.8f);
-    if (peak_) s.view = std::min(100, s.view + 12), s.range = std::min(6.0f, s.range + 0.6f), s.wait = std::max(0.5f, s.wait - 0.3f);
+    if (peak_) s.view = std::min(96, s.view + 12), s.range = std::min(5.6f, s.range + 0.6f), s.wait = std::max(0.5f, s.wait - 0.3f);
     return s;
   }
 
@@ -787,6 +808,8 @@ class Generator {
     int c = 1 + intensity_ / 16;
     if (teaching_) c = std::max(1, c - 1);
     if (milestone_ || peak_) ++c;
+    // The hiding item pays where officers leave no corner to wait in.
+    if (mech_ & kHiding) ++c;
     return std::clamp(c, 1, 5);
   }
 
@@ -799,7 +822,9 @@ class Generator {
     const int startRoom = RoomOf(start_);
     std::vector<std::pair<int, int>> order;
     for (size_t i = 0; i < rooms_.size(); ++i) {
-      if (static_cast<int>(i) == startRoom) continue;
+      // (A hall that is the whole level, like the pillar hall, has officers too, kept away from the
+      // start by their distance from it.)
+      if (static_cast<int>(i) == startRoom && rooms_[i].W() * rooms_[i].H() < 80) continue;
       int best = kFar;
       for (int y = rooms_[i].y0; y <= rooms_[i].y1; ++y)
         for (int x = rooms_[i].x0; x <= rooms_[i].x1; ++x) best = std::min(best, d[Idx({x, y})]);
@@ -821,15 +846,20 @@ class Generator {
     const std::vector<PatrolKind> early = {PatrolKind::Walker, PatrolKind::Vertical, PatrolKind::Turner};
     std::vector<PatrolKind> all = {PatrolKind::Walker, PatrolKind::Vertical, PatrolKind::Loop, PatrolKind::Turner,
                                    PatrolKind::Spinner, PatrolKind::Pair};
-    int placed = 0;
+    int placed = static_cast<int>(officers_.size());  // a hiding lane's pair counts
+    std::map<int, int> inRoom;  // officers per room: a small room holds one, a big hall two or three
     for (int round = 0; round < 3 && placed < want; ++round)
       for (size_t i = 0; i < pick.size() && placed < want; ++i) {
         const Rect r = rooms_.at(static_cast<size_t>(pick[i]));
+        const int room = pick[i];
+        if (busyRooms_.count(room)) continue;
+        if (inRoom[room] > 0 && r.W() * r.H() < 40 * inRoom[room]) continue;
+        const int before = placed;
         PatrolKind k = level_.slot < 12 ? rng_.Pick(early) : rng_.Pick(all);
         if (r.W() <= 3 && r.H() >= 5) k = rng_.Chance(0.7) ? PatrolKind::Vertical : PatrolKind::Turner;
         if (layout_ == Layout::Alcoves && r.W() == 3) k = PatrolKind::Vertical;
         else if (r.H() <= 3 && r.W() >= 5) k = rng_.Chance(0.75) ? PatrolKind::Walker : (placed + 2 <= want ? PatrolKind::Pair : PatrolKind::Turner);
-        if (k == PatrolKind::Pair && (placed + 2 > want || r.H() <= 3)) k = PatrolKind::Walker;
+        if (k == PatrolKind::Pair && (placed + 2 > want || r.H() <= 3 || r.W() * r.H() < 40 * (inRoom[room] + 2))) k = PatrolKind::Walker;
         if (k == PatrolKind::Loop && (r.W() < 4 || r.H() < 4)) k = PatrolKind::Walker;
         if ((k == PatrolKind::Spinner || k == PatrolKind::Turner) && (r.W() < 3 || r.H() < 3)) k = PatrolKind::Walker;
         if (layout_ == Layout::Ring && round == 0 && i == 0 && level_.slot >= 8) {
@@ -839,6 +869,7 @@ class Generator {
           }
         }
         placed += AddPatrol(k, r, style);
+        inRoom[room] += placed - before;
       }
   }
 
@@ -853,6 +884,80 @@ class Generator {
     officers_.push_back(o);
     Set({o.x, o.y}, Letter(officers_.size() - 1));
     return true;
+  }
+
+  static int HeadingOf(int dx, int dy) { return dy < 0 ? 0 : dx > 0 ? 90 : dy > 0 ? 180 : 270; }
+
+  bool Has(char c) const {
+    for (const auto& row : map_)
+      if (row.find(c) != std::string::npos) return true;
+    return false;
+  }
+
+  // The hiding item's use: a lane the cat must go through, walked end to end by a pair of officers
+  // out of step, one always coming toward the cat. There is no corner to wait in: without the item
+  // the lane cannot be crossed unseen; with it the cat stands still as a plant while one walks by.
+  // The item lies before the lane.
+  bool PlaceHidingLane() {
+    const auto path = PathCells("");
+    std::vector<size_t> order(rooms_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
+    for (size_t ri : order) {
+      const Rect r = rooms_[ri];
+      if (static_cast<int>(ri) == RoomOf(start_) || static_cast<int>(ri) == RoomOf(finish_)) continue;
+      const bool horizontal = r.H() <= 3 && r.H() >= 2 && r.W() >= 9;
+      const bool vertical = !horizontal && r.W() <= 3 && r.W() >= 2 && r.H() >= 9;
+      if (!horizontal && !vertical) continue;
+      std::vector<P> inside;
+      for (const P& p : path)
+        if (r.Has(p.first, p.second)) inside.push_back(p);
+      if (inside.size() < 7) continue;
+      // The way comes in near one end and goes out near the other: a cat that follows an officer
+      // down the lane finds the other one turning back before it is out.
+      auto along = [&](P p) { return horizontal ? p.first : p.second; };
+      const int lo = horizontal ? r.x0 : r.y0, hi = horizontal ? r.x1 : r.y1;
+      const int e0 = along(inside.front()), e1 = along(inside.back());
+      if (std::min(e0, e1) > lo + 2 || std::max(e0, e1) < hi - 2) continue;
+      // The lane is the only way on.
+      std::vector<std::pair<P, char>> saved;
+      for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x) saved.push_back({{x, y}, Get({x, y})}), Set({x, y}, 'w');
+      const bool cut = Bfs(start_, "w")[Idx(finish_)] >= kFar;
+      const bool placed = cut && PlaceTrigger('h', "w");
+      for (auto& [p, ch] : saved) Set(p, ch);
+      if (!placed) continue;
+      // Both walk the lane's middle line (the side of a two-wide lane) end to end, a quarter of a
+      // round apart: the second starts half way along, so while one walks away the other comes back.
+      const int line = horizontal ? (r.H() == 3 ? r.y0 + 1 : r.y0 + rng_.Int(0, 1)) : (r.W() == 3 ? r.x0 + 1 : r.x0 + rng_.Int(0, 1));
+      const P a = horizontal ? P{r.x0, line} : P{line, r.y0};
+      const P b = horizontal ? P{r.x1, line} : P{line, r.y1};
+      const P mid = horizontal ? P{(r.x0 + r.x1) / 2, line} : P{line, (r.y0 + r.y1) / 2};
+      const int ha = horizontal ? 90 : 180, hb = horizontal ? 270 : 0;
+      if (!FreeForOfficer(a) || !FreeForOfficer(b) || !FreeForOfficer(mid) || officers_.size() + 2 > 6) {
+        Set(triggers_.back(), '.');
+        triggers_.pop_back();
+        continue;
+      }
+      const bool flip = rng_.Chance(0.5);
+      const P first = flip ? b : a, last = flip ? a : b;
+      const int hFirst = flip ? hb : ha, hLast = flip ? ha : hb;
+      Officer o1{PatrolKind::Pair, first.first, first.second, {{last.first, last.second, hLast}, {first.first, first.second, hFirst}}, false, 0};
+      Officer o2{PatrolKind::Pair, mid.first, mid.second, {{last.first, last.second, hLast}, {first.first, first.second, hFirst}}, false, 0};
+      o1.steady = o2.steady = true;
+      // Wide cones that reach well along the lane, even where the item is taught: only right at an
+      // officer's side is the cat out of its sight.
+      o1.view = o2.view = std::max(84, OfficerStyle().view);
+      o1.range = o2.range = std::max(4.2f, OfficerStyle().range);
+      for (const Officer& o : {o1, o2}) {
+        Reserve(o);
+        officers_.push_back(o);
+        Set({o.x, o.y}, Letter(officers_.size() - 1));
+      }
+      busyRooms_.insert(static_cast<int>(ri));
+      return true;
+    }
+    return false;
   }
 
   // The straight legs between an officer's way points stay clear of props.
@@ -900,7 +1005,9 @@ class Generator {
         const int y = r.H() <= 2 ? r.y0 + rng_.Int(0, r.H() - 1) : r.y0 + 1 + rng_.Int(0, r.H() - 3);
         int x0 = r.x0, x1 = r.x1;
         // In a narrow lane the officer keeps to one half, so the cat can wait in the other.
-        if (r.H() <= 3 && r.W() >= 8) (rng_.Chance(0.5) ? x0 += r.W() / 2 - 1 : x1 -= r.W() / 2 - 1);
+        // (Where the hiding item is taught the officer walks the whole lane: a cat that meets it
+        // there stands still as a plant or goes back.)
+        if (r.H() <= 3 && r.W() >= 8 && !(mech_ & kHiding)) (rng_.Chance(0.5) ? x0 += r.W() / 2 - 1 : x1 -= r.W() / 2 - 1);
         std::vector<WayPoint> pts = {{x0, y, 90}, {x1, y, 270}};
         if (!ok(pts)) return 0;
         const bool fromLeft = rng_.Chance(0.5);
@@ -918,7 +1025,7 @@ class Generator {
         if (layout_ == Layout::Alcoves) x = r.x0 + 1;
         int y0 = r.y0, y1 = r.y1;
         // In a narrow room the officer turns short of one end, so the cat can slip out behind it.
-        if (r.W() <= 3 && r.H() >= 8 && layout_ != Layout::Alcoves) (rng_.Chance(0.5) ? y0 : y1) += rng_.Chance(0.5) ? 3 : -3;
+        if (r.W() <= 3 && r.H() >= 8 && layout_ != Layout::Alcoves && !(mech_ & kHiding)) (rng_.Chance(0.5) ? y0 : y1) += rng_.Chance(0.5) ? 3 : -3;
         if (y0 > y1) std::swap(y0, y1);
         std::vector<WayPoint> pts = {{x, y0, 180}, {x, y1, 0}};
         if (!ok(pts)) return 0;
@@ -958,15 +1065,13 @@ class Generator {
 
   // ---- the other mechanics and pickups
   bool PlaceExtras() {
-    if (mech_ & kHiding) PlaceTrigger('h', "");
-    if (mech_ & kCannon) PlaceTrigger('k', "");
+    if ((mech_ & kHiding) && !Has('h')) PlaceTrigger('h', "");
     if (mech_ & kChest) PlaceTrigger('$', "");
     if ((mech_ & kSafe) && !PlaceSafe()) return false;
     if (mech_ & kTurret) PlaceTurret();
     if (mech_ & kBelt) PlaceBelt();
     if (mech_ & kDoor) PlaceDoors();
     if (mech_ & kHiddenRoom) PlaceHiddenRoom();
-    if (mech_ & kBlock) PlaceBlock();
     return true;
   }
 
@@ -1016,6 +1121,88 @@ class Generator {
     return false;
   }
 
+  // The carried cannon's use: a standing guard in a lane the cat must pass, facing back along it,
+  // its cone filling the lane. Its reach is short of the cannon's: the cat that carries the cannon
+  // stops four or five cells before it, out of sight, and a shot stuns it. The pickup lies before
+  // the lane, off the way.
+  bool PlaceCannonGuard() {
+    constexpr int reach = 6;               // the guard this far into the lane from where the cat enters
+    constexpr float guardRange = 3.4f;     // a shot lands about 4.5 cells ahead of the cat
+    const auto path = PathCells("");
+    std::vector<size_t> order(rooms_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
+    for (size_t ri : order) {
+      const Rect r = rooms_[ri];
+      if (static_cast<int>(ri) == RoomOf(start_)) continue;
+      const bool horizontal = r.H() <= 3 && r.H() >= 2 && r.W() >= reach + 2;
+      const bool vertical = !horizontal && r.W() <= 3 && r.W() >= 2 && r.H() >= reach + 2;
+      if (!horizontal && !vertical) continue;
+      std::vector<P> inside;
+      for (const P& p : path)
+        if (r.Has(p.first, p.second)) inside.push_back(p);
+      if (static_cast<int>(inside.size()) < reach + 1) continue;
+      auto along = [&](P p) { return horizontal ? p.first : p.second; };
+      const int a0 = along(inside.front()), a1 = along(inside.back());
+      if (std::abs(a1 - a0) < reach) continue;
+      const int dir = a1 > a0 ? 1 : -1;
+      const int cross0 = horizontal ? r.y0 : r.x0, cross1 = horizontal ? r.y1 : r.x1;
+      auto cell = [&](int a, int c) { return horizontal ? P{a, c} : P{c, a}; };
+      const int ga = a0 + dir * reach;
+      const P guard = cell(ga, (cross0 + cross1) / 2);
+      bool ok = Get(guard) == '.' && !reserved_.count(guard) && !InOpening(guard) && !NextToOpening(guard);
+      for (int a = a0 + dir; a != ga; a += dir)
+        for (int c = cross0; c <= cross1; ++c)
+          ok = ok && (Get(cell(a, c)) == '.' || Get(cell(a, c)) == 'o') && !reserved_.count(cell(a, c)) && !InOpening(cell(a, c));
+      if (!ok || officers_.size() >= 6) continue;
+      // The lane is the only way on, and the pickup lies on the start's side of the guard.
+      std::vector<std::pair<P, char>> saved;
+      for (int c = cross0; c <= cross1; ++c) saved.push_back({cell(ga, c), Get(cell(ga, c))}), Set(cell(ga, c), 'w');
+      const bool cut = Bfs(start_, "w")[Idx(finish_)] >= kFar;
+      const bool placed = cut && PlaceTrigger('k', "w");
+      for (auto& [p, ch] : saved) Set(p, ch);
+      if (!placed) continue;
+      const int heading = horizontal ? (dir > 0 ? 270 : 90) : (dir > 0 ? 0 : 180);
+      Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, heading, std::min(guardRange, OfficerStyle().range)};
+      Reserve(g);
+      officers_.push_back(g);
+      Set(guard, Letter(officers_.size() - 1));
+      busyRooms_.insert(static_cast<int>(ri));
+      return true;
+    }
+    // Else a guard two cells past an opening the cat must go through, facing it: the cat shoots
+    // through the doorway from four cells before the guard.
+    const auto d = Bfs(start_, "");
+    for (size_t oi : CutOpenings()) {
+      const Opening& o = openings_[oi];
+      if (o.cells.size() != 2 || officers_.size() >= 6) continue;
+      const bool rowPair = o.cells[0].second == o.cells[1].second;
+      const int nx = rowPair ? 0 : 1, ny = rowPair ? 1 : 0;
+      for (int sgn : {1, -1}) {
+        const P& c = o.cells[static_cast<size_t>(rng_.Int(0, 1))];
+        auto at = [&](int k) { return P{c.first + k * nx * sgn, c.second + k * ny * sgn}; };
+        // The guard's side is the far one from the start.
+        if (!Inside(at(2)) || !Inside(at(-3)) || d[Idx(at(2))] <= d[Idx(at(-2))]) continue;
+        const P guard = at(2);
+        bool ok = FreeForOfficer(guard) && !reserved_.count(guard) && !TooNearStart(guard);
+        for (int k : {-3, -2, -1, 1}) ok = ok && (Get(at(k)) == '.' || Get(at(k)) == 'o') && !reserved_.count(at(k));
+        ok = ok && !InOpening(at(-2)) && !InOpening(at(1)) && RoomOf(guard) != RoomOf(start_);
+        if (!ok) continue;
+        std::vector<std::pair<P, char>> saved;
+        for (auto cell : o.cells) saved.push_back({cell, Get(cell)}), Set(cell, 'w');
+        const bool placed = PlaceTrigger('k', "w");
+        for (auto& [p, ch] : saved) Set(p, ch);
+        if (!placed) continue;
+        Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, HeadingOf(-nx * sgn, -ny * sgn), std::min(guardRange, OfficerStyle().range)};
+        Reserve(g);
+        officers_.push_back(g);
+        Set(guard, Letter(officers_.size() - 1));
+        return true;
+      }
+    }
+    return false;
+  }
+
   // A turret on a wall of a room the cat crosses, firing across it.
   void PlaceTurret() {
     const auto path = PathCells("");
@@ -1055,14 +1242,77 @@ class Generator {
     }
   }
 
+  // Doors close off what lies behind them from an officer's sight, as a wall does, until someone
+  // comes through. One stands between a guard in a side room, watching its doorway, and a room the
+  // cat must cross: open, the doorway would let the guard see in. Others close openings on the way;
+  // a cabinet stands beside the way in a room with an officer, something to keep behind.
   void PlaceDoors() {
-    int placed = 0;
+    int placed = PlaceDoorGuard() ? 1 : 0;
     for (const auto& o : openings_) {
-      if (Get(o.cells[0]) != '.' || placed >= 3) continue;
+      if (Get(o.cells[0]) != '.' || Get(o.cells[1]) != '.' || placed >= 3) continue;
       for (auto c : o.cells) Set(c, 'd');
       ++placed;
     }
-    PlaceTrigger('c', "");
+    if (!PlaceCover('c')) PlaceTrigger('c', "");
+  }
+
+  bool PlaceDoorGuard() {
+    const auto path = PathCells("");
+    auto onPath = [&](int room) {
+      for (const P& p : path)
+        if (room >= 0 && rooms_[static_cast<size_t>(room)].Has(p.first, p.second)) return true;
+      return false;
+    };
+    std::vector<size_t> order(openings_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
+    for (size_t oi : order) {
+      const Opening& o = openings_[oi];
+      if (o.cells.size() != 2 || Get(o.cells[0]) != '.' || Get(o.cells[1]) != '.') continue;
+      // The wall the opening is in runs along the pair; its rooms lie on either side.
+      const bool rowPair = o.cells[0].second == o.cells[1].second;
+      const int nx = rowPair ? 0 : 1, ny = rowPair ? 1 : 0;
+      for (int sgn : {1, -1}) {
+        const P in{o.cells[0].first + nx * sgn, o.cells[0].second + ny * sgn};
+        const P out{o.cells[0].first - nx * sgn, o.cells[0].second - ny * sgn};
+        const int side = RoomOf(in), way = RoomOf(out);
+        if (side < 0 || way < 0 || onPath(side) || !onPath(way) || side == RoomOf(start_)) continue;
+        const P& c = o.cells[static_cast<size_t>(rng_.Int(0, 1))];
+        const P guard{c.first + 2 * nx * sgn, c.second + 2 * ny * sgn};
+        if (!rooms_[static_cast<size_t>(side)].Has(guard.first, guard.second) || !FreeForOfficer(guard) ||
+            reserved_.count(guard) || TooNearStart(guard) || officers_.size() >= 6)
+          continue;
+        for (auto cell : o.cells) Set(cell, 'd');
+        Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, HeadingOf(-nx * sgn, -ny * sgn)};
+        Reserve(g);
+        officers_.push_back(g);
+        Set(guard, Letter(officers_.size() - 1));
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // A prop beside the way, against a wall, in a room an officer keeps.
+  bool PlaceCover(char prop) {
+    const auto path = PathCells("");
+    std::set<int> watched;
+    for (const Officer& of : officers_) watched.insert(RoomOf({of.x, of.y}));
+    std::vector<P> spots;
+    for (const P& p : path)
+      for (int k = 0; k < 4; ++k) {
+        const P q{p.first + kDx[k], p.second + kDy[k]};
+        if (!Inside(q) || Get(q) != '.' || InOpening(q) || NextToOpening(q) || reserved_.count(q)) continue;
+        if (std::find(path.begin(), path.end(), q) != path.end() || WallNeighbours(q) == 0 || !watched.count(RoomOf(q))) continue;
+        spots.push_back(q);
+      }
+    for (int tries = 0; tries < 12 && !spots.empty(); ++tries) {
+      const P q = rng_.Pick(spots);
+      Set(q, prop);
+      if (Dist(start_, finish_, "") < kFar && Connected()) return true;
+      Set(q, '.');
+    }
+    return false;
   }
 
   // A side room (or the finish's corner) roofed until the cat comes in.
@@ -1089,26 +1339,59 @@ class Generator {
     }
   }
 
-  void PlaceBlock() {
-    // A block on a short rail in a side room, or along a wall of a room off the way.
+  // A pushable block's use: a lane the cat leaves through its side, watched end-on by a standing
+  // guard just past the way out. Its cone fills the lane; the block, on a rail in the guard's row,
+  // hides whoever walks behind it. The cat pushes it along to the way out and slips off behind it.
+  bool PlaceBlockShield() {
     const auto path = PathCells("");
-    for (const auto& r : rooms_) {
-      if (r.W() < 6) continue;
-      const int y = r.y0;
-      bool clear = true;
-      for (int x = r.x0 + 1; x <= r.x0 + 4; ++x) {
-        clear = clear && Get({x, y}) == '.' && !NextToOpening({x, y});
-        clear = clear && std::find(path.begin(), path.end(), P{x, y}) == path.end();
-      }
-      if (!clear) continue;
-      for (int x = r.x0 + 1; x <= r.x0 + 4; ++x) Set({x, y}, '=');
-      Set({r.x0 + 2, y}, 'm');
-      if (Dist(start_, finish_, "") >= kFar) {
-        for (int x = r.x0 + 1; x <= r.x0 + 4; ++x) Set({x, y}, '.');
+    const Style style = OfficerStyle();
+    std::vector<size_t> order(rooms_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
+    for (size_t ri : order) {
+      const Rect r = rooms_[ri];
+      if (r.H() < 2 || r.H() > 3 || r.W() < 9 || static_cast<int>(ri) == RoomOf(start_) || officers_.size() >= 6) continue;
+      bool patrolled = false;  // the guard keeps the lane alone
+      for (const P& c : reserved_) patrolled = patrolled || r.Has(c.first, c.second);
+      if (patrolled) continue;
+      size_t first = path.size(), last = path.size();
+      for (size_t i = 0; i < path.size(); ++i)
+        if (r.Has(path[i].first, path[i].second)) (first == path.size() ? first : last) = i, last = i;
+      if (first == path.size() || last + 1 >= path.size()) continue;
+      const P entry = path[first], exit = path[last], beyond = path[last + 1];
+      if (beyond.second == exit.second) continue;  // the way out goes through the side wall
+      const int dir = exit.first > entry.first ? 1 : -1, row = exit.second;
+      // The far cell of the way out.
+      int far = exit.first;
+      for (const auto& o : openings_)
+        for (const P& c : o.cells)
+          if (c == beyond)
+            for (const P& e : o.cells) far = dir > 0 ? std::max(far, e.first) : std::min(far, e.first);
+      const int gx = far + 2 * dir;
+      const P guard{gx, row};
+      if (!r.Has(gx, row) || !FreeForOfficer(guard) || reserved_.count(guard)) continue;
+      const int reach = static_cast<int>(std::ceil(style.range)) + 1;
+      // The block starts out of the guard's reach (or just past where the cat comes in).
+      int bs = gx - dir * (reach + 1 + rng_.Int(0, 2));
+      if ((bs - entry.first) * dir < 1) bs = entry.first + dir;
+      if ((gx - bs) * dir < reach + 1) continue;
+      bool ok = true;
+      for (int x = bs; x != far + 2 * dir; x += dir) ok = ok && (Get({x, row}) == '.' || Get({x, row}) == 'o') && !reserved_.count({x, row}) && !InOpening({x, row});
+      if (!ok) continue;
+      for (int x = bs; x != far + 2 * dir; x += dir) Set({x, row}, '=');
+      Set({bs, row}, 'm');
+      if (Dist(start_, finish_, "") >= kFar || !Connected()) {
+        for (int x = bs; x != far + 2 * dir; x += dir) Set({x, row}, '.');
         continue;
       }
-      return;
+      Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, HeadingOf(-dir, 0)};
+      Reserve(g);
+      officers_.push_back(g);
+      Set(guard, Letter(officers_.size() - 1));
+      busyRooms_.insert(static_cast<int>(ri));
+      return true;
     }
+    return false;
   }
 
   void PlaceCoins() {
@@ -1172,7 +1455,8 @@ class Generator {
     // camera's side); a square-ish map may lie on its side.
     const bool flipX = rng_.Chance(0.5);
     const bool flipY = level_.slot > 4 && rng_.Chance(0.3);
-    const bool transpose = level_.slot > 4 && w_ >= h_ - 4 && rng_.Chance(0.5);
+    // (Never with a block: rails run along rows.)
+    const bool transpose = level_.slot > 4 && w_ >= h_ - 4 && rng_.Chance(0.5) && !Has('m');
     auto tx = [&](int x, int y) -> P {
       if (flipX) x = w_ - 1 - x;
       if (flipY) y = h_ - 1 - y;
@@ -1220,10 +1504,11 @@ class Generator {
         o << " " << p.first << "," << p.second << "@" << th(w.heading);
       }
       // Out of step: the second of a pair waits a little longer at its ends.
-      const float wait = s.wait + ((of.kind == PatrolKind::Pair && i > 0 && officers_[i - 1].kind == PatrolKind::Pair) ? 0.7f : 0.0f);
+      const float wait = s.wait + ((of.kind == PatrolKind::Pair && !of.steady && i > 0 && officers_[i - 1].kind == PatrolKind::Pair) ? 0.7f : 0.0f);
       const float speed = of.kind == PatrolKind::Turner ? s.speed : s.speed;
       std::snprintf(buf, sizeof buf, " speed=%.2g wait=%.2g view=%d range=%.2g", speed,
-                    of.kind == PatrolKind::Turner ? std::max(2.0f, s.wait * 2) : wait, s.view, s.range);
+                    of.kind == PatrolKind::Turner ? std::max(2.0f, s.wait * 2) : wait, of.view > 0 ? of.view : s.view,
+                    of.range > 0 ? of.range : s.range);
       o << buf;
       if (of.points.size() < 2) o << " heading=" << th(of.heading) << (of.spin ? " spin=1" : "");
       o << "\n";
@@ -1247,7 +1532,10 @@ class Generator {
   unsigned mech_ = 0;
   int intensity_ = 0;
   bool milestone_ = false, teaching_ = false, pressure_ = false, peak_ = false;
-  int layoutDraw_ = -1, attemptsShift_ = 0, sizeBias_ = 0;
+  int layoutShift_ = 0, sizeBias_ = 0;
+  std::vector<Layout> scheduled_;  // the schedule's layouts for this level, the best first
+  std::set<int> busyRooms_;        // rooms whose officers are placed already (no more go in)
+  std::vector<unsigned> extras_;  // combined (not taught) mechanics, the first to go when a level does not fit
   std::vector<Rect> alcoves_;
   Layout layout_ = Layout::Halls;
   int w_ = 0, h_ = 0;
@@ -1261,6 +1549,61 @@ class Generator {
   P start_{0, 0}, finish_{0, 0}, teleportExit_{0, 0};
   int teleports_ = 0;
 };
+
+// The layout of every ordinary and rescue level, in the order the flow plays them: each level takes
+// the shape its slot allows that the 19 levels before it used least (the one before it never again),
+// so every stretch of 20 levels shows the whole vocabulary. A level that teaches the hiding item,
+// the safe area or pushable blocks (and the four after it) needs lanes an officer walks or watches
+// end-on; the level
+// that teaches doors is rooms joined by doors. Depends on level numbers only: drawing one level again
+// never moves the layouts of the others.
+std::map<std::string, std::vector<Layout>> ScheduleLayouts(std::vector<Level> levels) {
+  std::vector<Level> played;
+  for (const auto& l : levels)
+    if (l.kind != Kind::Bonus) played.push_back(l);
+  std::stable_sort(played.begin(), played.end(), [](const Level& a, const Level& b) {
+    return a.slot * 2 + (a.kind == Kind::Rescue) < b.slot * 2 + (b.kind == Kind::Rescue);
+  });
+  const std::vector<Layout> all = {Layout::Halls, Layout::ZigZag, Layout::Ring,    Layout::LShape, Layout::Plus,
+                                   Layout::Pillars, Layout::Rooms, Layout::Alcoves, Layout::UShape};
+  const std::vector<Layout> lanes = {Layout::ZigZag, Layout::UShape, Layout::LShape, Layout::Ring, Layout::Alcoves};
+  std::map<std::string, std::vector<Layout>> out;
+  std::vector<Layout> history;
+  for (const auto& l : played) {
+    const int n = l.slot;
+    std::vector<Layout> allowed = all;
+    if (n <= 2) allowed = {Layout::Halls, Layout::LShape};
+    else if (n <= 10) allowed = {Layout::Halls, Layout::LShape, Layout::ZigZag, Layout::Ring, Layout::Plus};
+    if (l.kind == Kind::Single) {
+      int newest = -1;
+      unsigned mech = 0;
+      for (const auto& t : kTeaching)
+        if (t.level <= n) newest = t.level, mech = t.mechanic;
+      if (newest > 0 && n - newest <= 4 && (mech & (kHiding | kSafe))) allowed = lanes;
+      // A block's rail runs along a lane that is left through its side.
+      if (newest > 0 && n - newest <= 4 && (mech & kBlock)) allowed = {Layout::ZigZag, Layout::UShape};
+      if (newest == n && (mech & kDoor)) allowed = {Layout::Rooms};
+    }
+    std::vector<std::pair<long, Layout>> ranked;
+    for (Layout c : allowed) {
+      long score = 0;
+      const size_t from = history.size() > 19 ? history.size() - 19 : 0;
+      for (size_t i = from; i < history.size(); ++i) score += history[i] == c ? 1000 : 0;
+      if (!history.empty() && history.back() == c && allowed.size() > 1) score += 100000;
+      score += static_cast<long>(HashName(l.scene + "/" + LayoutName(c)) % 997);
+      ranked.push_back({score, c});
+    }
+    std::sort(ranked.begin(), ranked.end());
+    // The best first, then the others the slot allows, then any (for a level none of them fits).
+    std::vector<Layout> order;
+    for (const auto& r : ranked) order.push_back(r.second);
+    for (Layout c : all)
+      if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
+    history.push_back(order.front());
+    out[l.scene] = order;
+  }
+  return out;
+}
 
 std::string FileName(const std::string& scene) {
   std::string file = scene;
@@ -1293,22 +1636,25 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out, attemptsPath;
   std::set<std::string> only;
+  bool check = false;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--attempts" && i + 1 < args.size()) attemptsPath = args[++i];
+    else if (args[i] == "--check") check = true;
     else if (out.empty()) out = args[i];
     else only.insert(args[i]);
   }
   if (out.empty()) {
-    std::fprintf(stderr, "usage: levelgen OUT_DIR [--attempts FILE] [LEVEL...]\n");
+    std::fprintf(stderr, "usage: levelgen [--check] OUT_DIR [--attempts FILE] [LEVEL...]\n");
     return 2;
   }
   const auto attempts = attemptsPath.empty() ? std::map<std::string, int>{} : ReadAttempts(attemptsPath);
-  std::filesystem::create_directories(out);
+  if (!check) std::filesystem::create_directories(out);
   std::vector<Level> levels;
   for (int i = 1; i <= 110; ++i) levels.push_back({"Level " + std::to_string(i), Kind::Single, i, i});
   // Bonus levels come after every ninth ordinary level; rescue level k after ordinary level 5k.
   for (int i = 1; i <= 8; ++i) levels.push_back({"LevelBonus " + std::to_string(i), Kind::Bonus, 9 * i, i});
   for (int i = 1; i <= 7; ++i) levels.push_back({"LevelRescue " + std::to_string(i), Kind::Rescue, 5 * i, i});
+  const auto schedule = ScheduleLayouts(levels);
   int written = 0, failed = 0;
   for (const auto& level : levels) {
     if (!only.empty() && !only.count(level.scene)) continue;
@@ -1316,15 +1662,34 @@ int main(int argc, char** argv) {
     const int attempt = it == attempts.end() ? 0 : it->second;
     const uint64_t seed = HashName(level.scene + "#" + std::to_string(attempt));
     std::string text, summary;
-    if (!Generator(level, seed, attempt).Build(text, summary)) {
+    const auto planned = schedule.find(level.scene);
+    const std::vector<Layout> layout = planned == schedule.end() ? std::vector<Layout>{Layout::Pillars} : planned->second;
+    if (!Generator(level, seed, attempt, layout).Build(text, summary)) {
       std::fprintf(stderr, "levelgen: %s: no layout fits (attempt %d)\n", level.scene.c_str(), attempt);
       ++failed;
       continue;
     }
-    std::ofstream(out + "/" + FileName(level.scene))
-        << "; generated by levelgen (attempt " << attempt << ", seed " << (seed & 0xffffffffu) << ")\n"
-        << text;
+    std::ostringstream file;
+    file << "; generated by levelgen (attempt " << attempt << ", seed " << (seed & 0xffffffffu) << ")\n" << text;
+    const std::string path = out + "/" + FileName(level.scene);
+    if (check) {
+      // The committed source must be what the generator draws from its attempt number.
+      std::ifstream in(path, std::ios::binary);
+      std::stringstream have;
+      have << in.rdbuf();
+      if (!in || have.str() != file.str()) {
+        std::fprintf(stderr, "levelgen: %s differs from what levelgen draws for %s (attempt %d)\n", path.c_str(),
+                     level.scene.c_str(), attempt);
+        ++failed;
+      }
+      continue;
+    }
+    std::ofstream(path, std::ios::binary) << file.str();
     ++written;
+  }
+  if (check) {
+    std::printf("%s: %s\n", out.c_str(), failed ? "sources differ from the generator's" : "every source is the generator's");
+    return failed ? 1 : 0;
   }
   std::printf("wrote %d level sources to %s\n", written, out.c_str());
   return failed ? 1 : 0;
