@@ -21,9 +21,27 @@ constexpr std::string_view kObjectKeys[] = {"id",         "name",     "tag",    
                                             "active",     "position", "rotation", "scale",
                                             "components", "children", "template", "overrides"};
 
-bool IsObjectKey(std::string_view key) {
-  return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) != std::end(kObjectKeys);
-}
+// An object's values by key, found in one pass over its keys (a level has thousands of objects,
+// and looking each known key up in turn was a good part of a load).
+enum Key {
+  kId,
+  kName,
+  kTag,
+  kLayer,
+  kActive,
+  kPosition,
+  kRotation,
+  kScale,
+  kComponents,
+  kChildren,
+  kTemplate,
+  kOverrides,
+  kKeyCount
+};
+struct ObjectValues {
+  const json* at[kKeyCount] = {};
+  const json* operator[](Key k) const { return at[k]; }
+};
 
 class Builder {
  public:
@@ -31,22 +49,29 @@ class Builder {
 
   SceneObject& Build(const json& o, Scene* scene, Transform* parent, LoadContext& ctx) {
     if (!o.is_object()) ctx.Fail("expected an object {...}");
-    const auto nameAt = o.find("name");
-    std::string name = nameAt != o.end() && nameAt->is_string() ? nameAt->get<std::string>() : "";
-    const auto idAt = o.find("id");
+    ObjectValues v;
+    const std::string* unknown = nullptr;
+    for (auto it = o.begin(); it != o.end(); ++it) {
+      const auto* known = std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key());
+      if (known == std::end(kObjectKeys)) {
+        if (!unknown) unknown = &it.key();
+        continue;
+      }
+      v.at[known - std::begin(kObjectKeys)] = &it.value();
+    }
+    std::string name = v[kName] && v[kName]->is_string() ? v[kName]->get<std::string>() : "";
     int64_t idValue = 0;
-    const bool hasId = idAt != o.end() && idAt->is_number_integer();
-    if (hasId) idValue = idAt->get<int64_t>();
+    const bool hasId = v[kId] && v[kId]->is_number_integer();
+    if (hasId) idValue = v[kId]->get<int64_t>();
     // Where this object is, set again after each child and template (they set their own).
     const auto here = [&] { ctx.SetObjectPlace(name, hasId ? &idValue : nullptr); };
     here();
     ctx.SetComponent("");
     ctx.SetField("");
-    for (auto it = o.begin(); it != o.end(); ++it)
-      if (!IsObjectKey(it.key())) ctx.Fail("unknown object key '" + it.key() + "'");
+    if (unknown) ctx.Fail("unknown object key '" + *unknown + "'");
 
     SceneObject* obj = nullptr;
-    if (o.contains("template")) {
+    if (v[kTemplate]) {
       obj = &BuildInstance(o, scene, parent, ctx);
       here();
       if (!name.empty()) obj->SetName(name);
@@ -54,20 +79,20 @@ class Builder {
       obj = &runtime_.CreateDormantObject(name.empty() ? "Object" : name, scene, parent);
     }
     created_.push_back(obj);
-    if (idAt != o.end()) {
+    if (v[kId]) {
       if (!hasId) ctx.Fail("id must be a whole number");
       ctx.AddId(idValue, *obj);
     }
-    ApplyProperties(o, *obj, ctx);
-    if (o.contains("components")) {
-      const json& comps = o["components"];
+    ApplyProperties(v, *obj, ctx);
+    if (v[kComponents]) {
+      const json& comps = *v[kComponents];
       if (!comps.is_array()) ctx.Fail("components must be a list");
       for (const json& c : comps) AddComponent(c, *obj, ctx);
       ctx.SetComponent("");
     }
-    if (o.contains("overrides")) ApplyOverrides(o["overrides"], *obj, ctx);
-    if (o.contains("children")) {
-      const json& children = o["children"];
+    if (v[kOverrides]) ApplyOverrides(*v[kOverrides], *obj, ctx);
+    if (v[kChildren]) {
+      const json& children = *v[kChildren];
       if (!children.is_array()) ctx.Fail("children must be a list");
       for (const json& child : children) {
         Build(child, scene, &obj->GetTransform(), ctx);
@@ -109,38 +134,38 @@ class Builder {
     return root;
   }
 
-  void ApplyProperties(const json& o, SceneObject& obj, LoadContext& ctx) {
-    if (o.contains("tag")) {
-      if (!o["tag"].is_string()) ctx.Fail("tag must be a text");
-      obj.SetTag(o["tag"].get<std::string>());
+  void ApplyProperties(const ObjectValues& v, SceneObject& obj, LoadContext& ctx) {
+    if (const json* tag = v[kTag]) {
+      if (!tag->is_string()) ctx.Fail("tag must be a text");
+      obj.SetTag(tag->get<std::string>());
     }
-    if (o.contains("layer")) {
-      if (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 || o["layer"].get<int>() > 31)
+    if (const json* layer = v[kLayer]) {
+      if (!layer->is_number_integer() || layer->get<int>() < 0 || layer->get<int>() > 31)
         ctx.Fail("layer must be a whole number 0-31");
-      obj.SetLayer(o["layer"].get<int>());
+      obj.SetLayer(layer->get<int>());
     }
-    if (o.contains("active")) {
-      if (!o["active"].is_boolean()) ctx.Fail("active must be true or false");
-      obj.SetActive(o["active"].get<bool>());
+    if (const json* active = v[kActive]) {
+      if (!active->is_boolean()) ctx.Fail("active must be true or false");
+      obj.SetActive(active->get<bool>());
     }
     Transform& t = obj.GetTransform();
-    if (o.contains("position")) {
+    if (const json* position = v[kPosition]) {
       Vec3 p;
       ctx.SetField("position");
-      ReadField(o["position"], p, ctx);
+      ReadField(*position, p, ctx);
       t.SetLocalPosition(p);
     }
-    if (o.contains("rotation")) {
+    if (const json* rotation = v[kRotation]) {
       Quat q;
       ctx.SetField("rotation");
-      ReadField(o["rotation"], q, ctx);
+      ReadField(*rotation, q, ctx);
       t.SetLocalRotation(q);
     }
-    if (o.contains("scale")) {
-      Vec3 s;
+    if (const json* scale = v[kScale]) {
+      Vec3 sc;
       ctx.SetField("scale");
-      ReadField(o["scale"], s, ctx);
-      t.SetLocalScale(s);
+      ReadField(*scale, sc, ctx);
+      t.SetLocalScale(sc);
     }
     ctx.SetField("");
   }
