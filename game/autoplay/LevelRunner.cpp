@@ -2,6 +2,11 @@
 #include "game/autoplay/LevelRunner.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -102,6 +107,44 @@ struct Hasher {
 
 }  // namespace
 
+namespace {
+
+// The joystick the game steers the cat with is the canvas's: its dead zone (and snapping) decide
+// which small stick values move the cat at all. A track found here must win in the game, so the
+// runner's stick reads the same settings from the same template.
+void GameJoystickSettings(const std::string& assetsDir, engine::FloatingJoystick& stick) {
+  const std::string path = (std::filesystem::path(assetsDir) / "UI" / "MainCanvas.json").string();
+  std::ifstream in(path);
+  const nlohmann::json canvas = nlohmann::json::parse(in, nullptr, false);
+  if (canvas.is_discarded()) {
+    engine::Log::Error("LevelRunner: cannot read the joystick's settings from " + path);
+    return;
+  }
+  const nlohmann::json* found = nullptr;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+    if (found) return;
+    if (node.is_object()) {
+      if (node.value("type", "") == "FloatingJoystick") {
+        found = &node;
+        return;
+      }
+      for (const auto& item : node.items()) walk(item.value());
+    } else if (node.is_array()) {
+      for (const auto& item : node) walk(item);
+    }
+  };
+  walk(canvas);
+  if (!found) {
+    engine::Log::Error("LevelRunner: " + path + " holds no FloatingJoystick");
+    return;
+  }
+  if (auto d = found->find("deadZone"); d != found->end() && d->is_number()) stick.SetDeadZone(d->get<float>());
+  if (auto x = found->find("snapX"); x != found->end() && x->is_boolean()) stick.SetSnapX(x->get<bool>());
+  if (auto y = found->find("snapY"); y != found->end() && y->is_boolean()) stick.SetSnapY(y->get<bool>());
+}
+
+}  // namespace
+
 LevelRunner::LevelRunner(LevelRunnerOptions options) : options_(std::move(options)) {
   RegisterOnce();
   store_ = std::make_unique<engine::MemoryStore>();
@@ -157,7 +200,7 @@ bool LevelRunner::Load(const std::string& scene) {
   rt.CreateObject("ResourcesData", &main).AddComponent<ResourcesData>();
   rt.CreateObject("SoundManager", &main).AddComponent<SoundManager>();
   engine::SceneObject& stick = rt.CreateObject("FloatingJoystick", &main);
-  stick.AddComponent<engine::FloatingJoystick>();
+  GameJoystickSettings(rt.Options().assetsDir, *stick.AddComponent<engine::FloatingJoystick>());
   engine::SceneObject& flowObject = rt.CreateObject("GameManager", &main);
   GameManager* flow = flowObject.AddComponent<GameManager>();
   // Disabled before its start: it holds its single-instance slot and the joystick, and loads no

@@ -124,6 +124,29 @@ TEST(LevelReplayDeterminism, TheSameTrackEndsInTheSameState) {
   EXPECT_NE(cut.hash, first.hash);
 }
 
+// The runner steers through a joystick set up as the game's: a stick inside the game's dead zone
+// leaves the cat where it is (a track that needed such a touch would win here and lose in the game),
+// one past it walks the cat.
+TEST(LevelRunnerStick, SmallStickValuesDoWhatTheyDoInTheGame) {
+  engine::LogCapture quiet;
+  struct Case {
+    float stick;
+    bool moves;
+  };
+  for (const Case c : {Case{0.05f, false}, Case{0.09f, false}, Case{0.3f, true}}) {
+    SCOPED_TRACE(c.stick);
+    LevelRunner runner(Options());
+    ASSERT_TRUE(runner.Load("Level 1"));
+    const engine::Vec3 start = runner.Cat()->GetTransform().Position();
+    for (int i = 0; i < 40; ++i) runner.Step(c.stick, 0.0f);
+    const float moved = glm::length(runner.Cat()->GetTransform().Position() - start);
+    if (c.moves)
+      EXPECT_GT(moved, 0.2f);
+    else
+      EXPECT_LT(moved, 0.01f);
+  }
+}
+
 TEST(LevelRunnerEndings, ALiveElectricFloorLosesTheLevel) {
   engine::LogCapture quiet;
   // Level 23 teaches the electric floor. The cat is set down two cells to one side of a live floor
