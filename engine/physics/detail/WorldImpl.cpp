@@ -289,7 +289,12 @@ void WorldImpl::SetOwner(ColliderSlot& s, BodySlot* owner) {
     Unwatch(s);
   else
     Watch(s);
-  if (owner) owner->colliders.push_back(&s);
+  if (owner) {
+    owner->colliders.push_back(&s);
+    // A body that has had a collider is set up: losing it later (the game switching it off, as
+    // for a stunned officer) is meant, not a fault to warn about.
+    owner->warnedNoCollider = true;
+  }
   // A compound child and an object of its own are built differently.
   s.needsShape = s.needsPose = true;
   structureDirty_ = true;

@@ -129,7 +129,7 @@ struct BodySlot {
   Vec3 force{0.0f};
   btTransform lastGood = btTransform::getIdentity();
 
-  bool warnedNoCollider = false;
+  bool warnedNoCollider = false;  // also set once a collider joined it: only a body never given one is warned of
   bool warnedMass = false;
   bool warnedPose = false;
 

@@ -380,7 +380,14 @@ TEST(BadInput, ABodyWithoutAColliderMovesButTouchesNothing) {
   auto* rb = ghost.AddComponent<Rigidbody>();
   rb->useGravity = false;
   rb->SetVelocity(Vec3(2, 0, 0));
-  rt.StepFrames(50);
+  // A body whose only collider the game switches off later (a stunned officer's) is not warned of.
+  SceneObject& stunned = rt.CreateObject("Stunned");
+  stunned.GetTransform().SetPosition(Vec3(0, 0, 10));
+  stunned.AddComponent<Rigidbody>()->useGravity = false;
+  auto* box = stunned.AddComponent<BoxCollider>();
+  rt.StepFrames(2);
+  box->SetEnabled(false);
+  rt.StepFrames(48);
   EXPECT_NEAR(ghost.GetTransform().Position().x, 2.0f, 1e-4f);
   EXPECT_TRUE(journal.empty());
   int warnings = 0;
