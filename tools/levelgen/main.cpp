@@ -8,7 +8,10 @@
 // hall, rooms joined by doors, corridor with alcoves, U), turned or mirrored so that start and
 // finish move around, with officers whose kind follows the room they guard (walkers on the long
 // axis, loops round a block, standing guards that turn, spinners, pairs out of step) and the
-// triggers of the level's mechanics placed away from the straight route.
+// triggers of the level's mechanics placed away from the straight route. Each mechanic goes where
+// it is needed: the hiding item before a lane walked end to end by a pair of officers, the carried
+// cannon before a standing guard that watches the only way, a pushable block on a rail in the row
+// of a guard watching a lane end-on, a door between a guard in a side room and a lane past it.
 //
 // The seed of a level is a hash of its scene name and its attempt number, so the same inputs give
 // the same files on every machine. The attempts file (lines "Level 12 = 3") lets the gate script
@@ -218,6 +221,7 @@ class Generator {
       if (t.level <= n) known.push_back(t.mechanic), newest = t.level;
     }
     teaching_ = level_.kind == Kind::Single && newest == n;
+    if (teaching_) peak_ = false;  // a new thing is shown in a calm level, never at a peak
     if (teaching_) {
       mech_ = known.back();
       return;
@@ -291,6 +295,7 @@ class Generator {
     // Guards that a mechanic answers keep their lanes to themselves: placed before the others.
     if ((mech_ & kBlock) && !PlaceBlockShield()) return false;
     if ((mech_ & kCannon) && !PlaceCannonGuard()) return false;
+    if (mech_ & kDoor) PlaceDoors();
     PlaceOfficers();
     if (n >= 3 && level_.kind != Kind::Bonus && officers_.empty()) return false;
     if (!PlaceExtras()) return false;
@@ -465,7 +470,8 @@ class Generator {
 
   // Two arms: up the left side, then along the top to the right.
   void BuildL() {
-    const int a = std::min(5, std::max(3, w_ / 3));
+    // (Three wide where a door guards the side room: a lane its guard can see across.)
+    const int a = (mech_ & kDoor) ? 3 : std::min(5, std::max(3, w_ / 3));
     const int split = h_ / 2;
     Room({1, a + 2, a, split});
     Room({1, split + 2, a, h_ - 2});
@@ -1070,7 +1076,6 @@ class Generator {
     if ((mech_ & kSafe) && !PlaceSafe()) return false;
     if (mech_ & kTurret) PlaceTurret();
     if (mech_ & kBelt) PlaceBelt();
-    if (mech_ & kDoor) PlaceDoors();
     if (mech_ & kHiddenRoom) PlaceHiddenRoom();
     return true;
   }
@@ -1243,18 +1248,10 @@ class Generator {
   }
 
   // Doors close off what lies behind them from an officer's sight, as a wall does, until someone
-  // comes through. One stands between a guard in a side room, watching its doorway, and a room the
-  // cat must cross: open, the doorway would let the guard see in. Others close openings on the way;
-  // a cabinet stands beside the way in a room with an officer, something to keep behind.
-  void PlaceDoors() {
-    int placed = PlaceDoorGuard() ? 1 : 0;
-    for (const auto& o : openings_) {
-      if (Get(o.cells[0]) != '.' || Get(o.cells[1]) != '.' || placed >= 3) continue;
-      for (auto c : o.cells) Set(c, 'd');
-      ++placed;
-    }
-    if (!PlaceCover('c')) PlaceTrigger('c', "");
-  }
+  // comes through: a door stands between a guard in a side room, watching its doorway, and a lane
+  // the cat must go along past it. Open, the doorway would let the guard see across the lane. A
+  // level where no side room lies on such a lane goes without doors.
+  void PlaceDoors() { PlaceDoorGuard(); }
 
   bool PlaceDoorGuard() {
     const auto path = PathCells("");
@@ -1277,6 +1274,9 @@ class Generator {
         const P out{o.cells[0].first - nx * sgn, o.cells[0].second - ny * sgn};
         const int side = RoomOf(in), way = RoomOf(out);
         if (side < 0 || way < 0 || onPath(side) || !onPath(way) || side == RoomOf(start_)) continue;
+        // The lane is at most three cells across, so the cone through the doorway fills it.
+        const Rect& lane = rooms_[static_cast<size_t>(way)];
+        if ((rowPair ? lane.H() : lane.W()) > 3) continue;
         const P& c = o.cells[static_cast<size_t>(rng_.Int(0, 1))];
         const P guard{c.first + 2 * nx * sgn, c.second + 2 * ny * sgn};
         if (!rooms_[static_cast<size_t>(side)].Has(guard.first, guard.second) || !FreeForOfficer(guard) ||
@@ -1287,30 +1287,9 @@ class Generator {
         Reserve(g);
         officers_.push_back(g);
         Set(guard, Letter(officers_.size() - 1));
+        busyRooms_.insert(side);  // nobody else walks up to the door and opens it
         return true;
       }
-    }
-    return false;
-  }
-
-  // A prop beside the way, against a wall, in a room an officer keeps.
-  bool PlaceCover(char prop) {
-    const auto path = PathCells("");
-    std::set<int> watched;
-    for (const Officer& of : officers_) watched.insert(RoomOf({of.x, of.y}));
-    std::vector<P> spots;
-    for (const P& p : path)
-      for (int k = 0; k < 4; ++k) {
-        const P q{p.first + kDx[k], p.second + kDy[k]};
-        if (!Inside(q) || Get(q) != '.' || InOpening(q) || NextToOpening(q) || reserved_.count(q)) continue;
-        if (std::find(path.begin(), path.end(), q) != path.end() || WallNeighbours(q) == 0 || !watched.count(RoomOf(q))) continue;
-        spots.push_back(q);
-      }
-    for (int tries = 0; tries < 12 && !spots.empty(); ++tries) {
-      const P q = rng_.Pick(spots);
-      Set(q, prop);
-      if (Dist(start_, finish_, "") < kFar && Connected()) return true;
-      Set(q, '.');
     }
     return false;
   }
@@ -1554,9 +1533,8 @@ class Generator {
 // the shape its slot allows that the 19 levels before it used least (the one before it never again),
 // so every stretch of 20 levels shows the whole vocabulary. A level that teaches the hiding item,
 // the safe area or pushable blocks (and the four after it) needs lanes an officer walks or watches
-// end-on; the level
-// that teaches doors is rooms joined by doors. Depends on level numbers only: drawing one level again
-// never moves the layouts of the others.
+// end-on; one that teaches doors, a side room off a lane. Depends on level numbers only: drawing one
+// level again never moves the layouts of the others.
 std::map<std::string, std::vector<Layout>> ScheduleLayouts(std::vector<Level> levels) {
   std::vector<Level> played;
   for (const auto& l : levels)
@@ -1582,7 +1560,8 @@ std::map<std::string, std::vector<Layout>> ScheduleLayouts(std::vector<Level> le
       if (newest > 0 && n - newest <= 4 && (mech & (kHiding | kSafe))) allowed = lanes;
       // A block's rail runs along a lane that is left through its side.
       if (newest > 0 && n - newest <= 4 && (mech & kBlock)) allowed = {Layout::ZigZag, Layout::UShape};
-      if (newest == n && (mech & kDoor)) allowed = {Layout::Rooms};
+      // Doors guard side rooms off a lane: the L's side room, the alcove corridor's and the ring's.
+      if (newest > 0 && n - newest <= 4 && (mech & kDoor)) allowed = {Layout::LShape, Layout::Alcoves, Layout::Ring};
     }
     std::vector<std::pair<long, Layout>> ranked;
     for (Layout c : allowed) {
