@@ -13,8 +13,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/support/WindowShots.h"
 #include "tests/support/Xvfb.h"
 #include "GameplayTestScene.h"
 #include "HazardTestScene.h"
@@ -195,11 +197,23 @@ TEST(LookRenderTest, ConeRimAlertedStripesAndTheCatsOutlineStandOutFromEveryFloo
 }
 
 TEST(LookRenderTest, TheFinishAndEveryOfficerOfAWideLevelAreDrawnBetweenTheControls) {
-  RUN_IN_A_WINDOW();
   struct Screen {
     int w, h;
   };
-  for (const Screen s : {Screen{540, 960}, Screen{1080, 1920}, Screen{1920, 1080}}) {
+  const std::pair<int, int> kShapes[] = {{540, 960}, {1080, 1920}, {1920, 1080}};
+  // One window a process, as the game has: a later window opened in the same process after the
+  // first was closed came up at the wrong size now and then in a busy parallel run.
+  if (!testsupport::HaveDisplay()) {
+    if (!testsupport::HaveXvfbRun()) GTEST_SKIP() << "no display and xvfb-run is not installed: no window to draw in";
+    const std::string failed = testsupport::RerunEachSizeUnderXvfb(
+        "LookRenderTest.TheFinishAndEveryOfficerOfAWideLevelAreDrawnBetweenTheControls", kShapes, TIPTOE_BINARY_DIR,
+        "look_wide");
+    EXPECT_EQ(failed, "") << "the run under xvfb-run failed; see look_wide_" << failed << ".log";
+    return;
+  }
+  for (const auto& [w, h] : kShapes) {
+    if (!testsupport::ShotSizeWanted(w, h)) continue;
+    const Screen s{w, h};
     SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
     engine::LogCapture log;
     engine::Runtime rt(WindowOptions());
