@@ -27,6 +27,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1080,6 +1081,27 @@ class Generator {
     return true;
   }
 
+  // A room two or three cells across that the route walks along for at least `length` cells: its
+  // direction, where the route enters it (along the lane), which way it goes and the cross span.
+  struct Lane {
+    bool horizontal;
+    int a0, dir, cross0, cross1;
+    P Cell(int along, int cross) const { return horizontal ? P{along, cross} : P{cross, along}; }
+  };
+  static std::optional<Lane> LaneThrough(const Rect& r, const std::vector<P>& path, int length) {
+    const bool horizontal = r.H() <= 3 && r.H() >= 2 && r.W() >= length + 2;
+    const bool vertical = !horizontal && r.W() <= 3 && r.W() >= 2 && r.H() >= length + 2;
+    if (!horizontal && !vertical) return std::nullopt;
+    std::vector<P> inside;
+    for (const P& p : path)
+      if (r.Has(p.first, p.second)) inside.push_back(p);
+    if (static_cast<int>(inside.size()) < length + 1) return std::nullopt;
+    auto along = [&](P p) { return horizontal ? p.first : p.second; };
+    const int a0 = along(inside.front()), a1 = along(inside.back());
+    if (std::abs(a1 - a0) < length) return std::nullopt;
+    return Lane{horizontal, a0, a1 > a0 ? 1 : -1, horizontal ? r.y0 : r.x0, horizontal ? r.y1 : r.x1};
+  }
+
   // A lane the cat must walk along, watched end-on by a standing guard: its cone fills the lane, so
   // only the safe stretch in front of the guard (one volume, the lane's full width) lets the cat come
   // up to it and slip by at its side.
@@ -1091,20 +1113,11 @@ class Generator {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
     for (size_t ri : order) {
-      const Rect r = rooms_[ri];
-      const bool horizontal = r.H() <= 3 && r.H() >= 2 && r.W() >= reach + 3;
-      const bool vertical = r.W() <= 3 && r.W() >= 2 && r.H() >= reach + 3;
-      if (!horizontal && !vertical) continue;
-      std::vector<P> inside;
-      for (const P& p : path)
-        if (r.Has(p.first, p.second)) inside.push_back(p);
-      if (static_cast<int>(inside.size()) < reach + 2) continue;
-      auto along = [&](P p) { return horizontal ? p.first : p.second; };
-      const int a0 = along(inside.front()), a1 = along(inside.back());
-      if (std::abs(a1 - a0) < reach + 1) continue;
-      const int dir = a1 > a0 ? 1 : -1;
-      const int cross0 = horizontal ? r.y0 : r.x0, cross1 = horizontal ? r.y1 : r.x1;
-      auto cell = [&](int a, int c) { return horizontal ? P{a, c} : P{c, a}; };
+      const auto lane = LaneThrough(rooms_[ri], path, reach + 1);
+      if (!lane) continue;
+      const bool horizontal = lane->horizontal;
+      const int a0 = lane->a0, dir = lane->dir, cross0 = lane->cross0, cross1 = lane->cross1;
+      auto cell = [&](int a, int c) { return lane->Cell(a, c); };
       const int ga = a0 + dir * reach;
       const P guard = cell(ga, (cross0 + cross1) / 2);
       std::vector<P> stretch;
@@ -1138,21 +1151,12 @@ class Generator {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
     for (size_t ri : order) {
-      const Rect r = rooms_[ri];
       if (static_cast<int>(ri) == RoomOf(start_)) continue;
-      const bool horizontal = r.H() <= 3 && r.H() >= 2 && r.W() >= reach + 2;
-      const bool vertical = !horizontal && r.W() <= 3 && r.W() >= 2 && r.H() >= reach + 2;
-      if (!horizontal && !vertical) continue;
-      std::vector<P> inside;
-      for (const P& p : path)
-        if (r.Has(p.first, p.second)) inside.push_back(p);
-      if (static_cast<int>(inside.size()) < reach + 1) continue;
-      auto along = [&](P p) { return horizontal ? p.first : p.second; };
-      const int a0 = along(inside.front()), a1 = along(inside.back());
-      if (std::abs(a1 - a0) < reach) continue;
-      const int dir = a1 > a0 ? 1 : -1;
-      const int cross0 = horizontal ? r.y0 : r.x0, cross1 = horizontal ? r.y1 : r.x1;
-      auto cell = [&](int a, int c) { return horizontal ? P{a, c} : P{c, a}; };
+      const auto lane = LaneThrough(rooms_[ri], path, reach);
+      if (!lane) continue;
+      const bool horizontal = lane->horizontal;
+      const int a0 = lane->a0, dir = lane->dir, cross0 = lane->cross0, cross1 = lane->cross1;
+      auto cell = [&](int a, int c) { return lane->Cell(a, c); };
       const int ga = a0 + dir * reach;
       const P guard = cell(ga, (cross0 + cross1) / 2);
       bool ok = Get(guard) == '.' && !reserved_.count(guard) && !InOpening(guard) && !NextToOpening(guard);
