@@ -98,6 +98,12 @@ std::string LayoutOf(const std::string& sourceText) {
   return "hand-made";
 }
 
+bool MarkedPeak(const std::string& sourceText) {
+  for (const auto& line : SplitSource(sourceText).header)
+    if (line.rfind("; layout:", 0) == 0) return line.find("(peak)") != std::string::npos;
+  return false;
+}
+
 std::string PatrolKindsOf(const std::string& sourceText) {
   std::vector<std::string> kinds;
   for (const auto& line : SplitSource(sourceText).header)

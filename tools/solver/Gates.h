@@ -31,6 +31,9 @@ std::string WithoutMechanic(const std::string& sourceText, const MechanicUse& me
 // Comments the level generator writes into a source: "; layout: ring" and "; officer A: loop".
 std::string LayoutOf(const std::string& sourceText);
 std::string PatrolKindsOf(const std::string& sourceText);
+// Whether the generator drew the level as a peak of the difficulty's sawtooth: its layout comment
+// carries the mark "(peak)" (a teaching level never does, whatever its slot).
+bool MarkedPeak(const std::string& sourceText);
 
 // How a plan ends that keeps clear of the officers' bodies and of turret shots but ignores what
 // they see: Lost when the police (or anything else) catch the cat, Won when the level does not

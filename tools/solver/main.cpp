@@ -57,6 +57,7 @@ struct Row {
   // Gate results (with --gates).
   std::string layout = "-", patrols = "-", required = "-", police = "-";
   bool gated = false, needsHold = true, policeHolds = true;
+  bool peak = false;  // drawn as a peak of the difficulty's sawtooth (its source says "(peak)")
   std::string wallsLike;  // an earlier level (within 20) whose walls this one repeats
 };
 
@@ -73,7 +74,7 @@ void WriteRow(const std::string& path, const Row& r) {
     << "\t" << r.coins << "\t" << r.attempts << "\t" << r.seconds << "\t" << r.waiting << "\t" << r.safeStart << "\t"
     << r.caution << "\t" << Field(r.problem) << "\t" << Field(r.layout) << "\t" << Field(r.patrols) << "\t"
     << Field(r.required) << "\t" << Field(r.police) << "\t" << r.gated << "\t" << r.needsHold << "\t" << r.policeHolds
-    << "\n";
+    << "\t" << r.peak << "\n";
 }
 
 bool ReadRow(const std::string& path, Row& r) {
@@ -107,6 +108,7 @@ bool ReadRow(const std::string& path, Row& r) {
     r.needsHold = f[18] == "1";
     r.policeHolds = f[19] == "1";
   }
+  r.peak = f.size() > 20 && f[20] == "1";
   return true;
 }
 
@@ -246,6 +248,7 @@ int RunOne(const std::string& source, const std::string& resultPath, const std::
     const std::string text = ReadText(source);
     row.layout = solver::LayoutOf(text);
     row.patrols = solver::PatrolKindsOf(text);
+    row.peak = solver::MarkedPeak(text);
   }
   if (gates && row.status == "won") {
     row.gated = true;
@@ -346,9 +349,10 @@ std::string FailedGates(const Row& r) {
   if (r.gated && !r.needsHold) add("a mechanic is not needed");
   if (r.gated && !r.policeHolds) add("ignoring the police wins");
   if (!r.wallsLike.empty()) add("walls like " + r.wallsLike);
-  // The peaks of the difficulty's sawtooth (the third and fourth of every five levels) from Level 30
-  // on are the tight ones: they need a bolder plan than the most careful.
-  if (r.kind == "Single" && n >= 30 && (n % 5 == 3 || n % 5 == 4) && r.caution >= 3) add("a peak level the most careful plan wins");
+  // The peaks of the difficulty's sawtooth from Level 30 on are the tight ones: they need a bolder
+  // plan than the most careful. The generator marks them in the source; a teaching level in a
+  // peak's slot is drawn calm and is no peak.
+  if (r.kind == "Single" && n >= 30 && r.peak && r.caution >= 3) add("a peak level the most careful plan wins");
   if (r.kind != "Bonus") {
     const int at = r.kind == "Rescue" ? 5 * n : n;
     if (at >= 10 && r.seconds < 15) add("shorter than 15 s");

@@ -62,6 +62,27 @@ TEST(Gates, ReadsTheGeneratorsNotes) {
   EXPECT_EQ(solver::PatrolKindsOf("scene: Level 1\nkind: Single\n---\n#CF#\n"), "-");
 }
 
+// Only a level the generator drew as a peak is judged as one; a teaching level sits in a peak's
+// slot drawn calm, and the mark in a map row or another comment is no mark.
+TEST(Gates, ReadsThePeakMarkOfTheLayoutComment) {
+  struct Case {
+    const char* header;
+    bool peak;
+  };
+  const Case cases[] = {
+      {"; layout: ring (peak)\n", true},
+      {"; layout: zig-zag (pressure) (peak)\n", true},
+      {"; layout: L (teaching)\n", false},
+      {"; layout: plus (milestone)\n", false},
+      {"; officer A: loop (peak)\n; layout: U\n", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string(c.header) + "scene: Level 53\nkind: Single\n---\n#CF#\n";
+    EXPECT_EQ(solver::MarkedPeak(text), c.peak) << c.header;
+  }
+}
+
 // The cannon, a block on its rail, doors, cabinets and hidden rooms: each taken away as the level
 // would stand without it, the hidden rooms only named as scenery.
 TEST(Gates, TakesAwayTheCannonTheBlockAndTheFurniture) {
