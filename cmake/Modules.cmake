@@ -19,10 +19,16 @@ function(tiptoe_test_folder folder)
   if(NOT sources)
     return()
   endif()
+  if(TIPTOE_SANITIZE)
+    # The sanitized run leaves out the tests that draw in a window (see scripts/sanitize); files
+    # that hold nothing else are not compiled for it.
+    list(FILTER sources EXCLUDE REGEX "/([A-Za-z]*ScreenshotTest|LookRenderTest)\\.cpp$")
+  endif()
   string(REPLACE "/" "_" target "test_${folder}")
   add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock)
+  target_compile_options(${target} PRIVATE ${TIPTOE_TEST_COMPILE_OPTIONS})
   target_compile_definitions(${target} PRIVATE
     TIPTOE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
     TIPTOE_BINARY_DIR="${CMAKE_BINARY_DIR}")
