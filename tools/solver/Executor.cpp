@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Belts.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -30,7 +31,17 @@ float Quantize(float v) { return std::round(v * 256.0f) / 256.0f; }
 
 class Path {
  public:
-  Path(const LevelGrid& grid, const Plan& plan) : grid_(grid), plan_(plan) {}
+  // `stickSpeed`: the speed the plan walks at, which sets how the belts speed a step up or slow it.
+  Path(const LevelGrid& grid, const Plan& plan, double stickSpeed) : grid_(grid), plan_(plan) {
+    // Over belts the cat is not at an even pace: the course of each such step, as the plan timed it.
+    for (const PlanStep& s : plan.steps) {
+      const bool walk = s.kind == PlanStep::Kind::Move && s.via < 0 && s.from != s.to;
+      const bool drift = s.kind == PlanStep::Kind::Drift && s.via < 0;
+      BeltCrossing c;
+      if ((walk || drift) && BeltsOnTheWay(grid, s.from, s.to)) c = CrossCells(grid, s.from, s.to, drift ? 0.0 : stickSpeed);
+      courses_.push_back(c);
+    }
+  }
 
   // The index of the step under way at this tick, or -1 past the end.
   int StepIndex(double tick) const {
@@ -59,12 +70,15 @@ class Path {
         return Lerp(from, pet, 0.65f * std::min(1.0f, push * 1.5f));
       }
       case PlanStep::Kind::Move:
+      case PlanStep::Kind::Drift:
         if (s.via >= 0) {
           if (Dist(cat, to) < 0.6f) return to;
           const float span = std::max(1, s.t1 - 2 - s.t0);
           const float w = static_cast<float>(std::clamp((tick - s.t0) / span, 0.0, 1.0));
           return Lerp(from, grid_.Centre(s.via), w);
         }
+        if (const BeltCrossing& c = courses_.at(static_cast<size_t>(it - steps.begin())); c.possible)
+          return Lerp(from, to, c.At(u));
         return Lerp(from, to, u);
     }
     return to;
@@ -73,6 +87,7 @@ class Path {
  private:
   const LevelGrid& grid_;
   const Plan& plan_;
+  std::vector<BeltCrossing> courses_;  // per step: its course over belts (not possible: none)
 };
 
 Point Ground(const engine::Transform& t) {
@@ -107,7 +122,7 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
   LevelRunner runner(options);
   if (!runner.Load(grid.Source().scene)) return ex;
   Player* cat = runner.Cat();
-  const Path path(grid, plan);
+  const Path path(grid, plan, grid.CatSpeed() * PlannerSettings{}.speedShare);
   engine::Runtime& rt = runner.GetRuntime();
   const float stepLength = grid.CatSpeed() * rt.FixedDeltaTime();
   const double frameLength = rt.Options().frameLength, fixed = rt.FixedDeltaTime();
@@ -118,7 +133,9 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
   const int firstFrame = rt.FrameCount();  // the engine's count when track frame 0 is about to run
   const int lastFrame = plan.EndTick() * kFramesPerTick + 180;
   int lagging = 0;
-  Point command{0, 0}, previousCommand{0, 0}, lastPos = Ground(cat->GetTransform()), push{0, 0};
+  Point command{0, 0};
+  // Where the cat stands, where the last physics step began and the way it last moved.
+  Point lastPos = Ground(cat->GetTransform()), stepStart = lastPos, heading{0, 0};
   // Shots: the carried cannon, the frames of standing still it takes to fire, and per shot step
   // whether the cat stands still for it yet and whether it has fired.
   const std::vector<EnemyBase*> officers = runner.Officers();
@@ -164,29 +181,43 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
     // the next frame uses; the step of this frame still runs on the previous stick.
     const int n = firstFrame + f;  // frames done
     const Point pos = Ground(cat->GetTransform());
-    const int here = grid.CellAt(pos.x, pos.z);
-    const bool onBelt = here >= 0 && (grid.Belt(here)[0] != 0 || grid.Belt(here)[1] != 0);
-    if (onBelt && stepsIn(n) > 0) {
-      // A belt pushes the cat along: learn by how much per step.
-      const Point moved{pos.x - lastPos.x - previousCommand.x * stepLength, pos.z - lastPos.z - previousCommand.z * stepLength};
-      push = {push.x * 0.5f + moved.x * 0.5f, push.z * 0.5f + moved.z * 0.5f};
-    } else if (!onBelt) {
-      push = {0, 0};
+    if (stepsIn(n) > 0 && (pos.x != lastPos.x || pos.z != lastPos.z)) {
+      heading = {pos.x - lastPos.x, pos.z - lastPos.z};
+      const float len = std::hypot(heading.x, heading.z);
+      heading = {heading.x / len, heading.z / len};
     }
+    if (stepsIn(n) > 0) stepStart = lastPos;
+    lastPos = pos;
+    // What the belts add in a step: the push of those the cat's body touched where the step before
+    // began (the belts learn who stands on them after each step).
+    auto beltStep = [&](Point at) {
+      const Point p = grid.BeltPush(at, heading);
+      return Point{p.x * static_cast<float>(fixed), p.z * static_cast<float>(fixed)};
+    };
     const int s1 = stepsIn(n + 1);
-    const Point next{pos.x + (command.x * stepLength + push.x) * s1, pos.z + (command.z * stepLength + push.z) * s1};
+    const Point pushNow = beltStep(stepStart);
+    const Point next{pos.x + (command.x * stepLength + pushNow.x) * s1, pos.z + (command.z * stepLength + pushNow.z) * s1};
+    const Point push = beltStep(s1 > 0 ? pos : stepStart);  // in the step this stick drives
     const int m = stepsIn(n + 2) > 0 ? n + 2 : n + 3;
     const int target = m - firstFrame - 1;  // the track frame whose step this stick drives
-    // Feed forward the plan's own speed, so the stick stays put along a step; correct only an error
-    // that grows past a tenth of a cell. The tracks stay short and the cat close to the plan.
+    const int si = path.StepIndex(target / static_cast<double>(kFramesPerTick));
+    const PlanStep* step = si >= 0 ? &plan.steps[si] : nullptr;
+    // Feed forward the plan's own speed less what the belts add, so the stick stays put along a
+    // step; correct only an error that grows past a tenth of a cell (a third of one for a plant that
+    // stands where a belt left it: a step would show the cat). The tracks stay short and the cat
+    // close to the plan.
     const Point want = path.At(target, next), before = path.At(target - 1, next);
-    float h = (want.x - before.x) * 60.0f / grid.CatSpeed();
-    float v = (want.z - before.z) * 60.0f / grid.CatSpeed();
+    float h = ((want.x - before.x) * 60.0f * static_cast<float>(fixed) - push.x) / stepLength;
+    float v = ((want.z - before.z) * 60.0f * static_cast<float>(fixed) - push.z) / stepLength;
     const float ex_ = want.x - next.x - push.x - h * stepLength, ez = want.z - next.z - push.z - v * stepLength;
-    if (std::hypot(ex_, ez) > 0.1f) {
+    const bool plant = step && step->kind == PlanStep::Kind::Wait && (step->flags & kHiding) && !(step->flags & kCannon) &&
+                       si > 0 && plan.steps[si - 1].kind == PlanStep::Kind::Drift;
+    if (std::hypot(ex_, ez) > (plant ? 0.3f : 0.1f)) {
       h += 0.5f * ex_ / stepLength;
       v += 0.5f * ez / stepLength;
     }
+    // Carried by a belt: the stick let go.
+    if (step && step->kind == PlanStep::Kind::Drift) h = v = 0;
     float len = std::hypot(h, v);
     if (len > 1.0f) h /= len, v /= len, len = 1.0f;
     if (len < 1e-4f) {
@@ -202,8 +233,7 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
     // A shot step: from the step's start a light stick the shot's way (it turns the cat and keeps
     // the cannon's count from running), then no stick at all from the frame that makes the cannon
     // fire at the planned tick, until it has fired.
-    const int si = path.StepIndex(target / static_cast<double>(kFramesPerTick));
-    const PlanStep* shot = si >= 0 && plan.steps[si].kind == PlanStep::Kind::Shoot ? &plan.steps[si] : nullptr;
+    const PlanStep* shot = step && step->kind == PlanStep::Kind::Shoot ? step : nullptr;
     bool still = false;
     if (shot && cat->CanCannon() && !fired[si]) {
       const Point d = DirVector(shot->dir);
@@ -233,8 +263,6 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
     // Carrying the cannon, the cat never stands quite still but to shoot: a stick in the dead
     // middle would let the cannon count to its next shot.
     if (cat->CanCannon() && !still && h == 0 && v == 0) h = want.x >= next.x ? 0.25f : -0.25f;
-    lastPos = pos;
-    previousCommand = command;
     command = {h, v};
     runner.Step(h, v);
     ex.track.Push(h, v);

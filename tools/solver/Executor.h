@@ -1,5 +1,7 @@
 // Executor: plays a plan in the real level with a closed-loop stick: each frame it steers the cat
 // toward where the plan wants it a moment later, and records the stick as the level's track.
+// On belts the stick gives what the plan's pace needs less what the belts add (leaning against a
+// belt the cat crosses), and lets go where the plan lets a belt carry the cat.
 // A shot is a light stick that turns the cat, then none until the carried cannon fires; a push
 // walks the block along and lets go so that it coasts into place. Carrying the cannon the stick
 // is never quite still but to shoot. Each shot and push is checked in the game once it is over.

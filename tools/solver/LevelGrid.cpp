@@ -1,7 +1,10 @@
 // LevelGrid: cell rules of the level legend as the cat meets them in the game.
 #include "LevelGrid.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "game/gameplay/ConveryorBelt.h"
 
 namespace solver {
 
@@ -144,6 +147,30 @@ std::array<int, 2> LevelGrid::Belt(int cell) const {
     case '>': return {1, 0};
     default: return {0, 0};
   }
+}
+
+Point LevelGrid::BeltPush(Point at, Point heading) const {
+  Point push{0, 0};
+  const int centre = CellAt(at.x, at.z);
+  if (centre < 0) return push;
+  for (int dr = -1; dr <= 1; ++dr)
+    for (int dc = -1; dc <= 1; ++dc) {
+      const int c = Col(centre) + dc, r = Row(centre) + dr;
+      if (!Inside(c, r)) continue;
+      const int cell = Index(c, r);
+      const auto way = Belt(cell);
+      if (way[0] == 0 && way[1] == 0) continue;
+      // The body (a sphere) touches the trigger (a box) when it comes nearer than its radius.
+      const Point mid = Centre(cell);
+      const float gx = std::max(0.0f, std::fabs(at.x - mid.x) - kBeltHalfWidth);
+      const float gz = std::max(0.0f, std::fabs(at.z - mid.z) - kBeltHalfWidth);
+      const bool leaving = (at.x - mid.x) * heading.x + (at.z - mid.z) * heading.z > 0;
+      const float reach = kCatBodyRadius + (leaving ? kBeltLetGo : 0.0f);
+      if (gx * gx + gz * gz >= reach * reach) continue;
+      push.x += ConveryorBelt::kPush * static_cast<float>(way[0]);
+      push.z -= ConveryorBelt::kPush * static_cast<float>(way[1]);  // a map row down is -z
+    }
+  return push;
 }
 
 bool LevelGrid::SightBlocker(int col, int row) const {

@@ -22,6 +22,21 @@ enum Flag : unsigned {
   kStunned0 = 1u << 9,     // officer i (in the level's order) is stunned for good: kStunned0 << i
 };
 inline constexpr int kMaxOfficers = 8;
+
+// Conveyor belts as the game moves the cat on them: each physics step every belt whose trigger the
+// cat's body touches adds its push (3 units a second along its way) to the cat's velocity for that
+// step, and the cat's own velocity is set afresh from the stick every frame. So the cat moves at
+// the stick's speed plus the pushes of the belts it touches: twice the push at the seam of two
+// belts, where its body touches both, and the push alone with the stick let go. A belt learns who
+// touches it only after a step, so its push follows where the cat was a step before; and it lets
+// go of a cat a little late (the physics keeps the touch a few hundredths of a unit further).
+// Measured in the game on a lane of belts: 9.8 units a second at full stick with the belts (5
+// without), 4.7 standing still, and no way against them (the seams push harder than the stick
+// walks); a single belt is crossed against it at 2 units a second.
+inline constexpr float kBeltHalfWidth = 0.48f;  // half the width of a belt's trigger
+inline constexpr float kCatBodyRadius = 0.3f;   // the cat's body that the belts take
+inline constexpr float kBeltLetGo = 0.06f;      // how much further a belt holds a cat moving off it
+inline constexpr float kPhysicsStep = 0.02f;    // seconds of one physics step
 // Bits from here up hold where each pushable block stands on its rail.
 inline constexpr int kBlockShift = 17;
 inline constexpr unsigned kAllStunned = ((1u << kMaxOfficers) - 1) * kStunned0;
@@ -79,6 +94,14 @@ class LevelGrid {
   bool NearLiveFloor(int cell, unsigned flags) const;
   // Belt push direction on a cell as (dc, dr) in map steps, or (0, 0).
   std::array<int, 2> Belt(int cell) const;
+  bool IsBelt(int cell) const {
+    const auto b = Belt(cell);
+    return b[0] != 0 || b[1] != 0;
+  }
+  // What the belts add to the velocity of a cat whose centre stands here (units a second, world
+  // ground plane): the push of every belt whose trigger the cat's body touches. `heading`, the way
+  // the cat moves (or zero), tells the belts it is leaving, which hold it a little further.
+  Point BeltPush(Point at, Point heading = {0, 0}) const;
   bool SightBlocker(int col, int row) const;
   // A cell where the police cannot see the cat while it stands inside.
   bool SafeArea(int cell) const { return At(cell) == 's'; }

@@ -9,12 +9,21 @@
 #include <queue>
 #include <unordered_map>
 
+#include "Belts.h"
+
 namespace solver {
 
 namespace {
 constexpr int kFar = std::numeric_limits<int>::max() / 4;
 // The cat's marker is hidden by a safe area it walked into from outside (planner-only bit).
 constexpr unsigned kInSafe = 1u << 7;
+// The way back of one of kDirs.
+int Opposite(int dir) {
+  for (int d = 0; d < 8; ++d)
+    if (kDirs[d][0] == -kDirs[dir][0] && kDirs[d][1] == -kDirs[dir][1]) return d;
+  return dir;
+}
+int TicksOf(double seconds) { return std::max(1, static_cast<int>(std::ceil(seconds / kTickSeconds - 1e-9))); }
 }  // namespace
 
 Planner::Planner(const LevelGrid& grid, PlannerSettings settings) : grid_(grid), settings_(settings) {
@@ -24,6 +33,24 @@ Planner::Planner(const LevelGrid& grid, PlannerSettings settings) : grid_(grid),
   // Pushing is slower than walking, and the stick lets go early so the block coasts into place.
   pushTicks_ = orthTicks_ * 3 / 2 + 1;
   blocked_.assign(static_cast<size_t>(grid.Cells()), false);
+  // Steps over belts: quicker with them, slower or impossible against or across them; and where a
+  // belt carries a cat that lets go of the stick.
+  beltTicks_.assign(static_cast<size_t>(grid.Cells()) * 8, 0);
+  driftTicks_.assign(static_cast<size_t>(grid.Cells()), -1);
+  for (int cell = 0; cell < grid.Cells(); ++cell)
+    for (int d = 0; d < 8; ++d) {
+      const int c = grid.Col(cell) + kDirs[d][0], r = grid.Row(cell) + kDirs[d][1];
+      if (!grid.Inside(c, r)) continue;
+      const int next = grid.Index(c, r);
+      if (!BeltsOnTheWay(grid, cell, next)) continue;
+      const BeltCrossing walk = CrossCells(grid, cell, next, v);
+      beltTicks_[static_cast<size_t>(cell) * 8 + d] = walk.possible ? TicksOf(walk.seconds) : -1;
+      const auto way = grid.Belt(cell);
+      if (way[0] == kDirs[d][0] && way[1] == kDirs[d][1]) {
+        const BeltCrossing carried = CrossCells(grid, cell, next, 0);
+        if (carried.possible) driftTicks_[cell] = TicksOf(carried.seconds);
+      }
+    }
   // Cells from which the cat is in a doorway's trigger and holds its door open.
   nearDoor_.assign(static_cast<size_t>(grid.Cells()), false);
   for (int cell = 0; cell < grid.Cells(); ++cell)
@@ -73,7 +100,6 @@ void Planner::Moves(int cell, unsigned flags, std::vector<Move>& out) const {
   for (int d = 0; d < 8; ++d) {
     const int dc = kDirs[d][0], dr = kDirs[d][1];
     const bool diagonal = dc != 0 && dr != 0;
-    if (onBelt && (dc != belt[0] || dr != belt[1])) continue;
     if (!grid_.Inside(col + dc, row + dr)) continue;
     const int next = grid_.Index(col + dc, row + dr);
     if (blocked_[next]) continue;
@@ -89,8 +115,9 @@ void Planner::Moves(int cell, unsigned flags, std::vector<Move>& out) const {
       out.push_back({next, -1, pushTicks_, grid_.Enter(next, after), -1, false});
       continue;
     }
-    const auto nextBelt = grid_.Belt(next);
-    if ((nextBelt[0] != 0 || nextBelt[1] != 0) && (nextBelt[0] != dc || nextBelt[1] != dr)) continue;
+    // With the belts on the way the step takes what they make of it; some they forbid.
+    const int beltTicks = beltTicks_[static_cast<size_t>(cell) * 8 + d];
+    if (beltTicks < 0) continue;
     if (diagonal) {
       const int side1 = grid_.Index(col + dc, row), side2 = grid_.Index(col, row + dr);
       if (!grid_.Open(next) || !grid_.Open(cell) || !grid_.Open(side1) || !grid_.Open(side2)) continue;
@@ -104,7 +131,11 @@ void Planner::Moves(int cell, unsigned flags, std::vector<Move>& out) const {
       after = grid_.Enter(exit, after);
     }
     if (!grid_.Passable(to, after)) continue;
-    out.push_back({to, via, diagonal ? diagTicks_ : orthTicks_, after, -1, diagonal});
+    out.push_back({to, via, beltTicks > 0 ? beltTicks : diagonal ? diagTicks_ : orthTicks_, after, -1, diagonal});
+    // The stick let go: the belt carries the cat on (slower than walking with it, but still as a
+    // plant with the hiding item; carrying the cannon the stick is never let go).
+    if (onBelt && dc == belt[0] && dr == belt[1] && driftTicks_[cell] > 0 && !(flags & kCannon))
+      out.push_back({to, via, driftTicks_[cell], after, -1, false, true});
   }
   if (onBelt) return;
   const auto& pets = grid_.PetCells();
@@ -221,7 +252,11 @@ std::vector<int> Planner::DistancesTo(int goal) const {
       if (!grid_.Inside(col + dir[0], row + dir[1])) continue;
       const int next = grid_.Index(col + dir[0], row + dir[1]);
       if (!crossable(next)) continue;
-      const int w = dir[0] && dir[1] ? diagTicks_ : orthTicks_;
+      // The step from `next` back to `cell`: belts may make it quicker than a walk (a bound for the
+      // search must not be slower than any way the cat can take).
+      int w = dir[0] && dir[1] ? diagTicks_ : orthTicks_;
+      const int back = beltTicks_[static_cast<size_t>(next) * 8 + Opposite(static_cast<int>(&dir - kDirs))];
+      if (back > 0) w = std::min(w, back);
       if (d + w < dist[next]) {
         dist[next] = d + w;
         open.push({d + w, next});
@@ -242,6 +277,7 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
     bool move;
     int shot = -1;  // a shot's direction
     int fire = 0;   // the tick the cannon fires
+    bool drift = false;
   };
   const int cells = grid_.Cells();
   const int horizon = danger.Ticks();
@@ -300,11 +336,11 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
     visited.clear();
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
     auto push = [&](int cell, unsigned flags, int tick, int parent, int via, int pet, bool move, int shot = -1,
-                    int fire = 0) {
+                    int fire = 0, bool drift = false) {
       if (tick >= horizon || seen(cell, flags, tick)) return;
       const int h = heuristic(cell, flags);
       if (h >= kFar) return;
-      nodes.push_back({cell, flags, tick, parent, via, pet, move, shot, fire});
+      nodes.push_back({cell, flags, tick, parent, via, pet, move, shot, fire, drift});
       open.push({tick + h, tick, static_cast<int>(nodes.size()) - 1});
     };
     seen(nodes[from].cell, nodes[from].flags, nodes[from].tick);
@@ -362,13 +398,16 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
         // Into a safe area from outside, or on inside one volume: hidden.
         const bool sameVolume = inSafe && grid_.SafeVolume(n.cell) >= 0 && grid_.SafeVolume(n.cell) == grid_.SafeVolume(m.to);
         const bool toSafe = grid_.SafeArea(m.to) && (!grid_.SafeArea(n.cell) || sameVolume) && !(after & kHiding);
-        const bool fromHidden = inSafe && !hiding;
+        // Carried by a belt with the stick let go, a cat with the hiding item stays a plant.
+        const bool plant = m.drift && hiding && (after & kHiding);
+        const bool fromHidden = (inSafe && !hiding) || plant;
         // The first half of the step in the state before it, the second half in the state after
         // (a pushed block has reached its new place).
         state = n.flags;
         if (!catOk(n.cell, n.tick + 1, mid, fromHidden)) continue;
         state = after;
-        const bool ok = catOk(stepCell, mid, t2, toSafe && m.via < 0) && (m.via < 0 || catOk(m.to, t2, t2 + 2, toSafe));
+        const bool ok = catOk(stepCell, mid, t2, (toSafe && m.via < 0) || plant) &&
+                        (m.via < 0 || catOk(m.to, t2, t2 + 2, toSafe));
         state = n.flags;
         if (!ok) continue;
         const bool petsAfter = PetCount(after) > 0;
@@ -380,7 +419,7 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
           if (!petsFine) continue;
         }
         if (toSafe) after |= kInSafe;
-        push(m.to, after, t2 + (m.via >= 0 ? 2 : 0), item.node, m.via, -1, true);
+        push(m.to, after, t2 + (m.via >= 0 ? 2 : 0), item.node, m.via, -1, true, -1, 0, m.drift);
       }
     }
     return -1;
@@ -419,6 +458,7 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
     s.kind = !b.move      ? PlanStep::Kind::Wait
              : b.shot >= 0 ? PlanStep::Kind::Shoot
              : b.pet >= 0  ? PlanStep::Kind::Bump
+             : b.drift     ? PlanStep::Kind::Drift
                            : PlanStep::Kind::Move;
     if (s.kind == PlanStep::Kind::Wait && !plan.steps.empty() && plan.steps.back().kind == PlanStep::Kind::Wait &&
         plan.steps.back().to == s.from) {

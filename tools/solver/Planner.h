@@ -17,7 +17,9 @@ namespace solver {
 struct PlanStep {
   // Shoot: the cat stands on its cell, turns to `dir` and holds still until the carried cannon
   // fires (at tick `fire`), then waits on the cell until the shot has landed (t1).
-  enum class Kind { Wait, Move, Bump, Shoot };
+  // Drift: the stick let go on a belt, which carries the cat to the next cell along its way (or off
+  // its end, to rest short of the next cell's centre); a cat with the hiding item stays a plant.
+  enum class Kind { Wait, Move, Bump, Shoot, Drift };
   Kind kind = Kind::Wait;
   int from = -1;
   int to = -1;       // the cell reached (a teleport's exit when `via` is a pad)
@@ -64,6 +66,12 @@ class Planner {
   // Ticks of standing still before the cannon fires, and the tick a shot started at `t0` fires.
   int ShotFireTick(int t0) const;
   int OrthTicks() const { return orthTicks_; }
+  // Ticks of a walking step from the cell one way (one of kDirs) with the belts on the way, or -1
+  // when they make it impossible; 0 for a step no belt touches (it takes OrthTicks or a diagonal's).
+  int BeltStepTicks(int cell, int dir) const { return beltTicks_.at(static_cast<size_t>(cell) * 8 + dir); }
+  // Ticks the belt under the cell takes to carry a cat that lets go of the stick to the next cell,
+  // or -1 (no belt, or it carries the cat nowhere it may be).
+  int DriftTicks(int cell) const { return driftTicks_.at(cell); }
 
  private:
   struct Move {
@@ -72,6 +80,7 @@ class Planner {
     unsigned flags;
     int pet;  // a bump, or -1
     bool diagonal;
+    bool drift = false;  // carried by a belt, the stick let go
   };
   // Moves from a cell with the level in a state, ignoring the police.
   void Moves(int cell, unsigned flags, std::vector<Move>& out) const;
@@ -86,6 +95,8 @@ class Planner {
   PlannerSettings settings_;
   int orthTicks_ = 5, diagTicks_ = 8, pushTicks_ = 8, aimTicks_ = 2;
   std::vector<bool> blocked_;
+  std::vector<int> beltTicks_;   // [cell * 8 + dir], as BeltStepTicks
+  std::vector<int> driftTicks_;  // [cell], as DriftTicks
   std::vector<bool> nearDoor_;
   // A shot (cell, way) or a step (cell, next cell) not to take between two ticks.
   struct Ban {

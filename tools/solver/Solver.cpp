@@ -127,6 +127,7 @@ SolveResult SolveLevel(const std::string& sourcePath, const SolveOptions& option
                       step.kind == PlanStep::Kind::Wait   ? 'W'
                       : step.kind == PlanStep::Kind::Bump  ? 'B'
                       : step.kind == PlanStep::Kind::Shoot ? 'S'
+                      : step.kind == PlanStep::Kind::Drift ? 'D'
                                                            : 'M',
                       grid.Col(step.to), grid.Row(step.to), step.t0, step.t1);
         line += buf;

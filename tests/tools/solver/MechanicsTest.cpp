@@ -4,17 +4,10 @@
 // looks away, a cabinet the cat hides behind. The same level without the tool is refused, and its
 // winning track loses there.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "Gates.h"
-#include "Solver.h"
-
-namespace fs = std::filesystem;
+#include "ScratchLevel.h"
 
 namespace {
 
@@ -23,30 +16,6 @@ struct Case {
   const char* source;
   char tool;         // the map character of the tool the level needs
   char stepOn;       // what the tool becomes when the level goes without it
-};
-
-// A scratch assets folder that holds the scene of one source.
-struct Scratch {
-  Scratch(const std::string& name, const std::string& text)
-      : variant(TIPTOE_ASSETS_DIR,
-                (fs::temp_directory_path() / ("tiptoe-mechanics-" + std::to_string(getpid()) + "-" + name)).string()),
-        name(name) {
-    ok = variant.Write(text, &path, &problem);
-  }
-  solver::SolveResult Solve() const {
-    solver::SolveOptions options;
-    options.assetsDir = variant.Dir();
-    options.probeSeconds = 15;
-    options.maxAttempts = 8;
-    if (getenv("SOLVER_TEST_LOG")) {
-      options.verbose = true;
-      options.log = [n = name](const std::string& line) { std::fprintf(stderr, "[%s] %s\n", n.c_str(), line.c_str()); };
-    }
-    return solver::SolveLevel(path, options);
-  }
-  solver::VariantAssets variant;
-  std::string name, path, problem;
-  bool ok = false;
 };
 
 // A guard stands in the hall and watches its whole width; from the cannon's cell it stands five
@@ -153,12 +122,12 @@ std::string Without(std::string text, char tool, char with) {
 
 TEST(SolverMechanics, WinsThroughTheGameWithTheToolAndNotWithout) {
   for (const Case& c : kCases) {
-    const Scratch with(c.name, c.source);
+    const ScratchLevel with(c.name, c.source);
     ASSERT_TRUE(with.ok) << c.name << ": " << with.problem;
     const solver::SolveResult won = with.Solve();
     EXPECT_TRUE(won.won) << c.name << ": " << won.problem;
 
-    const Scratch without(std::string(c.name) + "-without", Without(c.source, c.tool, c.stepOn));
+    const ScratchLevel without(std::string(c.name) + "-without", Without(c.source, c.tool, c.stepOn));
     ASSERT_TRUE(without.ok) << c.name << ": " << without.problem;
     const solver::SolveResult lost = without.Solve();
     EXPECT_FALSE(lost.won) << c.name << " won without '" << c.tool << "' in " << lost.seconds << " s";
