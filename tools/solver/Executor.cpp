@@ -216,8 +216,11 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
       h += 0.5f * ex_ / stepLength;
       v += 0.5f * ez / stepLength;
     }
-    // Carried by a belt: the stick let go.
-    if (step && step->kind == PlanStep::Kind::Drift) h = v = 0;
+    // Carried by a belt as a plant: the stick let go, whatever the pace (a touch would show the cat).
+    // Without the disguise a light stick keeps the drifting cat to the plan's pace.
+    const bool plantDrift =
+        step && step->kind == PlanStep::Kind::Drift && (step->flags & kHiding) && !(step->flags & kCannon);
+    if (plantDrift) h = v = 0;
     float len = std::hypot(h, v);
     if (len > 1.0f) h /= len, v /= len, len = 1.0f;
     if (len < 1e-4f) {
@@ -299,7 +302,7 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
     if (missed) break;
     // Falling far behind the plan: something in the way that the plan did not expect.
     const Point now = Ground(cat->GetTransform());
-    if (Dist(now, path.At(f + 1, now)) > 0.9f) {
+    if (Dist(now, path.At(f + 1, now)) > 0.9f && !plantDrift) {
       if (++lagging > 45) {
         ex.stuck = true;
         const Point target = path.At(f + 1, now);

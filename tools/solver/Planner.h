@@ -18,7 +18,8 @@ struct PlanStep {
   // Shoot: the cat stands on its cell, turns to `dir` and holds still until the carried cannon
   // fires (at tick `fire`), then waits on the cell until the shot has landed (t1).
   // Drift: the stick let go on a belt, which carries the cat to the next cell along its way (or off
-  // its end, to rest short of the next cell's centre); a cat with the hiding item stays a plant.
+  // its end, to rest short of the next cell's centre); a cat with the hiding item stays a plant
+  // (without it, a light stick may keep the cat to the step's time).
   enum class Kind { Wait, Move, Bump, Shoot, Drift };
   Kind kind = Kind::Wait;
   int from = -1;
