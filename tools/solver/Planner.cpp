@@ -23,7 +23,15 @@ int Opposite(int dir) {
     if (kDirs[d][0] == -kDirs[dir][0] && kDirs[d][1] == -kDirs[dir][1]) return d;
   return dir;
 }
-int TicksOf(double seconds) { return std::max(1, static_cast<int>(std::ceil(seconds / kTickSeconds - 1e-9))); }
+// Ticks of a step that takes `seconds` from the cell at `place` along the step's way (its column or
+// row, signed by the way). A step rarely takes whole ticks: rounding each one up would make a belt
+// lane a third slower than it is. The ticks are dealt out along the way so that a run of such steps
+// adds up to its true time (each step a tick more or less), as a line is drawn on a grid.
+int TicksOf(double seconds, int place) {
+  const double t = seconds / kTickSeconds;
+  const double upTo = std::ceil(t * (place + 1) - 1e-6), before = std::ceil(t * place - 1e-6);
+  return std::max(1, static_cast<int>(upTo - before));
+}
 }  // namespace
 
 Planner::Planner(const LevelGrid& grid, PlannerSettings settings) : grid_(grid), settings_(settings) {
@@ -43,12 +51,13 @@ Planner::Planner(const LevelGrid& grid, PlannerSettings settings) : grid_(grid),
       if (!grid.Inside(c, r)) continue;
       const int next = grid.Index(c, r);
       if (!BeltsOnTheWay(grid, cell, next)) continue;
+      const int place = grid.Col(cell) * kDirs[d][0] + grid.Row(cell) * kDirs[d][1];
       const BeltCrossing walk = CrossCells(grid, cell, next, v);
-      beltTicks_[static_cast<size_t>(cell) * 8 + d] = walk.possible ? TicksOf(walk.seconds) : -1;
+      beltTicks_[static_cast<size_t>(cell) * 8 + d] = walk.possible ? TicksOf(walk.seconds, place) : -1;
       const auto way = grid.Belt(cell);
       if (way[0] == kDirs[d][0] && way[1] == kDirs[d][1]) {
         const BeltCrossing carried = CrossCells(grid, cell, next, 0);
-        if (carried.possible) driftTicks_[cell] = TicksOf(carried.seconds);
+        if (carried.possible) driftTicks_[cell] = TicksOf(carried.seconds, place);
       }
     }
   // Cells from which the cat is in a doorway's trigger and holds its door open.
