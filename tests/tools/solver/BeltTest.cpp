@@ -90,6 +90,29 @@ TEST(Belts, StepTimesWithAgainstAndAcrossTheBelts) {
   EXPECT_FALSE(solver::BeltsOnTheWay(grid, grid.Index(1, 3), grid.Index(2, 3)));
 }
 
+// The planner counts whole ticks; a run of belt steps still adds up to its true time (rounding each
+// step up would plan a lane a third slower than the cat rides it), walking and drifting alike, to
+// within a tick or two (the first belt, come onto from the floor, is slower than the rest).
+TEST(Belts, ARunOfBeltStepsTakesItsTrueTime) {
+  const LevelGrid grid = Grid(kBelts);
+  const solver::Planner planner(grid);
+  const double stick = grid.CatSpeed() * solver::PlannerSettings{}.speedShare;
+  int walked = 0, drifted = 0;
+  double walkTrue = 0, driftTrue = 0;
+  for (int col = 2; col < 7; ++col) {  // along the lane, belt to belt
+    const int from = grid.Index(col, 2), to = grid.Index(col + 1, 2);
+    walked += planner.BeltStepTicks(from, 0);
+    drifted += planner.DriftTicks(from);
+    walkTrue += solver::CrossCells(grid, from, to, stick).seconds / solver::kTickSeconds;
+    driftTrue += solver::CrossCells(grid, from, to, 0).seconds / solver::kTickSeconds;
+  }
+  EXPECT_NEAR(walked, walkTrue, 2.0);
+  EXPECT_NEAR(drifted, driftTrue, 2.0);
+  EXPECT_LT(walked, 5 * planner.OrthTicks() * 0.7) << "the lane is well quicker than walking";
+  EXPECT_EQ(planner.BeltStepTicks(grid.Index(5, 2), 1), -1) << "no way back against the lane";
+  EXPECT_EQ(planner.BeltStepTicks(grid.Index(1, 3), 0), 0) << "a step no belt touches";
+}
+
 // The model's speeds against the cat measured in the game on a lane of belts: walking with them
 // at full stick, and standing on them with the stick let go.
 TEST(Belts, TheModelMovesTheCatAsTheGameDoes) {
