@@ -156,6 +156,9 @@ struct Officer {
 };
 
 constexpr int kFar = 1 << 28;
+
+// v kept within [lo, hi]; lo wins where the range is empty (a small map).
+int Within(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 constexpr int kDx[4] = {1, -1, 0, 0};
 constexpr int kDy[4] = {0, 0, 1, -1};
 
@@ -296,7 +299,10 @@ class Generator {
     // Guards that a mechanic answers keep their lanes to themselves: placed before the others.
     if ((mech_ & kBlock) && !PlaceBlockShield()) return false;
     if ((mech_ & kCannon) && !PlaceCannonGuard()) return false;
-    if (mech_ & kDoor) PlaceDoors();
+    // Where doors are taught or used under pressure, a level without a watched doorway is drawn
+    // again; where they are only combined, it goes without them.
+    if ((mech_ & kDoor) && !PlaceDoors() && std::find(extras_.begin(), extras_.end(), kDoor | kHiddenRoom) == extras_.end())
+      return false;
     PlaceOfficers();
     if (n >= 3 && level_.kind != Kind::Bonus && officers_.empty()) return false;
     if (!PlaceExtras()) return false;
@@ -395,23 +401,46 @@ class Generator {
   // ---- layouts. Each carves rooms and openings and sets the start and the finish.
   // Openings are two cells wide; the rooms between them are what officers guard.
 
-  // Halls stacked along the long axis, one opening in each wall between them.
+  // Halls stacked along the long axis, one opening in each wall between them. The walls between
+  // them sit at uneven heights, and each hall is set in from the sides by its own amounts (solid
+  // wall beside it), so that two hall levels of one size differ in shape.
   void BuildHalls() {
-    const int bands = std::clamp(2 + h_ / 9, 2, 4);
+    const int bands = std::clamp(2 + h_ / 9 + rng_.Int(-1, 0), 2, 4);
     std::vector<int> cuts;
-    for (int b = 1; b < bands; ++b) cuts.push_back(1 + b * (h_ - 2) / bands);
+    for (int b = 1; b < bands; ++b) cuts.push_back(1 + b * (h_ - 2) / bands + rng_.Int(-2, 2));
+    std::vector<Rect> halls;
     int top = 1;
     for (size_t i = 0; i <= cuts.size(); ++i) {
       const int bottom = i < cuts.size() ? cuts[i] - 1 : h_ - 2;
-      Room({1, top, w_ - 2, bottom});
-      if (i < cuts.size()) {
-        const int gx = rng_.Int(1, w_ - 3);
-        Open({{gx, cuts[i]}, {gx + 1, cuts[i]}});
+      // Set in from one side or both (a narrow level keeps its full width).
+      int x0 = 1, x1 = w_ - 2;
+      if (w_ >= 13 && rng_.Chance(0.7)) {
+        const int in = rng_.Int(1, std::max(1, (w_ - 9) / 2));
+        switch (rng_.Int(0, 2)) {
+          case 0: x0 += in; break;
+          case 1: x1 -= in; break;
+          default: x0 += in / 2 + 1, x1 -= (in + 1) / 2; break;
+        }
       }
-      top = cuts.empty() || i >= cuts.size() ? top : cuts[i] + 1;
+      halls.push_back({x0, top, x1, bottom});
+      Room(halls.back());
+      top = i < cuts.size() ? cuts[i] + 1 : top;
     }
-    start_ = {rng_.Int(1, w_ - 2), h_ - 2};
-    finish_ = {rng_.Int(1, w_ - 2), 1};
+    for (size_t i = 0; i + 1 < halls.size(); ++i) {
+      const int lo = std::max(halls[i].x0, halls[i + 1].x0), hi = std::min(halls[i].x1, halls[i + 1].x1);
+      const int gx = rng_.Int(lo, std::max(lo, hi - 1));
+      Open({{gx, cuts[i]}, {gx + 1, cuts[i]}});
+    }
+    // A hall may hold a short wall stub from its side, a corner to duck behind.
+    for (const Rect& r : halls)
+      if (r.H() >= 5 && r.W() >= 9 && rng_.Chance(0.6)) {
+        const int y = r.y0 + rng_.Int(2, r.H() - 3);
+        const int len = rng_.Int(2, std::max(2, r.W() / 3));
+        const bool left = rng_.Chance(0.5);
+        for (int k = 0; k < len; ++k) Set({left ? r.x0 + k : r.x1 - k, y}, '#');
+      }
+    start_ = {rng_.Int(halls.back().x0, halls.back().x1), h_ - 2};
+    finish_ = {rng_.Int(halls.front().x0, halls.front().x1), 1};
   }
 
   // Corridors two or three cells high joined at alternate ends: a long way for a small map.
@@ -446,81 +475,148 @@ class Generator {
     finish_ = {1, 1};
   }
 
-  // A ring corridor round a solid block; the finish in a chamber set into the block.
+  // A ring corridor round a solid block; the finish in a chamber set into the block. Each side's
+  // width, the chambers' sizes and places and the bays cut into the block come from the seed.
   void BuildRing() {
-    const int rw = level_.slot >= 20 && w_ >= 15 ? rng_.Int(2, 3) : 2;
-    Room({1, 1, w_ - 2, rw});                    // top side
-    Room({1, h_ - 1 - rw, w_ - 2, h_ - 2});      // bottom side
-    Room({1, rw + 1, rw, h_ - 2 - rw});          // left side
-    Room({w_ - 1 - rw, rw + 1, w_ - 2, h_ - 2 - rw});  // right side
-    // The chamber: inside the block, entered from the top side.
-    const int cx0 = rw + 2, cx1 = w_ - rw - 3, cy0 = rw + 2, cy1 = std::min(h_ - rw - 3, rw + 5);
+    const bool wide = level_.slot >= 20 && w_ >= 15;
+    auto side = [&] { return wide ? rng_.Int(2, 3) : 2; };
+    const int rt = side(), rb = side(), rl = side(), rr = side();
+    // The ring stands in from the map's edges by its own amounts (solid ground outside it).
+    const int inset = wide ? 2 : 1;
+    const int X0 = 1 + rng_.Int(0, inset), X1 = w_ - 2 - rng_.Int(0, inset);
+    const int Y0 = 1 + rng_.Int(0, inset), Y1 = h_ - 2 - rng_.Int(0, inset);
+    ring_ = {X0, Y0, X1, Y1};
+    Room({X0, Y0, X1, Y0 + rt - 1});                          // top side
+    Room({X0, Y1 - rb + 1, X1, Y1});                          // bottom side
+    Room({X0, Y0 + rt, X0 + rl - 1, Y1 - rb});                // left side
+    Room({X1 - rr + 1, Y0 + rt, X1, Y1 - rb});                // right side
+    // The block spans bx0..bx1, by0..by1; the chamber inside it, entered from the top side.
+    const int bx0 = X0 + rl, bx1 = X1 - rr, by0 = Y0 + rt, by1 = Y1 - rb;
+    const int cx0 = bx0 + 1 + (bx1 - bx0 >= 8 ? rng_.Int(0, 2) : 0), cx1 = bx1 - 1 - (bx1 - bx0 >= 8 ? rng_.Int(0, 2) : 0);
+    const int cy0 = by0 + 1, cy1 = std::min(by1 - 1, cy0 + rng_.Int(2, 4));
     Room({cx0, cy0, cx1, cy1});
     const int gx = rng_.Int(cx0, cx1 - 1);
     Open({{gx, cy0 - 1}, {gx + 1, cy0 - 1}});
     finish_ = {rng_.Int(cx0, cx1), cy1};
-    start_ = {w_ / 2, h_ - 2};
+    start_ = {(X0 + X1) / 2 + rng_.Int(-2, 2), Y1};
     // Big rings get a second chamber at the bottom of the block as a side room.
-    if (h_ - rw - 3 - (cy1 + 2) >= 3) {
-      const int sy0 = cy1 + 2, sy1 = h_ - rw - 3;
-      Room({cx0, sy0, cx1, sy1});
-      const int sx = rng_.Int(cx0, cx1 - 1);
+    int low = cy1 + 1;  // the block's rows below the chambers (for the bays)
+    if (by1 - 1 - (cy1 + 2) >= 2) {
+      const int sy1 = by1 - 1, sy0 = std::max(cy1 + 2, sy1 - rng_.Int(2, 5));
+      const int sx0 = bx0 + 1 + rng_.Int(0, 2), sx1 = std::max(sx0 + 3, bx1 - 1 - rng_.Int(0, 2));
+      Room({sx0, sy0, sx1, sy1});
+      const int sx = rng_.Int(sx0, sx1 - 1);
       Open({{sx, sy1 + 1}, {sx + 1, sy1 + 1}});
+      low = sy0 - 1;
+    }
+    // Bays: two-cell nooks cut into the block's sides from the ring, between the chambers.
+    for (int k = 0; k < 2; ++k) {
+      if (low - (cy1 + 2) < 3 || !rng_.Chance(0.7)) continue;
+      const int y = rng_.Int(cy1 + 2, low - 2);
+      const bool left = rng_.Chance(0.5);
+      if (left) Carve({bx0, y, bx0, y + 1});
+      else Carve({bx1, y, bx1, y + 1});
     }
   }
 
-  // Two arms: up the left side, then along the top to the right.
+  // Two arms: up the left side, then along the top to the right. Arm widths, where each arm is
+  // split, how far the long arm stands in from the side and the side room's place and size all
+  // come from the seed.
   void BuildL() {
     // (Three wide where a door guards the side room: a lane its guard can see across.)
-    const int a = (mech_ & kDoor) ? 3 : std::min(5, std::max(3, w_ / 3));
-    const int split = h_ / 2;
-    Room({1, a + 2, a, split});
-    Room({1, split + 2, a, h_ - 2});
-    const int sx = rng_.Int(1, a - 1);
+    const bool door = (mech_ & kDoor) != 0;
+    const int a = door ? 3 : rng_.Int(3, std::clamp(w_ / 3, 3, 5));
+    const int t = door ? rng_.Int(3, 4) : rng_.Int(3, std::clamp(w_ / 3, 3, 5));
+    const int lx = w_ >= 15 ? rng_.Int(1, 3) : 1, ax1 = lx + a - 1;
+    const int split = Within(h_ / 2 + rng_.Int(-3, 3), t + 5, h_ - 6);
+    Room({lx, t + 2, ax1, split});
+    Room({lx, split + 2, ax1, h_ - 2});
+    const int sx = rng_.Int(lx, ax1 - 1);
     Open({{sx, split + 1}, {sx + 1, split + 1}});
-    Room({1, 1, w_ / 2, a});
-    Room({w_ / 2 + 2, 1, w_ - 2, a});
-    const int gy = rng_.Int(1, a - 1);
-    Open({{w_ / 2 + 1, gy}, {w_ / 2 + 1, gy + 1}});
-    const int gx = rng_.Int(1, a - 1);
-    Open({{gx, a + 1}, {gx + 1, a + 1}});
-    start_ = {rng_.Int(1, a), h_ - 2};
-    finish_ = {w_ - 2, rng_.Int(1, a)};
+    const int tx = Within(w_ / 2 + rng_.Int(-3, 3), ax1 + 2, w_ - 6);
+    Room({lx, 1, tx, t});
+    Room({tx + 2, 1, w_ - 2, t});
+    const int gy = rng_.Int(1, t - 1);
+    Open({{tx + 1, gy}, {tx + 1, gy + 1}});
+    const int gx = rng_.Int(lx, ax1 - 1);
+    Open({{gx, t + 1}, {gx + 1, t + 1}});
+    start_ = {rng_.Int(lx, ax1), h_ - 2};
+    finish_ = {w_ - 2, rng_.Int(1, t)};
     // A side room off the long arm holds what the cat must fetch.
-    if (w_ - a - 3 >= 4) {
-      const int y0 = split + 2, y1 = std::min(h_ - 2, y0 + 3);
-      Room({a + 2, y0, w_ - 2, y1});
-      Open({{a + 1, y0}, {a + 1, y0 + 1}});
+    const int sx0 = ax1 + 2, room = w_ - 2 - sx0 + 1;
+    if (room >= 4 && h_ - 2 - (split + 2) >= 2) {
+      const int y0 = split + 2 + rng_.Int(0, std::max(0, h_ - 2 - (split + 2) - 4));
+      const int y1 = std::min(h_ - 2, y0 + rng_.Int(2, 4));
+      const int x1 = w_ - 2 - rng_.Int(0, std::max(0, room - 5));
+      Room({sx0, y0, x1, y1});
+      const int oy = rng_.Int(y0, y1 - 1);
+      Open({{ax1 + 1, oy}, {ax1 + 1, oy + 1}});
     }
   }
 
-  // A centre room with four arms: in at one, out at the opposite, the side arms dead ends.
+  // A centre room with four arms: in at one, out at the opposite, the side arms dead ends. The
+  // centre's size and place, each arm's width, offset and length and the openings' places come
+  // from the seed.
   void BuildPlus() {
-    const int aw = std::max(3, w_ / 4);
-    const int cx0 = (w_ - aw) / 2, cx1 = cx0 + aw - 1;
-    const int cy0 = h_ / 2 - 2, cy1 = h_ / 2 + 2;
-    Room({cx0 - 1, cy0, cx1 + 1, cy1});                                       // centre
-    Room({cx0, 1, cx1, cy0 - 2});                                             // top arm
-    Room({cx0, cy1 + 2, cx1, h_ - 2});                                        // bottom arm
-    Room({1, cy0 + 1, cx0 - 3, cy1 - 1});                                     // left arm
-    Room({cx1 + 3, cy0 + 1, w_ - 2, cy1 - 1});                                // right arm
-    Open({{cx0 + 1, cy0 - 1}, {cx0 + 2, cy0 - 1}});
-    Open({{cx0 + aw / 2 - 1, cy1 + 1}, {cx0 + aw / 2, cy1 + 1}});
-    Open({{cx0 - 2, cy0 + 1}, {cx0 - 2, cy0 + 2}});
-    Open({{cx1 + 2, cy1 - 2}, {cx1 + 2, cy1 - 1}});
-    start_ = {rng_.Int(cx0, cx1), h_ - 2};
-    finish_ = {rng_.Int(cx0, cx1), 1};
+    const int cw = rng_.Int(5, std::clamp(w_ - 8, 5, 9));
+    const int X0 = Within((w_ - cw) / 2 + rng_.Int(-2, 2), 3, w_ - 3 - cw), X1 = X0 + cw - 1;
+    const int ch = rng_.Int(5, 7);
+    const int Y0 = Within(h_ / 2 - ch / 2 + rng_.Int(-3, 3), 5, h_ - 6 - ch), Y1 = Y0 + ch - 1;
+    Room({X0, Y0, X1, Y1});  // centre
+    // The long arms: their own widths, somewhere along the centre's side.
+    auto arm = [&](int y0, int y1, bool top) {
+      const int aw = rng_.Int(3, std::min(cw, 5));
+      const int x0 = rng_.Int(X0, X1 - aw + 1);
+      Room({x0, y0, x0 + aw - 1, y1});
+      const int ox = rng_.Int(x0, x0 + aw - 2);
+      const int wy = top ? Y0 - 1 : Y1 + 1;
+      Open({{ox, wy}, {ox + 1, wy}});
+      return P{x0, x0 + aw - 1};
+    };
+    const P topArm = arm(1, Y0 - 2, true);
+    const P bottomArm = arm(Y1 + 2, h_ - 2, false);
+    // The side arms: dead ends of their own heights and lengths.
+    auto side = [&](bool left) {
+      const int y0 = Y0 + rng_.Int(0, 1), y1 = Y1 - rng_.Int(0, 1);
+      const int len = left ? X0 - 2 : w_ - 3 - X1;
+      const int cut = len >= 5 ? rng_.Int(0, 2) : 0;
+      const int x0 = left ? 1 + cut : X1 + 2, x1 = left ? X0 - 2 : w_ - 2 - cut;
+      if (x1 < x0) return;
+      Room({x0, y0, x1, y1});
+      const int oy = rng_.Int(y0, y1 - 1);
+      const int wx = left ? X0 - 1 : X1 + 1;
+      Open({{wx, oy}, {wx, oy + 1}});
+    };
+    side(true);
+    side(false);
+    start_ = {rng_.Int(bottomArm.first, bottomArm.second), h_ - 2};
+    finish_ = {rng_.Int(topArm.first, topArm.second), 1};
   }
 
-  // One big hall with pillars; the finish in a chamber along the far wall.
+  // One big hall with pillars; the finish in a chamber along the far wall. The pillars' spacing,
+  // shape, offset and stagger come from the seed.
   void BuildPillars() {
-    Room({1, 4, w_ - 2, h_ - 2});
-    for (int y = 6; y < h_ - 3; y += 3)
-      for (int x = 3; x < w_ - 3; x += 3)
-        if (rng_.Chance(0.85)) Set({x, y}, '#'), Set({x, y + 1}, '#');
-    Room({1, 1, w_ - 2, 2});
+    const int ch = rng_.Int(2, 3);
+    Room({1, ch + 2, w_ - 2, h_ - 2});
+    const int sx = rng_.Int(3, 4), sy = rng_.Int(3, 4);
+    // 0: two cells deep, 1: two cells wide, 2: two by two (only where the spacing leaves lanes).
+    const int shape = rng_.Int(0, sx == 4 && sy == 4 ? 2 : 1);
+    const int ox = rng_.Int(2, 1 + sx), oy = ch + 4 + rng_.Int(0, 1);
+    const bool stagger = rng_.Chance(0.4);
+    int row = 0;
+    for (int y = oy; y < h_ - 3; y += sy, ++row)
+      for (int x = ox + (stagger && row % 2 ? sx / 2 : 0); x < w_ - 3; x += sx) {
+        if (!rng_.Chance(0.85)) continue;
+        std::vector<P> cells = {{x, y}};
+        if (shape == 0 || shape == 2) cells.push_back({x, y + 1});
+        if (shape == 1 || shape == 2) cells.push_back({x + 1, y});
+        if (shape == 2) cells.push_back({x + 1, y + 1});
+        for (P c : cells)
+          if (c.first < w_ - 2 && c.second < h_ - 2) Set(c, '#');
+      }
+    Room({1, 1, w_ - 2, ch});
     const int gx = rng_.Int(1, w_ - 3);
-    Open({{gx, 3}, {gx + 1, 3}});
+    Open({{gx, ch + 1}, {gx + 1, ch + 1}});
     start_ = {rng_.Chance(0.5) ? 1 : w_ - 2, h_ - 2};
     finish_ = {gx < w_ / 2 ? w_ - 2 : 1, 1};
   }
@@ -579,44 +675,77 @@ class Generator {
     finish_ = best;
   }
 
-  // A corridor three cells wide with alcoves on both sides to duck into.
+  // A corridor three cells wide with alcoves on both sides to duck into. Where the corridor runs,
+  // where it is split, the alcoves' rhythm and the side room's side, place and size come from the
+  // seed.
   void BuildAlcoves() {
-    const int cx0 = w_ / 2 - 1, cx1 = cx0 + 2;
-    const int split = h_ / 2;
+    const int cx0 = Within(w_ / 2 - 1 + rng_.Int(-3, 3), 2, w_ - 5), cx1 = cx0 + 2;
+    const int split = Within(h_ / 2 + rng_.Int(-3, 3), 5, h_ - 6);
     Room({cx0, 1, cx1, split - 1});
     Room({cx0, split + 1, cx1, h_ - 2});
-    Open({{cx0 + 1, split}, {cx0 + 2, split}});
-    for (int y = 3; y < h_ - 3; y += 4) {
-      const bool left = (y / 4) % 2 == 0;
+    const int sg = cx0 + rng_.Int(0, 1);
+    Open({{sg, split}, {sg + 1, split}});
+    // A side room on the wider side holds what the cat must fetch; its doorway is in the
+    // corridor's wall, so a guard inside can watch the corridor through it.
+    const bool roomLeft = cx0 - 1 >= w_ - 2 - cx1;
+    const int roomDepth = roomLeft ? cx0 - 2 : w_ - 3 - cx1;
+    Rect sideRoom{0, 0, -1, -1};
+    if (roomDepth >= 4) {
+      const int rh = rng_.Int(3, 5);
+      const int y0 = Within(split + rng_.Int(-6, 4), 2, h_ - 3 - rh), y1 = y0 + rh - 1;
+      const int depth = rng_.Int(std::max(4, roomDepth - 3), roomDepth);
+      sideRoom = roomLeft ? Rect{cx0 - 1 - depth, y0, cx0 - 2, y1} : Rect{cx1 + 2, y0, cx1 + 1 + depth, y1};
+      Room(sideRoom);
+      const int oy = rng_.Int(y0, y1 - 1), wx = roomLeft ? cx0 - 1 : cx1 + 1;
+      Open({{wx, oy}, {wx, oy + 1}});
+    }
+    const int step = rng_.Int(3, 5);
+    bool left = rng_.Chance(0.5);
+    for (int y = 2 + rng_.Int(0, 2); y < h_ - 3; y += step) {
+      left = rng_.Chance(0.75) ? !left : left;
       // One cell deep: an officer walking by looks into it unless something hides the cat there.
       const Rect a = left ? Rect{cx0 - 1, y, cx0 - 1, y + 1} : Rect{cx1 + 1, y, cx1 + 1, y + 1};
-      if (a.Has(cx0 + 1, split) || y == split || y + 1 == split) continue;
+      if (y == split || y + 1 == split || y - 1 == split) continue;
+      if (sideRoom.W() > 0 && left == roomLeft && y + 1 >= sideRoom.y0 - 1 && y <= sideRoom.y1 + 1) continue;
       Carve(a);
       alcoves_.push_back(a);
-    }
-    // A side room half way up holds what the cat must fetch.
-    if (cx0 - 4 >= 2) {
-      Room({1, split + 2, cx0 - 4, split + 5});
-      Carve({cx0 - 2, split + 2, cx0 - 1, split + 3});
-      Open({{cx0 - 3, split + 2}, {cx0 - 3, split + 3}});
     }
     start_ = {cx0 + rng_.Int(0, 2), h_ - 2};
     finish_ = {cx0 + rng_.Int(0, 2), 1};
   }
 
-  // Down one arm, across the bottom, up the other: start and finish both at the top.
+  // Down one arm, across the bottom, up the other: start and finish both at the top. Each arm's
+  // width and length, the bottom lane's depth and a split in an arm come from the seed.
   void BuildU() {
-    const int a = std::max(3, (w_ - 3) / 3);
-    Room({1, 1, a, h_ - 6});
-    Room({w_ - 1 - a, 1, w_ - 2, h_ - 6});
-    Room({1, h_ - 4, w_ - 2, h_ - 2});
+    const bool block = (mech_ & kBlock) != 0;
+    const int amax = std::max(3, (w_ - 3) / 3 + 1);
+    const int al = rng_.Int(3, amax), ar = rng_.Int(3, amax);
+    const int bh = block ? rng_.Int(2, 3) : rng_.Int(2, 4);
+    const int wall = h_ - 2 - bh;  // the wall row above the bottom lane
+    const int lt = rng_.Int(1, 2), rt = rng_.Int(1, 2);  // the arms' top rows
+    const Rect left{1, lt, al, wall - 1}, right{w_ - 1 - ar, rt, w_ - 2, wall - 1};
+    // An arm long enough may be split in two by a wall with an opening.
+    auto arm = [&](const Rect& r) {
+      if (r.H() >= 12 && rng_.Chance(0.5)) {
+        const int cy = r.y0 + rng_.Int(4, r.H() - 5);
+        Room({r.x0, r.y0, r.x1, cy - 1});
+        Room({r.x0, cy + 1, r.x1, r.y1});
+        const int ox = rng_.Int(r.x0, r.x1 - 1);
+        Open({{ox, cy}, {ox + 1, cy}});
+      } else {
+        Room(r);
+      }
+    };
+    arm(left);
+    arm(right);
+    Room({1, wall + 1, w_ - 2, h_ - 2});
     // (Where a block is pushed along the bottom, the way up sits at the arm's inner side, leaving
     // room past it for the guard.)
-    const int lx = 1 + rng_.Int(0, a - 2), rx = w_ - 1 - a + ((mech_ & kBlock) ? 0 : rng_.Int(0, a - 2));
-    Open({{lx, h_ - 5}, {lx + 1, h_ - 5}});
-    Open({{rx, h_ - 5}, {rx + 1, h_ - 5}});
-    start_ = {rng_.Int(1, a), 1};
-    finish_ = {rng_.Int(w_ - 1 - a, w_ - 2), 1};
+    const int lx = 1 + rng_.Int(0, al - 2), rx = w_ - 1 - ar + (block ? 0 : rng_.Int(0, ar - 2));
+    Open({{lx, wall}, {lx + 1, wall}});
+    Open({{rx, wall}, {rx + 1, wall}});
+    start_ = {rng_.Int(1, al), lt};
+    finish_ = {rng_.Int(w_ - 1 - ar, w_ - 2), rt};
   }
 
   // ---- openings on the way that the cat cannot go round: where blockers go.
@@ -803,7 +932,11 @@ class Generator {
     s.view = std::min(84, 56 + i / 3);
     s.range = std::min(5.0f, 3.4f + i * 0.025f);
     if (teaching_) s.speed = std::max(1.5f, s.speed - 0.6f), s.range = std::max(2.8f, s.range - 0.8f);
-    if (peak_) s.view = std::min(96, s.view + 12), s.range = std::min(5.6f, s.range + 0.6f), s.wait = std::max(0.5f, s.wait - 0.3f);
+    // A peak's officers see farther and wider, walk faster and wait less: the safe windows are
+    // narrow enough that the most careful plan finds none.
+    if (peak_)
+      s.view = std::min(96, s.view + 12), s.range = std::min(6.0f, s.range + 0.9f), s.wait = std::max(0.5f, s.wait - 0.4f),
+      s.speed = std::min(3.9f, s.speed + 0.3f);
     return s;
   }
 
@@ -882,11 +1015,11 @@ class Generator {
 
   // A loop of four corners around the ring's block.
   bool AddRingLoop(const Style&) {
-    const int a = 1, b = w_ - 3, top = 1, bottom = h_ - 3;
+    const int a = ring_.x0, b = ring_.x1 - 1, top = ring_.y0, bottom = ring_.y1 - 1;
     Officer o{PatrolKind::Loop, b, top, {{a, top, 90}, {b, top, 180}, {b, bottom, 270}, {a, bottom, 0}}, false, 0};
     o.points = {{b, top, 180}, {b, bottom, 270}, {a, bottom, 0}, {a, top, 90}};
     o.x = a, o.y = top;
-    if (!FreeForOfficer({o.x, o.y}) || TooNearStart({o.x, o.y})) return false;
+    if (!FreeForOfficer({o.x, o.y}) || TooNearStart({o.x, o.y}) || !LegsClear(o.points)) return false;
     Reserve(o);
     officers_.push_back(o);
     Set({o.x, o.y}, Letter(officers_.size() - 1));
@@ -983,6 +1116,20 @@ class Generator {
     }
   }
 
+  // No wall (a pillar, a stub) on the straight legs between way points, the last back to the first.
+  bool LegsClear(const std::vector<WayPoint>& pts) const {
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const WayPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+      int x = a.x, y = a.y;
+      while (x != b.x || y != b.y) {
+        x += (b.x > x) - (b.x < x);
+        y += (b.y > y) - (b.y < y);
+        if (!Inside({x, y}) || Get({x, y}) == '#') return false;
+      }
+    }
+    return true;
+  }
+
   bool TooNearStart(P p) const {
     const Style s = OfficerStyle();
     const float dx = static_cast<float>(p.first - start_.first), dy = static_cast<float>(p.second - start_.second);
@@ -995,7 +1142,7 @@ class Generator {
     auto ok = [&](const std::vector<WayPoint>& pts) {
       for (auto& w : pts)
         if (!FreeForOfficer({w.x, w.y}) || TooNearStart({w.x, w.y})) return false;
-      return true;
+      return LegsClear(pts);
     };
     auto add = [&](Officer o) {
       if (!FreeForOfficer({o.x, o.y}) || officers_.size() >= 6) return false;
@@ -1188,7 +1335,7 @@ class Generator {
       const bool rowPair = o.cells[0].second == o.cells[1].second;
       const int nx = rowPair ? 0 : 1, ny = rowPair ? 1 : 0;
       for (int sgn : {1, -1}) {
-        const P& c = o.cells[static_cast<size_t>(rng_.Int(0, 1))];
+        const P c = o.cells[static_cast<size_t>(rng_.Int(0, 1))];
         auto at = [&](int k) { return P{c.first + k * nx * sgn, c.second + k * ny * sgn}; };
         // The guard's side is the far one from the start.
         if (!Inside(at(2)) || !Inside(at(-3)) || d[Idx(at(2))] <= d[Idx(at(-2))]) continue;
@@ -1235,19 +1382,30 @@ class Generator {
     }
   }
 
-  // A belt along the way through a patrolled room: a quick lane past the officer.
+  // Belts along the way: every straight stretch of the route four cells or longer (off the
+  // officers' legs, the openings and the start) becomes a belt running the way the cat goes. A belt
+  // adds its push to the cat's walk, so the level on foot takes clearly longer; the rows beside a
+  // belt stay floor, where the cat can stand and wait.
   void PlaceBelt() {
     const auto path = PathCells("");
-    for (size_t i = path.size() / 4; i + 4 < path.size(); ++i) {
+    auto free = [&](P p) {
+      if (Get(p) != '.' || InOpening(p) || reserved_.count(p) || p == start_ || p == finish_) return false;
+      for (int k = 0; k < 4; ++k)
+        if (std::string("d1").find(Get({p.first + kDx[k], p.second + kDy[k]})) != std::string::npos) return false;
+      return true;
+    };
+    size_t i = 1;
+    while (i + 1 < path.size()) {
       const int dx = path[i + 1].first - path[i].first, dy = path[i + 1].second - path[i].second;
-      bool straight = true;
-      for (size_t j = i; j < i + 4; ++j)
-        straight = straight && path[j + 1].first - path[j].first == dx && path[j + 1].second - path[j].second == dy &&
-                   Get(path[j]) == '.' && !InOpening(path[j]);
-      if (!straight || Get(path[i + 4]) != '.') continue;
-      const char c = dx > 0 ? '>' : dx < 0 ? '<' : dy > 0 ? 'v' : '^';
-      for (size_t j = i; j < i + 4; ++j) Set(path[j], c);
-      return;
+      size_t j = i;
+      while (j + 1 < path.size() && path[j + 1].first - path[j].first == dx && path[j + 1].second - path[j].second == dy &&
+             free(path[j]) && std::abs(dx) + std::abs(dy) == 1)
+        ++j;
+      if (j - i >= 4) {
+        const char c = dx > 0 ? '>' : dx < 0 ? '<' : dy > 0 ? 'v' : '^';
+        for (size_t k = i; k < j; ++k) Set(path[k], c);
+      }
+      i = std::max(j, i + 1);
     }
   }
 
@@ -1255,7 +1413,7 @@ class Generator {
   // comes through: a door stands between a guard in a side room, watching its doorway, and a lane
   // the cat must go along past it. Open, the doorway would let the guard see across the lane. A
   // level where no side room lies on such a lane goes without doors.
-  void PlaceDoors() { PlaceDoorGuard(); }
+  bool PlaceDoors() { return PlaceDoorGuard(); }
 
   bool PlaceDoorGuard() {
     const auto path = PathCells("");
@@ -1286,8 +1444,22 @@ class Generator {
         if (!rooms_[static_cast<size_t>(side)].Has(guard.first, guard.second) || !FreeForOfficer(guard) ||
             reserved_.count(guard) || TooNearStart(guard) || officers_.size() >= 6)
           continue;
-        for (auto cell : o.cells) Set(cell, 'd');
+        // Nothing the cat must fetch behind the door: the guard faces whoever comes through it.
+        const Rect& behind = rooms_[static_cast<size_t>(side)];
+        bool holds = false;
+        for (int y = behind.y0; y <= behind.y1; ++y)
+          for (int x = behind.x0; x <= behind.x1; ++x) holds = holds || std::string("fblk1$P").find(Get({x, y})) != std::string::npos;
+        if (holds) continue;
+        // One door in a one-cell doorway (the other cell walled up), its guard in line with it: a
+        // shut leaf leaves no slit a look could pass through, and the walls beside it block the
+        // slanting ones.
+        for (auto cell : o.cells) Set(cell, cell == c ? 'd' : '#');
+        openings_[oi].cells = {c};
         Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, HeadingOf(-nx * sgn, -ny * sgn)};
+        // Its sight through the open doorway reaches the lane's far side: with the door shut the cat
+        // walks by unseen, without it no cell of the lane beside the doorway is out of sight.
+        const int across = rowPair ? lane.H() : lane.W();
+        g.range = static_cast<float>(2 + across) + 0.8f;
         Reserve(g);
         officers_.push_back(g);
         Set(guard, Letter(officers_.size() - 1));
@@ -1520,6 +1692,7 @@ class Generator {
   std::set<int> busyRooms_;        // rooms whose officers are placed already (no more go in)
   std::vector<unsigned> extras_;  // combined (not taught) mechanics, the first to go when a level does not fit
   std::vector<Rect> alcoves_;
+  Rect ring_{1, 1, 1, 1};  // the ring layout's outer corridor bounds
   Layout layout_ = Layout::Halls;
   int w_ = 0, h_ = 0;
   std::vector<std::string> map_;
