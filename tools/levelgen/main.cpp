@@ -5,7 +5,8 @@
 // --check writes nothing: it compares every source in OUT_DIR with what it would write (the test
 // that the committed levels are the generator's) and exits with 1 when one differs.
 // Every level is built from a layout (stacked halls, zig-zag, ring around a block, L, plus, pillar
-// hall, rooms joined by doors, corridor with alcoves, U), turned or mirrored so that start and
+// hall, rooms joined by doors, corridor with alcoves, U) with its inner structure from the seed
+// (so that two levels of one layout and size differ), turned or mirrored so that start and
 // finish move around, with officers whose kind follows the room they guard (walkers on the long
 // axis, loops round a block, standing guards that turn, spinners, pairs out of step) and the
 // triggers of the level's mechanics placed away from the straight route. Each mechanic goes where
@@ -178,26 +179,38 @@ class Generator {
     if (level_.kind == Kind::Bonus) lo = 0, hi = 1e9;
     double bestMiss = 1e9;
     int failures = 0;
-    for (int tries = 0; tries < 90; ++tries) {
-      if (!TryBuild()) {
-        // A combined mechanic that does not fit this layout goes before the layout does.
-        if (++failures % 8 == 0) {
-          if (!extras_.empty()) mech_ &= ~extras_.back(), extras_.pop_back();
-          else ++layoutShift_;
+    // One round of draws in the current layout, growing or shrinking the map toward the play time.
+    auto draw = [&] {
+      for (int tries = 0; tries < 90; ++tries) {
+        if (!TryBuild()) {
+          // A combined mechanic that does not fit this layout goes before the layout does.
+          if (++failures % 8 == 0) {
+            if (!extras_.empty()) mech_ &= ~extras_.back(), extras_.pop_back();
+            else ++layoutShift_;
+          }
+          continue;
         }
-        continue;
+        const double est = EstimateSeconds();
+        const double miss = est < lo ? lo - est : est > hi ? est - hi : 0;
+        const std::string written = Write();
+        if (miss < bestMiss) {
+          bestMiss = miss;
+          text = written;
+          summary = LayoutName(layout_);
+        }
+        if (miss == 0) break;
+        sizeBias_ += est < lo ? 2 : -2;
+        sizeBias_ = std::clamp(sizeBias_, -8, 10);
       }
-      const double est = EstimateSeconds();
-      const double miss = est < lo ? lo - est : est > hi ? est - hi : 0;
-      const std::string written = Write();
-      if (miss < bestMiss) {
-        bestMiss = miss;
-        text = written;
-        summary = LayoutName(layout_);
-      }
-      if (miss == 0) break;
-      sizeBias_ += est < lo ? 2 : -2;
-      sizeBias_ = std::clamp(sizeBias_, -8, 10);
+    };
+    draw();
+    // A calm teaching level waits little for its officers: where its layout reaches the play time
+    // at no size (a straight corridor), the next layout its slot allows gets its chance too.
+    if (teaching_ && bestMiss > 12) {
+      ++layoutShift_;
+      sizeBias_ = 0;
+      secondLayout_ = true;
+      draw();
     }
     return bestMiss < 1e9;
   }
@@ -271,7 +284,8 @@ class Generator {
     h_ = 14 + grow + rng_.Int(n < 20 ? 0 : -5, 3) + (milestone_ ? 4 : 0) + (level_.kind == Kind::Rescue ? 2 : 0);
     if (n <= 2) w_ = 11 + rng_.Int(0, 2) * (n - 1), h_ = 12 + rng_.Int(0, 3) * (n - 1);
     if (level_.kind == Kind::Bonus) w_ = 15 + rng_.Int(0, 2), h_ = 18 + rng_.Int(0, 4);
-    h_ = std::clamp(h_ + sizeBias_, 12, 30);
+    // (A teaching level on its second layout may grow deeper: its officers make it wait little.)
+    h_ = std::clamp(h_ + sizeBias_, 12, secondLayout_ ? 34 : 30);
     if (sizeBias_ > 4) w_ = std::min(21, w_ + (sizeBias_ - 4) / 2);
     map_.assign(static_cast<size_t>(h_), std::string(static_cast<size_t>(w_), '#'));
 
@@ -1688,6 +1702,7 @@ class Generator {
   int intensity_ = 0;
   bool milestone_ = false, teaching_ = false, pressure_ = false, peak_ = false;
   int layoutShift_ = 0, sizeBias_ = 0;
+  bool secondLayout_ = false;  // a teaching level's second chance in the next layout
   std::vector<Layout> scheduled_;  // the schedule's layouts for this level, the best first
   std::set<int> busyRooms_;        // rooms whose officers are placed already (no more go in)
   std::vector<unsigned> extras_;  // combined (not taught) mechanics, the first to go when a level does not fit
