@@ -391,8 +391,14 @@ std::vector<Warning> Warnings(const LevelSource& src) {
   auto down = [&](float sy) { return std::max(sn - sy * tanHalf * cs, 1e-3f); };
   auto ahead = [&](float sy) { return cs + sy * tanHalf * sn; };
   const float nearPerHeight = ahead(syBottom) / down(syBottom), farPerHeight = ahead(syTop) / down(syTop);
-  const float minX = -0.5f, maxX = static_cast<float>(src.Width()) - 0.5f;
-  const float minZ = -0.5f, maxZ = static_cast<float>(src.Height()) - 0.5f;
+  // The camera frames the floor, which lies under every cell but the empty ones.
+  int col0 = src.Width(), col1 = -1, row0 = src.Height(), row1 = -1;
+  for (int r = 0; r < src.Height(); ++r)
+    for (int c = 0; c < src.Width(); ++c)
+      if (src.At(c, r) != ' ') col0 = std::min(col0, c), col1 = std::max(col1, c), row0 = std::min(row0, r), row1 = std::max(row1, r);
+  if (col1 < 0) return out;
+  const float minX = static_cast<float>(col0) - 0.5f, maxX = static_cast<float>(col1) + 0.5f;
+  const float minZ = static_cast<float>(src.Height() - 1 - row1) - 0.5f, maxZ = static_cast<float>(src.Height() - 1 - row0) + 0.5f;
   float height = kDistance * sn;
   height = std::max(height, ((maxX - minX) * 0.5f + kMargin) * down(syBottom) / (tanHalf * kWidth / kHeight));
   const float depthHeight = (maxZ - minZ + 2 * kMargin) / std::max(farPerHeight - nearPerHeight, 1e-3f);

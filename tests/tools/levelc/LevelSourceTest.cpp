@@ -270,4 +270,18 @@ TEST(LevelSource, WarnsWhenTheFinishStartsHiddenUnderTheTopOfTheScreen) {
   EXPECT_EQ(hidden[0].column, 6);
   EXPECT_NE(hidden[0].problem.find("hidden under the top of the screen"), std::string::npos);
   EXPECT_TRUE(Warnings(Parse("w.lvl", level(8))).empty());
+  // The camera frames the floor: empty cells beside the level widen nothing.
+  auto indented = [&](int rowsBetween) {
+    std::string text = level(rowsBetween), out;
+    const size_t map = text.find("---\n") + 4;
+    out = text.substr(0, map);
+    for (size_t at = map; at < text.size();) {
+      const size_t end = text.find('\n', at);
+      out += std::string(30, ' ') + text.substr(at, end - at + 1);
+      at = end + 1;
+    }
+    return out;
+  };
+  EXPECT_EQ(Warnings(Parse("w.lvl", indented(40))).size(), 1u);
+  EXPECT_TRUE(Warnings(Parse("w.lvl", indented(8))).empty());
 }
