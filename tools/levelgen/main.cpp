@@ -1652,6 +1652,13 @@ class Generator {
         const P p = tx(x, y);
         out.at(static_cast<size_t>(p.second)).at(static_cast<size_t>(p.first)) = c;
       }
+    // Rows left blank above the level are cut off (the way points move up with the map), and so
+    // are those below it.
+    Hollow(out);
+    int top = 0;
+    while (top < static_cast<int>(out.size()) && out[static_cast<size_t>(top)].empty()) ++top;
+    out.erase(out.begin(), out.begin() + top);
+    while (!out.empty() && out.back().empty()) out.pop_back();
     std::ostringstream o;
     o << "scene: " << level_.scene << "\n";
     o << "kind: " << (level_.kind == Kind::Single ? "Single" : level_.kind == Kind::Rescue ? "Rescue" : "Bonus") << "\n";
@@ -1670,7 +1677,7 @@ class Generator {
       o << "patrol " << Letter(i) << ":";
       for (const auto& w : of.points) {
         const P p = tx(w.x, w.y);
-        o << " " << p.first << "," << p.second << "@" << th(w.heading);
+        o << " " << p.first << "," << p.second - top << "@" << th(w.heading);
       }
       // Out of step: the second of a pair waits a little longer at its ends.
       const float wait = s.wait + ((of.kind == PatrolKind::Pair && !of.steady && i > 0 && officers_[i - 1].kind == PatrolKind::Pair) ? 0.7f : 0.0f);
@@ -1693,6 +1700,28 @@ class Generator {
     o << "---\n";
     for (const auto& r : out) o << r << "\n";
     return o.str();
+  }
+
+  // Wall cells that touch no floor, not even at a corner, become nothing: the level stands as its
+  // own shape (an L reads as an L) instead of a slab of wall tops round it, and nothing the cat,
+  // an officer or a look can meet changes.
+  static void Hollow(std::vector<std::string>& map) {
+    const int h = static_cast<int>(map.size());
+    auto solid = [&](int x, int y) {
+      if (y < 0 || y >= h || x < 0 || x >= static_cast<int>(map[static_cast<size_t>(y)].size())) return true;
+      const char c = map[static_cast<size_t>(y)][static_cast<size_t>(x)];
+      return c == '#' || c == ' ';
+    };
+    std::vector<std::string> out = map;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < static_cast<int>(map[static_cast<size_t>(y)].size()); ++x) {
+        bool buried = map[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
+        for (int dy = -1; dy <= 1 && buried; ++dy)
+          for (int dx = -1; dx <= 1 && buried; ++dx) buried = solid(x + dx, y + dy);
+        if (buried) out[static_cast<size_t>(y)][static_cast<size_t>(x)] = ' ';
+      }
+    for (auto& row : out) row.erase(row.find_last_not_of(' ') + 1);
+    map = std::move(out);
   }
 
   Level level_;
