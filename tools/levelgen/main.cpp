@@ -325,6 +325,13 @@ class Generator {
   }
 
   // ---- map helpers
+  // The rooms' indices in an order drawn from the level's seed (a place is tried room by room).
+  std::vector<size_t> ShuffledRooms() {
+    std::vector<size_t> order(rooms_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
+    return order;
+  }
   using P = std::pair<int, int>;
   bool Inside(P p) const { return p.first > 0 && p.second > 0 && p.first < w_ - 1 && p.second < h_ - 1; }
   char Get(P p) const { return map_.at(static_cast<size_t>(p.second)).at(static_cast<size_t>(p.first)); }
@@ -1054,10 +1061,7 @@ class Generator {
   // The item lies before the lane.
   bool PlaceHidingLane() {
     const auto path = PathCells("");
-    std::vector<size_t> order(rooms_.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
-    for (size_t ri : order) {
+    for (size_t ri : ShuffledRooms()) {
       const Rect r = rooms_[ri];
       if (static_cast<int>(ri) == RoomOf(start_) || static_cast<int>(ri) == RoomOf(finish_)) continue;
       const bool horizontal = r.H() <= 3 && r.H() >= 2 && r.W() >= 9;
@@ -1270,10 +1274,7 @@ class Generator {
     const Style style = OfficerStyle();
     const int reach = static_cast<int>(std::ceil(style.range + 1.0f)) + 1;
     const auto path = PathCells("");
-    std::vector<size_t> order(rooms_.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
-    for (size_t ri : order) {
+    for (size_t ri : ShuffledRooms()) {
       const auto lane = LaneThrough(rooms_[ri], path, reach + 1);
       if (!lane) continue;
       const bool horizontal = lane->horizontal;
@@ -1308,10 +1309,7 @@ class Generator {
     constexpr int reach = 6;               // the guard this far into the lane from where the cat enters
     constexpr float guardRange = 3.4f;     // a shot lands about 4.5 cells ahead of the cat
     const auto path = PathCells("");
-    std::vector<size_t> order(rooms_.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
-    for (size_t ri : order) {
+    for (size_t ri : ShuffledRooms()) {
       if (static_cast<int>(ri) == RoomOf(start_)) continue;
       const auto lane = LaneThrough(rooms_[ri], path, reach);
       if (!lane) continue;
@@ -1514,10 +1512,7 @@ class Generator {
   bool PlaceBlockShield() {
     const auto path = PathCells("");
     const Style style = OfficerStyle();
-    std::vector<size_t> order(rooms_.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
-    for (size_t ri : order) {
+    for (size_t ri : ShuffledRooms()) {
       const Rect r = rooms_[ri];
       if (r.H() < 2 || r.H() > 3 || r.W() < 9 || static_cast<int>(ri) == RoomOf(start_) || officers_.size() >= 6) continue;
       bool patrolled = false;  // the guard keeps the lane alone
