@@ -1252,7 +1252,24 @@ class Generator {
     bool horizontal;
     int a0, dir, cross0, cross1;
     P Cell(int along, int cross) const { return horizontal ? P{along, cross} : P{cross, along}; }
+    // The lane's middle cell `reach` cells on from where the cat comes in: where its guard stands.
+    P Guard(int reach) const { return Cell(a0 + dir * reach, (cross0 + cross1) / 2); }
+    // Every cell of the lane between the way in and the guard's row.
+    std::vector<P> Before(int reach) const {
+      std::vector<P> out;
+      for (int a = a0 + dir; a != a0 + dir * reach; a += dir)
+        for (int c = cross0; c <= cross1; ++c) out.push_back(Cell(a, c));
+      return out;
+    }
+    // The heading of a guard facing back along the lane, toward the cat coming up to it.
+    int FacingBack() const { return horizontal ? (dir > 0 ? 270 : 90) : (dir > 0 ? 0 : 180); }
   };
+  // Cells a lane's guard watches over that nothing else holds: floor or a coin, no route or opening.
+  bool Clear(const std::vector<P>& cells) const {
+    bool ok = true;
+    for (const P& c : cells) ok = ok && (Get(c) == '.' || Get(c) == 'o') && !reserved_.count(c) && !InOpening(c);
+    return ok;
+  }
   static std::optional<Lane> LaneThrough(const Rect& r, const std::vector<P>& path, int length) {
     const bool horizontal = r.H() <= 3 && r.H() >= 2 && r.W() >= length + 2;
     const bool vertical = !horizontal && r.W() <= 3 && r.W() >= 2 && r.H() >= length + 2;
@@ -1277,22 +1294,12 @@ class Generator {
     for (size_t ri : ShuffledRooms()) {
       const auto lane = LaneThrough(rooms_[ri], path, reach + 1);
       if (!lane) continue;
-      const bool horizontal = lane->horizontal;
-      const int a0 = lane->a0, dir = lane->dir, cross0 = lane->cross0, cross1 = lane->cross1;
-      auto cell = [&](int a, int c) { return lane->Cell(a, c); };
-      const int ga = a0 + dir * reach;
-      const P guard = cell(ga, (cross0 + cross1) / 2);
-      std::vector<P> stretch;
-      for (int a = a0 + dir; a != ga; a += dir)
-        for (int c = cross0; c <= cross1; ++c) stretch.push_back(cell(a, c));
-      bool ok = Get(guard) == '.' && !reserved_.count(guard) && !InOpening(guard) && !TooNearStart(guard);
-      for (const P& c : stretch) ok = ok && (Get(c) == '.' || Get(c) == 'o') && !reserved_.count(c) && !InOpening(c);
-      if (!ok) continue;
+      const P guard = lane->Guard(reach);
+      const std::vector<P> stretch = lane->Before(reach);
+      if (Get(guard) != '.' || reserved_.count(guard) || InOpening(guard) || TooNearStart(guard) || !Clear(stretch)) continue;
       for (const P& c : stretch) Set(c, 's');
-      // The guard faces back along the lane, toward the cat coming up to it.
-      const int heading = horizontal ? (dir > 0 ? 270 : 90) : (dir > 0 ? 0 : 180);
       if (officers_.size() >= 6) return false;
-      Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, heading};
+      Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, lane->FacingBack()};
       Reserve(g);
       officers_.push_back(g);
       Set(guard, Letter(officers_.size() - 1));
@@ -1313,25 +1320,21 @@ class Generator {
       if (static_cast<int>(ri) == RoomOf(start_)) continue;
       const auto lane = LaneThrough(rooms_[ri], path, reach);
       if (!lane) continue;
-      const bool horizontal = lane->horizontal;
-      const int a0 = lane->a0, dir = lane->dir, cross0 = lane->cross0, cross1 = lane->cross1;
-      auto cell = [&](int a, int c) { return lane->Cell(a, c); };
-      const int ga = a0 + dir * reach;
-      const P guard = cell(ga, (cross0 + cross1) / 2);
-      bool ok = Get(guard) == '.' && !reserved_.count(guard) && !InOpening(guard) && !NextToOpening(guard);
-      for (int a = a0 + dir; a != ga; a += dir)
-        for (int c = cross0; c <= cross1; ++c)
-          ok = ok && (Get(cell(a, c)) == '.' || Get(cell(a, c)) == 'o') && !reserved_.count(cell(a, c)) && !InOpening(cell(a, c));
-      if (!ok || officers_.size() >= 6) continue;
+      const P guard = lane->Guard(reach);
+      if (Get(guard) != '.' || reserved_.count(guard) || InOpening(guard) || NextToOpening(guard) || !Clear(lane->Before(reach)) ||
+          officers_.size() >= 6)
+        continue;
       // The lane is the only way on, and the pickup lies on the start's side of the guard.
       std::vector<std::pair<P, char>> saved;
-      for (int c = cross0; c <= cross1; ++c) saved.push_back({cell(ga, c), Get(cell(ga, c))}), Set(cell(ga, c), 'w');
+      for (int c = lane->cross0; c <= lane->cross1; ++c) {
+        const P p = lane->Cell(lane->a0 + lane->dir * reach, c);
+        saved.push_back({p, Get(p)}), Set(p, 'w');
+      }
       const bool cut = Bfs(start_, "w")[Idx(finish_)] >= kFar;
       const bool placed = cut && PlaceTrigger('k', "w");
       for (auto& [p, ch] : saved) Set(p, ch);
       if (!placed) continue;
-      const int heading = horizontal ? (dir > 0 ? 270 : 90) : (dir > 0 ? 0 : 180);
-      Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, heading, std::min(guardRange, OfficerStyle().range)};
+      Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, lane->FacingBack(), std::min(guardRange, OfficerStyle().range)};
       Reserve(g);
       officers_.push_back(g);
       Set(guard, Letter(officers_.size() - 1));
