@@ -17,7 +17,12 @@
 
 namespace engine {
 
+namespace {
+constexpr int kStreamStretch = 1024;  // frames decoded at a time for a streamed voice
+}  // namespace
+
 AudioMixer::AudioMixer(Runtime& runtime) : runtime_(runtime) {
+  streamScratch_.resize(static_cast<size_t>(kStreamStretch) * AudioClip::kChannels);
   bool wantDevice = !runtime.Headless();
   if (wantDevice) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -82,9 +87,18 @@ AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
 
 AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<AudioClip> clip, float volume, bool loop) {
   if (!clip || clip->Empty()) return 0;
+  // Samples are read, and decoders opened, only for a real device: the silent one only counts time.
+  std::unique_ptr<ClipStream> stream;
+  if (device_ != 0) {
+    if (clip->Streamed())
+      stream = clip->OpenStream();
+    else
+      clip->Prepare();
+  }
   std::lock_guard lock(mutex_);
   const VoiceId id = nextId_++;
-  voices_.push_back({id, std::move(clip), 0, std::max(0.0f, volume), loop});
+  const bool tried = device_ != 0;
+  voices_.push_back({id, std::move(clip), 0, std::max(0.0f, volume), loop, std::move(stream), tried});
   return id;
 }
 
@@ -130,19 +144,62 @@ void AudioMixer::SetMasterVolume(float v) {
   master_ = std::max(0.0f, v);
 }
 
+void AudioMixer::AddSamples(float* dst, const int16_t* src, int frames, int channels, float gain) {
+  if (channels == 1) {
+    for (int i = 0; i < frames; ++i) {
+      const float s = static_cast<float>(src[i]) * gain;
+      dst[2 * i] += s;
+      dst[2 * i + 1] += s;
+    }
+  } else {
+    for (int i = 0; i < frames * 2; ++i) dst[i] += static_cast<float>(src[i]) * gain;
+  }
+}
+
+void AudioMixer::MixStream(Voice& v, float* out, int frames, float gain) {
+  const int64_t length = v.clip->Frames();
+  int written = 0;
+  while (written < frames && v.position < length) {
+    const int want = static_cast<int>(std::min<int64_t>({frames - written, length - v.position, kStreamStretch}));
+    const int got = v.stream ? v.stream->Read(streamScratch_.data(), want) : 0;
+    if (got > 0) {
+      AddSamples(out + static_cast<size_t>(written) * AudioClip::kChannels, streamScratch_.data(), got,
+                 v.stream->Channels(), gain);
+    }
+    // A decoder that stops short (a damaged file) plays the rest of its length as silence.
+    const int moved = got > 0 ? got : want;
+    written += moved;
+    v.position += moved;
+    if (v.position >= length && v.loop) {
+      v.position = 0;
+      if (v.stream && !v.stream->Rewind()) v.stream.reset();
+    }
+  }
+}
+
 void AudioMixer::Mix(float* out, int frames) {
   std::memset(out, 0, sizeof(float) * static_cast<size_t>(std::max(0, frames)) * AudioClip::kChannels);
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_) {
-    const std::vector<int16_t>& samples = v.clip->Pcm();
-    const int64_t length = v.clip->Frames();
     const float gain = v.volume * master_ * AudioClip::kSampleScale;
+    if (v.clip->Streamed()) {
+      // Voices started on the silent device open their decoder when someone mixes them (tests).
+      if (!v.stream && !v.streamTried) v.stream = v.clip->OpenStream();
+      v.streamTried = true;
+      MixStream(v, out, frames, gain);
+      continue;
+    }
+    if (!v.clip->Prepared()) v.clip->Prepare();
+    const std::vector<int16_t>& samples = v.clip->Pcm();
+    const int channels = v.clip->Channels();
+    const int64_t length = v.clip->Frames();
     int written = 0;
     while (written < frames && v.position < length) {
       const int n = static_cast<int>(std::min<int64_t>(frames - written, length - v.position));
-      const int16_t* src = samples.data() + v.position * AudioClip::kChannels;
-      float* dst = out + static_cast<size_t>(written) * AudioClip::kChannels;
-      for (int i = 0; i < n * AudioClip::kChannels; ++i) dst[i] += static_cast<float>(src[i]) * gain;
+      // A clip whose samples could not be read plays as silence of its length.
+      if (static_cast<int64_t>(samples.size()) >= length * channels)
+        AddSamples(out + static_cast<size_t>(written) * AudioClip::kChannels,
+                   samples.data() + v.position * channels, n, channels, gain);
       written += n;
       v.position += n;
       if (v.position >= length && v.loop) v.position = 0;

@@ -16,6 +16,7 @@
 namespace engine {
 
 class AudioClip;
+class ClipStream;
 
 class AudioMixer : public Service {
  public:
@@ -60,7 +61,12 @@ class AudioMixer : public Service {
     int64_t position;  // frames
     float volume;
     bool loop;
+    std::unique_ptr<ClipStream> stream;  // a streamed clip's decoder (real device only)
+    bool streamTried = false;            // its opening was tried (it is tried once)
   };
+  // Adds `frames` frames of a voice's samples (mono or stereo) into the stereo mix.
+  static void AddSamples(float* dst, const int16_t* src, int frames, int channels, float gain);
+  void MixStream(Voice& v, float* out, int frames, float gain);
   static void Callback(void* self, uint8_t* stream, int bytes);
   const Voice* Find(VoiceId id) const;
   Voice* Find(VoiceId id);
@@ -78,6 +84,7 @@ class AudioMixer : public Service {
   VoiceId nextId_ = 1;
 
   std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
+  std::vector<int16_t> streamScratch_;  // one stretch of a streamed voice, decoded in the callback
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // AudioTypes: AudioSource as scene and template files name it.
 //
-//   {"type": "AudioSource", "clip": "Sounds/theme.wav", "loop": true, "volume": 0.6,
+//   {"type": "AudioSource", "clip": "Sounds/theme.ogg", "loop": true, "volume": 0.6,
 //    "playOnAwake": true}
 // "playOnEnable" is accepted as another name of "playOnAwake".
 #include "engine/audio/AudioTypes.h"

@@ -287,3 +287,63 @@ TEST(AudioDevice, NoDeviceFallsBackToTheSilentOneWithOneInfoLine) {
   rt.StepFrames(1);
   EXPECT_FALSE(s->IsPlaying());
 }
+
+TEST_F(Audio, AWavInTheMixersFormatIsReadOnlyWhenItFirstPlaysOnADevice) {
+  // 44.1 kHz mono 16-bit: the header is read at load, the samples when a device plays it; the
+  // silent device never reads them, and mixing plays mono on both sides.
+  WriteWav((dir_ / "Sounds/native.wav").string(), 44100, 1, 0.25, 4000);
+  AudioMixer& mixer = rt_->GetService<AudioMixer>();
+  auto clip = mixer.LoadClip("Sounds/native.wav");
+  ASSERT_FALSE(clip->Empty());
+  EXPECT_EQ(clip->Channels(), 1);
+  EXPECT_EQ(clip->Frames(), 11025);
+  EXPECT_FALSE(clip->Prepared());
+  AudioSource& s = Source("Sounds/native.wav");
+  s.Play();
+  rt_->StepFrames(5);
+  EXPECT_TRUE(s.IsPlaying());
+  EXPECT_FALSE(clip->Prepared()) << "the silent device decoded a clip";
+  std::vector<float> out(2 * 16);
+  mixer.Mix(out.data(), 16);  // what the device's callback does
+  EXPECT_TRUE(clip->Prepared());
+  EXPECT_NEAR(out[0], 4000.0f / 32768.0f, 1e-6f);
+  EXPECT_EQ(out[0], out[1]);
+}
+
+TEST_F(Audio, TheMusicStreamsThroughAFixedArenaAndLoopsWithoutEnd) {
+  // The game's theme (Ogg Vorbis) played for more than its whole length through the mix: the
+  // clip never holds its samples, the voice's decoder stays inside its fixed arena, the loop goes
+  // on past the end, and what comes out is music, not silence.
+  RuntimeOptions o;
+  o.assetsDir = TIPTOE_ASSETS_DIR;
+  o.headless = true;
+  Runtime rt(o);
+  AudioMixer& mixer = rt.GetService<AudioMixer>();
+  auto theme = mixer.LoadClip("Sounds/theme.ogg");
+  ASSERT_FALSE(theme->Empty());
+  ASSERT_TRUE(theme->Streamed());
+  const auto voice = mixer.Play(theme, 1.0f, true);
+  std::vector<float> out(2 * 1024);
+  double energy = 0;
+  const int buffers = theme->Frames() / 1024 + 50;
+  for (int b = 0; b < buffers; ++b) {
+    mixer.Mix(out.data(), 1024);
+    for (float s : out) energy += static_cast<double>(s) * s;
+  }
+  EXPECT_TRUE(mixer.IsPlaying(voice));
+  EXPECT_NEAR(mixer.PlaybackTime(voice), (static_cast<double>(buffers) * 1024 - theme->Frames()) / 44100.0, 1e-6);
+  EXPECT_TRUE(theme->Pcm().empty());
+  auto stream = theme->OpenStream();
+  ASSERT_TRUE(stream);
+  EXPECT_LE(stream->ArenaUsed(), ClipStream::kArenaBytes);
+  EXPECT_LE(stream->MemoryBytes(), 300u * 1024);
+  EXPECT_GT(energy / (buffers * 2048.0), 1e-4);
+}
+
+TEST_F(Audio, ADamagedMusicFileIsAnEmptyClipWithOneWarning) {
+  std::ofstream(dir_ / "Sounds/broken.ogg") << "OggS but not really";
+  LogCapture log;
+  auto clip = rt_->GetService<AudioMixer>().LoadClip("Sounds/broken.ogg");
+  EXPECT_TRUE(clip->Empty());
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
