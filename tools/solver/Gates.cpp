@@ -1,6 +1,12 @@
-// Gates: mechanics found in a source, the source without one, and the police-blind plan.
+// Gates: mechanics found in a source, the source without one, the police-blind routes, floors
+// compared and patrols counted.
 #include "Gates.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,6 +69,8 @@ std::vector<MechanicUse> MechanicsOf(const std::string& sourceText) {
       {"doors", "d"},
       // A cabinet is solid and stands on the walls' layer: it bars the way and hides what is behind.
       {"cabinets", "c"},
+      // A turret's shots stun the officers they hit (and catch the cat in their way).
+      {"turret", "t"},
       // A hidden room only takes its roof off while the cat is inside: nothing a player or an
       // officer meets.
       {"hidden rooms", "r", '.', true},
@@ -120,7 +128,11 @@ std::string PatrolKindsOf(const std::string& sourceText) {
   return out.empty() ? "-" : out;
 }
 
-LevelOutcome IgnorePoliceOutcome(const std::string& sourcePath, const std::string& assetsDir, std::string* note) {
+PoliceCheck CheckIgnoringPolice(const std::string& sourcePath, const std::string& assetsDir, double maxWait,
+                                double waitStep) {
+  PoliceCheck check;
+  check.maxWait = maxWait;
+  check.waits = waitStep > 0 ? static_cast<int>(std::floor(maxWait / waitStep + 1e-6)) + 1 : 1;
   std::ifstream in(sourcePath, std::ios::binary);
   std::stringstream buf;
   buf << in.rdbuf();
@@ -128,28 +140,205 @@ LevelOutcome IgnorePoliceOutcome(const std::string& sourcePath, const std::strin
   try {
     source = levelc::Parse(sourcePath, buf.str());
   } catch (const levelc::SourceError& e) {
-    if (note) *note = e.what();
-    return LevelOutcome::Playing;
+    check.note = e.what();
+    return check;
   }
-  Probe probe = RunProbe(source.scene, assetsDir, 150 * 60);
+  const Probe probe = RunProbe(source.scene, assetsDir, 150 * 60);
   if (!probe.loaded) {
-    if (note) *note = "the scene does not load";
-    return LevelOutcome::Playing;
+    check.note = "the scene does not load";
+    return check;
   }
-  // Officers that see nothing: only their bodies (and turret shots) stay in the way.
-  for (auto& frame : probe.cones)
-    for (auto& cone : frame) cone.radius = 0, cone.halfAngle = 0;
   const LevelGrid grid(source, probe.catSpeed);
   const Planner planner(grid);
-  const DangerMap danger(grid, probe, Caution{0, 0, 0, 0, 0});
-  const std::optional<Plan> plan = planner.Solve(danger);
-  if (!plan) {
-    if (note) *note = "no route even ignoring the officers";
-    return LevelOutcome::Playing;
+  // Officers that see nothing: only their bodies (and turret shots) stay in the way.
+  Probe blind = probe;
+  for (auto& frame : blind.cones)
+    for (auto& cone : frame) cone.radius = 0, cone.halfAngle = 0;
+  // No officers at all: the shortest way, turret shots aside.
+  Probe absent = probe;
+  for (auto& frame : absent.cones)
+    for (auto& cone : frame) cone.active = false;
+  struct Route {
+    const char* name;
+    DangerMap danger;
+  };
+  const Route routes[] = {
+      {"keeping clear of the officers", DangerMap(grid, blind, Caution{0, 0, 0, 0, 0})},
+      {"officers ignored", DangerMap(grid, absent, Caution{0, 0, 0, 0, 0})},
+  };
+  check.plans = static_cast<int>(std::size(routes));
+  bool anyRoute = false;
+  check.outcome = LevelOutcome::Lost;
+  for (int w = 0; w < check.waits; ++w) {
+    const double wait = w * waitStep;
+    const int waitTicks = static_cast<int>(std::lround(wait / kTickSeconds));
+    for (const Route& route : routes) {
+      // The cat holds still on its start until the wait is over, then goes.
+      DangerMap danger = route.danger;
+      if (waitTicks > 0)
+        for (int cell = 0; cell < grid.Cells(); ++cell)
+          if (cell != grid.CatCell()) danger.Forbid(cell, 0, waitTicks - 1);
+      const std::optional<Plan> plan = planner.Solve(danger);
+      if (!plan) continue;
+      anyRoute = true;
+      const Execution ex = Execute(grid, *plan, assetsDir);
+      const bool petsOk = !grid.Rescue() || ex.pets >= 3;
+      check.note = ex.stuck ? "stuck" : ex.report;
+      if (ex.outcome == LevelOutcome::Won && petsOk) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s, after %.2f s", route.name, wait);
+        check.winner = line;
+        check.outcome = LevelOutcome::Won;
+        return check;
+      }
+    }
   }
-  const Execution ex = Execute(grid, *plan, assetsDir);
-  if (note) *note = ex.stuck ? "stuck" : ex.report;
-  return ex.outcome;
+  if (!anyRoute) {
+    check.outcome = LevelOutcome::Playing;
+    check.note = "no route even ignoring the officers";
+  }
+  return check;
+}
+
+Cells FloorOf(const std::string& sourceText) {
+  const Split s = SplitSource(sourceText);
+  Cells out;
+  for (size_t y = 0; y < s.map.size(); ++y)
+    for (size_t x = 0; x < s.map[y].size(); ++x)
+      if (s.map[y][x] != '#' && s.map[y][x] != ' ') out.push_back({static_cast<int>(x), static_cast<int>(y)});
+  return out;
+}
+
+double FloorSimilarity(const Cells& a, const Cells& b, int shift) {
+  if (a.empty() || b.empty()) return 0;
+  // Both floors moved so that their bounding boxes start at 0,0; the first as a bitmap.
+  auto normalised = [](Cells c) {
+    int x0 = c.front().first, y0 = c.front().second;
+    for (const auto& [x, y] : c) x0 = std::min(x0, x), y0 = std::min(y0, y);
+    for (auto& [x, y] : c) x -= x0, y -= y0;
+    return c;
+  };
+  const Cells first = normalised(a);
+  int w = 0, h = 0;
+  for (const auto& [x, y] : first) w = std::max(w, x + 1), h = std::max(h, y + 1);
+  std::vector<char> floor(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  for (const auto& [x, y] : first) floor.at(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) = 1;
+  int best = 0;
+  for (int way = 0; way < 8; ++way) {
+    Cells turned = b;
+    for (auto& [x, y] : turned) {
+      if (way & 4) std::swap(x, y);
+      if (way & 1) x = -x;
+      if (way & 2) y = -y;
+    }
+    turned = normalised(turned);
+    for (int dy = -shift; dy <= shift; ++dy)
+      for (int dx = -shift; dx <= shift; ++dx) {
+        int both = 0;
+        for (const auto& [x, y] : turned) {
+          const int fx = x + dx, fy = y + dy;
+          if (fx >= 0 && fy >= 0 && fx < w && fy < h)
+            both += floor[static_cast<size_t>(fy) * static_cast<size_t>(w) + static_cast<size_t>(fx)];
+        }
+        best = std::max(best, both);
+      }
+  }
+  return static_cast<double>(best) / static_cast<double>(std::max(a.size(), b.size()));
+}
+
+std::vector<std::string> PatrolsOf(const std::string& sourceText) {
+  std::vector<std::string> out;
+  for (const auto& line : SplitSource(sourceText).header)
+    if (line.rfind("; officer ", 0) == 0) {
+      const auto colon = line.find(':');
+      if (colon != std::string::npos) out.push_back(Trim(line.substr(colon + 1)));
+    }
+  return out;
+}
+
+bool PlainWalk(const std::string& patrolKind) { return patrolKind == "walker"; }
+
+FloorReview ReviewFloors(std::vector<LevelFloor> all, double limit, double reach) {
+  std::stable_sort(all.begin(), all.end(), [](const LevelFloor& x, const LevelFloor& y) { return x.at < y.at; });
+  FloorReview review;
+  for (const LevelFloor& f : all) review.levels[f.scene];
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size() && all[j].at - all[i].at <= reach; ++j) {
+      const double share = FloorSimilarity(all[i].cells, all[j].cells);
+      if (share > review.share) review.share = share, review.a = all[i].scene, review.b = all[j].scene;
+      for (const auto& [self, other] : {std::pair{&all[i], &all[j]}, std::pair{&all[j], &all[i]}}) {
+        FloorVerdict& v = review.levels[self->scene];
+        if (share > v.share) v.share = share, v.nearest = other->scene;
+      }
+      if (share > limit) {
+        ++review.pairs;
+        review.levels[all[j].scene].repeats = true;
+      }
+    }
+  std::vector<const LevelFloor*> runs;
+  for (const LevelFloor& f : all)
+    if (f.inRuns) runs.push_back(&f);
+  for (size_t i = 2; i < runs.size(); ++i)
+    if (runs[i]->layout == runs[i - 1]->layout && runs[i]->layout == runs[i - 2]->layout && runs[i]->layout != "hand-made") {
+      ++review.runs;
+      review.levels[runs[i]->scene].layoutRun = true;
+    }
+  return review;
+}
+
+MechanicsVerdict CheckMechanics(const std::string& sourcePath, const std::string& assetsDir, double ownSeconds,
+                                int attempts) {
+  std::ifstream in(sourcePath, std::ios::binary);
+  std::stringstream buf;
+  buf << in.rdbuf();
+  const std::string text = buf.str();
+  const auto mechanics = MechanicsOf(text);
+  MechanicsVerdict out;
+  if (!mechanics.empty()) out.required.clear();
+  const fs::path scratch = fs::temp_directory_path() / ("tiptoe-gates-" + std::to_string(getpid()));
+  VariantAssets variant(assetsDir, scratch.string());
+  for (const auto& m : mechanics) {
+    std::string path, problem, verdict;
+    bool needed = false;
+    if (m.scenery) {
+      out.required += (out.required.empty() ? "" : "; ") + m.name + " scenery, no rule";
+      continue;
+    }
+    if (!variant.Write(WithoutMechanic(text, m), &path, &problem)) {
+      verdict = "does not build without it";
+      needed = true;
+    } else {
+      // The variant gets the same attempts as the level's own solve: a route found only at the
+      // last of them still tells that the mechanic is not needed.
+      SolveOptions options;
+      options.assetsDir = variant.Dir();
+      options.maxAttempts = attempts;
+      const SolveResult r = SolveLevel(path, options);
+      char line[160];
+      const std::string cautions = r.boldest == r.careful ? "caution " + std::to_string(r.careful)
+                                   : "cautions " + std::to_string(r.careful) + "-" + std::to_string(r.boldest);
+      if (!r.won) {
+        // (A solve stops before its last attempt when no route is left at any caution.)
+        std::snprintf(line, sizeof line, "lost (%d of %d attempts, %s)", r.attempts, attempts, cautions.c_str());
+        verdict = line;
+        needed = true;
+      } else {
+        const double slower = ownSeconds > 0 ? (r.seconds / ownSeconds - 1) * 100 : 0;
+        std::snprintf(line, sizeof line, "%+.0f %% (won at attempt %d of %d, %s)", slower, r.attempts, attempts,
+                      cautions.c_str());
+        verdict = line;
+        needed = slower >= 25;
+        if (!needed) verdict += " not needed";
+      }
+    }
+    out.required += (out.required.empty() ? "" : "; ") + m.name + " " + verdict;
+    out.allNeeded = out.allNeeded && needed;
+    if (needed) {
+      out.needed += (out.needed.empty() ? "" : ", ") + m.name;
+      ++out.neededCount;
+    }
+  }
+  return out;
 }
 
 VariantAssets::VariantAssets(const std::string& assets, const std::string& scratch) {

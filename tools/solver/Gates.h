@@ -1,8 +1,10 @@
 // Gates: the checks a level must pass to be kept: every mechanic in it is needed (the level without
-// it is lost or clearly slower), the officers matter (a route that ignores their sight is caught),
-// and the facts the level statistics report about it (layout, patrol kinds).
+// it is lost or clearly slower), the officers matter (routes that ignore their sight are caught,
+// whenever they start), no level near it in the game has nearly the same floor, and the facts the
+// level statistics report about it (layout, patrol kinds).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,8 @@ struct MechanicUse {
 };
 
 // The cat's mechanics a level holds (food, hiding item, buttons, safe area, teleport, belts, cannon,
-// pushable blocks, doors, cabinets) and its scenery (hidden rooms).
+// pushable blocks, doors, cabinets, turrets, whose shots stun the officers they hit) and its
+// scenery (hidden rooms).
 std::vector<MechanicUse> MechanicsOf(const std::string& sourceText);
 
 // The source text without the mechanic: its characters become floor (a block's rail stays, without
@@ -35,10 +38,71 @@ std::string PatrolKindsOf(const std::string& sourceText);
 // carries the mark "(peak)" (a teaching level never does, whatever its slot).
 bool MarkedPeak(const std::string& sourceText);
 
-// How a plan ends that keeps clear of the officers' bodies and of turret shots but ignores what
-// they see: Lost when the police (or anything else) catch the cat, Won when the level does not
-// need the officers to be watched. `note` tells why when no such plan exists.
-LevelOutcome IgnorePoliceOutcome(const std::string& sourcePath, const std::string& assetsDir, std::string* note);
+// Routes that ignore what the officers see, each started at once and after every wait of
+// `waitStep` seconds up to `maxWait`, played in the real game: one that keeps clear of their bodies
+// (and of turret shots) and waits where one stands in the way, and one that walks the shortest way
+// through the pets and triggers as if no officer were there. The level needs its officers watched
+// only when every one of them is caught (or ends otherwise short of the finish).
+struct PoliceCheck {
+  LevelOutcome outcome = LevelOutcome::Playing;  // Lost: every route fails; Won: one wins; Playing: no route at all
+  int plans = 0;      // routes tried
+  int waits = 0;      // starts tried for each route
+  double maxWait = 0;
+  std::string winner;  // the route and wait that won, when one did
+  std::string note;    // why there is no route, or how the last route ended
+};
+PoliceCheck CheckIgnoringPolice(const std::string& sourcePath, const std::string& assetsDir, double maxWait = 10,
+                                double waitStep = 0.25);
+
+// The floor of a level (every map cell but walls and empty ones), as cells.
+using Cells = std::vector<std::pair<int, int>>;
+Cells FloorOf(const std::string& sourceText);
+// The largest share of floor cells two levels have in common (of the larger floor), the second
+// laid on the first turned, mirrored or both (eight ways) and shifted up to `shift` cells each way
+// from where their floors' corners meet.
+double FloorSimilarity(const Cells& a, const Cells& b, int shift = 5);
+
+// Floors of the levels in the order they are played, compared: each level learns the level played
+// within `reach` before or after it whose floor it shares most of, and how much; the later of two
+// sharing more than `limit` repeats the other. A level that is the third of one layout in a row
+// (among the levels that count for runs) is in a run.
+struct LevelFloor {
+  std::string scene, layout;
+  double at;  // where the flow plays it
+  Cells cells;
+  bool inRuns = true;
+};
+struct FloorVerdict {
+  std::string nearest = "-";
+  double share = 0;
+  bool repeats = false, layoutRun = false;
+};
+struct FloorReview {
+  std::map<std::string, FloorVerdict> levels;  // by scene
+  double share = 0;                            // the largest share of any two, and which
+  std::string a, b;
+  int pairs = 0;  // pairs within reach sharing more than the limit
+  int runs = 0;   // levels in a run
+};
+FloorReview ReviewFloors(std::vector<LevelFloor> levels, double limit = 0.70, double reach = 10);
+
+// Each of the cat's mechanics in a level solved again without it, with the level's own attempts: a
+// mechanic is needed when the level is then lost or at least 25 % slower than `ownSeconds`.
+struct MechanicsVerdict {
+  std::string required = "-";  // "name verdict; ..." (the verdict names attempts and cautions)
+  std::string needed;          // the needed ones, "a, b"
+  int neededCount = 0;
+  bool allNeeded = true;
+};
+MechanicsVerdict CheckMechanics(const std::string& sourcePath, const std::string& assetsDir, double ownSeconds,
+                                int attempts);
+
+// The patrol kind of each officer, from the generator's comments ("; officer A: loop").
+std::vector<std::string> PatrolsOf(const std::string& sourceText);
+// Whether an officer of that kind walks back and forth between two points on a level's long axis
+// (the plain walker); every other kind (loops, turners, pairs, vertical routes, standing guards,
+// spinners) asks for more than waiting for its back.
+bool PlainWalk(const std::string& patrolKind);
 
 // A folder that stands in for the assets folder with one scene replaced: every entry of `assets`
 // linked, and Scenes/<scene>.json written from the source text. Removed with the object.

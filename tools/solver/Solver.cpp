@@ -98,9 +98,12 @@ SolveResult SolveLevel(const std::string& sourcePath, const SolveOptions& option
 
   std::vector<Forbidden> learned;
   int caution = kCautionLevels - 1;
+  result.careful = result.boldest = caution;
   int failuresAtCaution = 0;
   for (int attempt = 1; attempt <= options.maxAttempts; ++attempt) {
     result.attempts = attempt;
+    result.careful = std::max(result.careful, caution);
+    result.boldest = std::min(result.boldest, caution);
     DangerMap danger(grid, probe, kCautions[caution]);
     for (const Forbidden& f : learned) danger.Forbid(f.cell, f.from, f.to);
     std::optional<Plan> plan = planner.Solve(danger, stops);

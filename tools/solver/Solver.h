@@ -28,6 +28,7 @@ struct SolveResult {
   LevelCensus census;
   int coins = 0;       // coins the winning run picked up
   int caution = 0;     // how careful the winning plan was (0 bold to 3 careful)
+  int careful = 3, boldest = 3;  // the cautions the attempts were planned at, from the first to the last
   std::string problem; // why it was not solved
 };
 

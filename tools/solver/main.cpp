@@ -3,12 +3,15 @@
 //   solver [--levels DIR] [--assets DIR] [--jobs N] [--force] [--gates] [--stats FILE] [-v] [LEVEL...]
 //
 // --gates solves every named level afresh and checks it as a level worth keeping: each of the cat's
-// mechanics in it is needed (without it the level is lost or at least 25 % slower), a route that
-// ignores the officers' sight is caught (from Level 4, bonus levels excepted), the play time fits
-// (at least 15 s from Level 10, 20 to 45 s from Level 30), and from Level 30 on at least 30 % of the
-// levels need a bolder plan than the most careful one. It prints a line per level as it finishes,
-// writes the verdicts into STATS.md, reports the largest wall overlap of two levels played within
-// 20 of each other, and exits with 1 when a gate fails.
+// mechanics in it is needed (without it, solved with the level's own attempts, the level is lost or
+// at least 25 % slower), routes that ignore the officers' sight are caught (from Level 4, bonus
+// levels excepted; from Level 10 and in rescue levels also when they start after any wait up to
+// 10 s), the play time fits (15 to 60 s from Level 10, 20 to 45 s from Level 30), no level played
+// within 10 of it shares more than 70 % of its floor, no layout comes three times in a row, and from
+// Level 30 on at least 30 % of the levels need a bolder plan than the most careful one. It prints a
+// line per level as it finishes, writes the verdicts and the goals over the whole game (police,
+// mechanics needed, turrets, comebacks, combinations, patrol kinds, near copies) into STATS.md, and
+// exits with 1 when a gate fails or a goal is not met.
 //
 // LEVEL is a scene name ("Level 12") or a source file; by default every *.lvl in the levels folder.
 // A level whose track still wins is only replayed; the others (all with --force) are solved and get
@@ -22,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -58,7 +62,16 @@ struct Row {
   std::string layout = "-", patrols = "-", required = "-", police = "-";
   bool gated = false, needsHold = true, policeHolds = true;
   bool peak = false;  // drawn as a peak of the difficulty's sawtooth (its source says "(peak)")
-  std::string wallsLike;  // an earlier level (within 20) whose walls this one repeats
+  std::string policeTried = "-";  // the routes and starts the police gate played
+  std::string needed;             // the mechanics the level is lost or clearly slower without
+  int neededCount = 0;
+  int walkers = 0, patrolOfficers = 0;  // officers walking between two points, of all the generator named
+  bool teaching = false;                // drawn to teach one new thing ("(teaching)")
+  // Filled in once every level is read: the level played within 10 before or after it whose floor
+  // it shares most of, and how much; and a third level of one layout in a row.
+  std::string nearest = "-";
+  double similarity = 0;
+  bool floorRepeats = false, layoutRun = false;
 };
 
 std::string Field(const std::string& s) {
@@ -74,7 +87,8 @@ void WriteRow(const std::string& path, const Row& r) {
     << "\t" << r.coins << "\t" << r.attempts << "\t" << r.seconds << "\t" << r.waiting << "\t" << r.safeStart << "\t"
     << r.caution << "\t" << Field(r.problem) << "\t" << Field(r.layout) << "\t" << Field(r.patrols) << "\t"
     << Field(r.required) << "\t" << Field(r.police) << "\t" << r.gated << "\t" << r.needsHold << "\t" << r.policeHolds
-    << "\t" << r.peak << "\n";
+    << "\t" << r.peak << "\t" << Field(r.policeTried) << "\t" << Field(r.needed) << "\t" << r.neededCount << "\t"
+    << r.walkers << "\t" << r.patrolOfficers << "\t" << r.teaching << "\n";
 }
 
 bool ReadRow(const std::string& path, Row& r) {
@@ -109,6 +123,14 @@ bool ReadRow(const std::string& path, Row& r) {
     r.policeHolds = f[19] == "1";
   }
   r.peak = f.size() > 20 && f[20] == "1";
+  if (f.size() >= 27) {
+    r.policeTried = f[21];
+    r.needed = f[22];
+    r.neededCount = std::stoi(f[23]);
+    r.walkers = std::stoi(f[24]);
+    r.patrolOfficers = std::stoi(f[25]);
+    r.teaching = f[26] == "1";
+  }
   return true;
 }
 
@@ -157,46 +179,6 @@ std::string ReadText(const fs::path& path) {
   return buf.str();
 }
 
-// Each of the cat's mechanics in the level: solved again without it.
-void CheckMechanics(const std::string& source, const std::string& assets, Row& row) {
-  const std::string text = ReadText(source);
-  const auto mechanics = solver::MechanicsOf(text);
-  row.required = mechanics.empty() ? "-" : "";
-  row.needsHold = true;
-  const fs::path scratch = fs::temp_directory_path() / ("tiptoe-gates-" + std::to_string(getpid()));
-  solver::VariantAssets variant(assets, scratch.string());
-  for (const auto& m : mechanics) {
-    std::string path, problem, verdict;
-    bool needed = false;
-    if (m.scenery) {
-      row.required += (row.required.empty() ? "" : "; ") + m.name + " scenery, no rule";
-      continue;
-    }
-    if (!variant.Write(solver::WithoutMechanic(text, m), &path, &problem)) {
-      verdict = "does not build without it";
-      needed = true;
-    } else {
-      solver::SolveOptions options;
-      options.assetsDir = variant.Dir();
-      options.maxAttempts = 12;
-      const solver::SolveResult r = solver::SolveLevel(path, options);
-      char buf[64];
-      if (!r.won) {
-        verdict = "lost";
-        needed = true;
-      } else {
-        const double slower = row.seconds > 0 ? (r.seconds / row.seconds - 1) * 100 : 0;
-        std::snprintf(buf, sizeof buf, "%+.0f %%", slower);
-        verdict = buf;
-        needed = slower >= 25;
-        if (!needed) verdict += " (not needed)";
-      }
-    }
-    row.required += (row.required.empty() ? "" : "; ") + m.name + " " + verdict;
-    row.needsHold = row.needsHold && needed;
-  }
-}
-
 int RunOne(const std::string& source, const std::string& resultPath, const std::string& assets, bool replayOnly,
            bool verbose, bool gates) {
   engine::LogCapture quiet;
@@ -205,6 +187,7 @@ int RunOne(const std::string& source, const std::string& resultPath, const std::
   const fs::path trackPath = fs::path(source).parent_path() / LevelTrack::FileName(scene);
   row.scene = scene;
   std::optional<LevelTrack> track;
+  int ownAttempts = solver::SolveOptions{}.maxAttempts;
   if (replayOnly) {
     track = LevelTrack::Load(trackPath.string(), &row.problem);
   } else {
@@ -213,6 +196,7 @@ int RunOne(const std::string& source, const std::string& resultPath, const std::
     if (verbose) options.log = [&](const std::string& line) { std::fprintf(stderr, "[%s] %s\n", scene.c_str(), line.c_str()); };
     options.verbose = verbose;
     const solver::SolveResult r = solver::SolveLevel(source, options);
+    ownAttempts = options.maxAttempts;
     row.attempts = r.attempts;
     row.caution = r.caution;
     row.problem = r.problem;
@@ -249,15 +233,31 @@ int RunOne(const std::string& source, const std::string& resultPath, const std::
     row.layout = solver::LayoutOf(text);
     row.patrols = solver::PatrolKindsOf(text);
     row.peak = solver::MarkedPeak(text);
+    row.teaching = text.find("(teaching)") != std::string::npos && row.layout != "hand-made";
+    for (const std::string& k : solver::PatrolsOf(text)) {
+      ++row.patrolOfficers;
+      row.walkers += solver::PlainWalk(k);
+    }
   }
   if (gates && row.status == "won") {
     row.gated = true;
-    std::string note;
-    const LevelOutcome blind = solver::IgnorePoliceOutcome(source, assets, &note);
-    row.police = blind == LevelOutcome::Lost ? "caught" : blind == LevelOutcome::Won ? "won" : "no route";
+    // From Level 10 on (and in every rescue level) the routes that ignore the officers' sight also
+    // start late: a player who waits for a gap and then walks straight must still be caught.
     const bool policeGate = kind != "Bonus" && (kind == "Rescue" || NumberOf(scene) > 3);
-    row.policeHolds = !policeGate || blind != LevelOutcome::Won;
-    CheckMechanics(source, assets, row);
+    const bool waits = kind == "Rescue" || NumberOf(scene) >= 10;
+    const solver::PoliceCheck blind = solver::CheckIgnoringPolice(source, assets, waits ? 10 : 0);
+    row.police = blind.outcome == LevelOutcome::Lost   ? "caught"
+                 : blind.outcome == LevelOutcome::Won ? "won (" + blind.winner + ")"
+                                                      : "no route";
+    char tried[96];
+    std::snprintf(tried, sizeof tried, "%d routes x %d starts (0-%.0f s)", blind.plans, blind.waits, blind.maxWait);
+    row.policeTried = blind.outcome == LevelOutcome::Won ? "until a win" : tried;
+    row.policeHolds = !policeGate || blind.outcome != LevelOutcome::Won;
+    const solver::MechanicsVerdict m = solver::CheckMechanics(source, assets, row.seconds, ownAttempts);
+    row.required = m.required;
+    row.needed = m.needed;
+    row.neededCount = m.neededCount;
+    row.needsHold = m.allNeeded;
   }
   WriteRow(resultPath, row);
   return row.status == "won" ? 0 : 1;
@@ -270,75 +270,25 @@ double PlayedAt(const std::string& scene) {
   return kind == 0 ? n : kind == 2 ? 5.0 * n + 0.5 : 9.0 * n + 0.6;
 }
 
-// The wall cells a player sees: walls next to something that is not a wall.
-std::vector<std::string> VisibleWalls(const fs::path& source) {
-  std::vector<std::string> map;
-  std::istringstream in(ReadText(source));
-  std::string line;
-  bool inMap = false;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (inMap) map.push_back(line);
-    else if (line == "---") inMap = true;
-  }
-  auto at = [&](int x, int y) {
-    if (y < 0 || y >= static_cast<int>(map.size()) || x < 0 || x >= static_cast<int>(map[y].size())) return '#';
-    return map[y][x] == ' ' ? '#' : map[y][x];
-  };
-  std::vector<std::string> walls = map;
-  for (int y = 0; y < static_cast<int>(map.size()); ++y)
-    for (int x = 0; x < static_cast<int>(map[y].size()); ++x) {
-      bool visible = false;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) visible = visible || at(x + dx, y + dy) != '#';
-      walls[y][x] = map[y][x] == '#' && visible ? '#' : '.';
-    }
-  return walls;
-}
-
-struct Overlap {
-  double share = 0;
-  std::string a, b;
-  std::map<std::string, std::string> repeats;  // scene -> an earlier-played level sharing > 80 % of its walls
-};
-
-// The largest share of wall cells two levels played within 20 of each other have in common (of the
-// level with more walls), maps laid on each other at their top left corner.
-Overlap LargestWallOverlap(const std::vector<fs::path>& sources) {
-  struct Walls {
-    std::string scene;
-    double at;
-    std::vector<std::string> cells;
-    int count = 0;
-  };
-  std::vector<Walls> all;
+// How alike the floors of levels played near each other are, and runs of one layout (bonus
+// levels, which play apart, aside from the runs).
+solver::FloorReview CompareFloors(const std::vector<fs::path>& sources, std::vector<Row>& rows) {
+  std::vector<solver::LevelFloor> all;
   for (const auto& s : sources) {
-    Walls w{SceneOf(s), PlayedAt(SceneOf(s)), VisibleWalls(s), 0};
-    for (const auto& r : w.cells) w.count += static_cast<int>(std::count(r.begin(), r.end(), '#'));
-    all.push_back(std::move(w));
+    const std::string text = ReadText(s);
+    all.push_back({SceneOf(s), solver::LayoutOf(text), PlayedAt(SceneOf(s)), solver::FloorOf(text),
+                   SceneOf(s).rfind("LevelBonus ", 0) != 0});
   }
-  Overlap best;
-  for (size_t i = 0; i < all.size(); ++i)
-    for (size_t j = i + 1; j < all.size(); ++j) {
-      if (std::abs(all[i].at - all[j].at) > 20) continue;
-      int both = 0;
-      for (size_t y = 0; y < all[i].cells.size() && y < all[j].cells.size(); ++y)
-        for (size_t x = 0; x < all[i].cells[y].size() && x < all[j].cells[y].size(); ++x)
-          both += all[i].cells[y][x] == '#' && all[j].cells[y][x] == '#';
-      const double share = static_cast<double>(both) / std::max(1, std::max(all[i].count, all[j].count));
-      if (share > best.share) best.share = share, best.a = all[i].scene, best.b = all[j].scene;
-      if (share > 0.8) {
-        const bool iLater = all[i].at > all[j].at;
-        best.repeats[iLater ? all[i].scene : all[j].scene] = iLater ? all[j].scene : all[i].scene;
-      }
+  solver::FloorReview review = solver::ReviewFloors(all);
+  for (Row& r : rows)
+    if (auto it = review.levels.find(r.scene); it != review.levels.end()) {
+      r.nearest = it->second.nearest;
+      r.similarity = it->second.share;
+      r.floorRepeats = it->second.repeats;
+      r.layoutRun = it->second.layoutRun;
     }
-  return best;
+  return review;
 }
-
-struct GateSummary {
-  int failed = 0;
-  std::vector<std::string> lines;
-};
 
 // The gates of one level, as the words of its last column ("" when all hold).
 std::string FailedGates(const Row& r) {
@@ -348,30 +298,172 @@ std::string FailedGates(const Row& r) {
   const int n = NumberOf(r.scene);
   if (r.gated && !r.needsHold) add("a mechanic is not needed");
   if (r.gated && !r.policeHolds) add("ignoring the police wins");
-  if (!r.wallsLike.empty()) add("walls like " + r.wallsLike);
+  if (r.floorRepeats) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "floor like %s (%.0f %%)", r.nearest.c_str(), r.similarity * 100);
+    add(buf);
+  }
+  if (r.layoutRun) add("third " + r.layout + " in a row");
   // The peaks of the difficulty's sawtooth from Level 30 on are the tight ones: they need a bolder
   // plan than the most careful. The generator marks them in the source; a teaching level in a
   // peak's slot is drawn calm and is no peak.
   if (r.kind == "Single" && n >= 30 && r.peak && r.caution >= 3) add("a peak level the most careful plan wins");
   if (r.kind != "Bonus") {
     const int at = r.kind == "Rescue" ? 5 * n : n;
-    if (at >= 10 && r.seconds < 15) add("shorter than 15 s");
+    if (at >= 10 && (r.seconds < 15 || r.seconds > 60)) add("outside 15-60 s");
     if (at >= 30 && (r.seconds < 20 || r.seconds > 45)) add("outside 20-45 s");
   }
   return out;
 }
 
-void WriteStats(const fs::path& path, std::vector<Row> rows, bool gates, const Overlap& overlap) {
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  char buf[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
+  return buf;
+}
+
+// Where the flow plays a level, as the number of the ordinary level it is at or after.
+int SlotOf(const Row& r) { return static_cast<int>(PlayedAt(r.scene)); }
+
+std::vector<std::string> Names(const std::string& list) {
+  std::vector<std::string> out;
+  std::stringstream ss(list);
+  std::string part;
+  while (std::getline(ss, part, ','))
+    if (auto b = part.find_first_not_of(' '); b != std::string::npos) out.push_back(part.substr(b));
+  return out;
+}
+
+// The game-wide goals, one line each ("met" or "not met" and the figures), and how many are not met.
+int Goals(const std::vector<Row>& rows, const solver::FloorReview& similarity, std::vector<std::string>& lines) {
+  int missed = 0;
+  auto goal = [&](bool met, const std::string& text) {
+    missed += !met;
+    lines.push_back(std::string(met ? "met" : "**not met**") + ": " + text);
+  };
+  // The police matter from Level 10 on, rescue levels included.
+  int policeLevels = 0, policeHold = 0;
+  for (const Row& r : rows)
+    if (r.gated && r.kind != "Bonus" && (r.kind == "Rescue" || NumberOf(r.scene) >= 10)) {
+      ++policeLevels;
+      policeHold += r.policeHolds;
+    }
+  goal(policeHold == policeLevels,
+       Format("police: %d of %d levels from Level 10 (rescue levels included) are lost by every route that ignores "
+              "the officers' sight (2 routes, each started at once and after every wait of 0.25 s up to 10 s)",
+              policeHold, policeLevels));
+  // Every mechanic the level holds is needed, solved without it with the level's own attempts.
+  int uses = 0, neededUses = 0;
+  for (const Row& r : rows)
+    if (r.gated) {
+      const int held = static_cast<int>(std::count(r.required.begin(), r.required.end(), ';')) + (r.required == "-" ? 0 : 1);
+      const int scenery = static_cast<int>(r.required.find("scenery") != std::string::npos);
+      uses += held - scenery;
+      neededUses += r.neededCount;
+    }
+  goal(neededUses == uses, Format("mechanics: %d of %d uses of a mechanic are needed (without it, solved with the "
+                                  "level's own %d attempts, the level is lost or at least 25 %% slower)",
+                                  neededUses, uses, solver::SolveOptions{}.maxAttempts));
+  // Turrets: their shots stun officers, so they are a mechanic like the others.
+  int turretLevels = 0, turretNeeded = 0;
+  for (const Row& r : rows)
+    if (r.gated && r.required.find("turret") != std::string::npos) {
+      ++turretLevels;
+      for (const auto& n : Names(r.needed)) turretNeeded += n == "turret";
+    }
+  goal(turretNeeded == turretLevels,
+       Format("turrets: a turret's shot stuns the officers it hits, so a turret is one of the cat's mechanics; %d of %d "
+              "levels with a turret need it",
+              turretNeeded, turretLevels));
+  // After its lesson and the four levels after it, every mechanic comes back where it is needed.
+  std::map<std::string, int> lesson, later;
+  std::vector<const Row*> byPlay;
+  for (const Row& r : rows) byPlay.push_back(&r);
+  std::stable_sort(byPlay.begin(), byPlay.end(), [](const Row* a, const Row* b) { return PlayedAt(a->scene) < PlayedAt(b->scene); });
+  for (const Row* r : byPlay)
+    for (const auto& n : Names(r->needed)) {
+      if (!lesson.count(n)) lesson[n] = SlotOf(*r), later[n] = 0;
+      else if (SlotOf(*r) > lesson[n] + 4) ++later[n];
+    }
+  std::string comeback;
+  bool allBack = !lesson.empty();
+  for (const auto& [n, count] : later) {
+    comeback += (comeback.empty() ? "" : ", ") + n + Format(" %d (from Level %d)", count, lesson[n]);
+    allBack = allBack && count >= 4;
+  }
+  goal(allBack, "comebacks: levels after its lesson (and the four after it) that need a mechanic, at least 4 each "
+                "wanted: " + (comeback.empty() ? std::string("none") : comeback));
+  int from60 = 0, combined = 0, from76 = 0, none76 = 0;
+  for (const Row& r : rows) {
+    if (!r.gated || r.kind != "Single") continue;
+    const int n = NumberOf(r.scene);
+    if (n >= 60 && !r.teaching) {
+      ++from60;
+      combined += r.neededCount >= 2 && r.needsHold;
+    }
+    if (n >= 76) {
+      ++from76;
+      none76 += r.neededCount == 0;
+    }
+  }
+  goal(2 * combined >= from60 && from60 > 0,
+       Format("combinations: %d of %d ordinary levels from Level 60 need two or more mechanics together, each one "
+              "needed (at least half wanted)",
+              combined, from60));
+  goal(100 * none76 <= 15 * from76,
+       Format("no mechanic: %d of %d levels from Level 76 need none (at most 15 %% wanted)", none76, from76));
+  int officers30 = 0, walkers30 = 0;
+  for (const Row& r : rows)
+    if (r.kind != "Bonus" && SlotOf(r) >= 30) officers30 += r.patrolOfficers, walkers30 += r.walkers;
+  goal(2 * (officers30 - walkers30) >= officers30,
+       Format("patrols: %d of %d officers from Level 30 go beyond a walk between two points (loops, turners, pairs, "
+              "vertical routes, standing guards, spinners; at least half wanted)",
+              officers30 - walkers30, officers30));
+  goal(similarity.pairs == 0,
+       Format("near copies: %d pairs of levels played within 10 of each other share more than 70 %% of their floor "
+              "(turned, mirrored and shifted up to 5 cells the best way); the most %.0f %% (%s and %s)",
+              similarity.pairs, similarity.share * 100, similarity.a.c_str(), similarity.b.c_str()));
+  goal(similarity.runs == 0, Format("layout runs: %d levels are the third of one layout in a row", similarity.runs));
+  int won = 0, timed = 0, inTime = 0, teachingLevels = 0, teachingOne = 0;
+  for (const Row& r : rows) {
+    won += r.status == "won";
+    if (r.kind != "Bonus" && SlotOf(r) >= 10) {
+      ++timed;
+      inTime += r.status == "won" && r.seconds >= 15 && r.seconds <= 60;
+    }
+    if (r.gated && r.teaching) {
+      ++teachingLevels;
+      const int held = r.required == "-" ? 0 : static_cast<int>(std::count(r.required.begin(), r.required.end(), ';')) + 1;
+      const int scenery = static_cast<int>(r.required.find("scenery") != std::string::npos);
+      teachingOne += held - scenery <= 1 && r.neededCount == held - scenery;
+    }
+  }
+  goal(won == static_cast<int>(rows.size()) && inTime == timed && teachingOne == teachingLevels,
+       Format("kept: %d of %zu tracks win; %d of %d levels from Level 10 play 15-60 s; %d of %d teaching levels teach "
+              "one thing (hold one mechanic at most, and need it)",
+              won, rows.size(), inTime, timed, teachingOne, teachingLevels));
+  return missed;
+}
+
+int WriteStats(const fs::path& path, std::vector<Row> rows, bool gates, const solver::FloorReview& similarity) {
   std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return Order(a.scene) < Order(b.scene); });
   std::ofstream o(path);
   o << "# Level statistics\n\n";
   o << "Written by `tools/solver` from fresh solves (`solver --gates`, see README.md): per level its layout,\n";
-  o << "the kinds of its officers' patrols, the officers and hazards (electric floors, laser walls, turrets) it\n";
-  o << "holds, the pets following at the finish, the coins the track picks up, the game seconds from the\n";
-  o << "start to the win and how many of them the cat stands still, how long the cat's start stays out of\n";
-  o << "every officer's sight (capped at 30), the caution of the winning plan (3 the most careful, 0 the\n";
-  o << "boldest), each of the cat's mechanics with the result of solving the level without it, and how a\n";
-  o << "route that ignores the officers' sight ends. The last column names the gates a level fails.\n\n";
+  o << "the kinds of its officers' patrols and how many of its officers only walk between two points, the\n";
+  o << "officers and hazards (electric floors, laser walls, turrets) it holds, the pets following at the\n";
+  o << "finish, the coins the track picks up, the game seconds from the start to the win and how many of them\n";
+  o << "the cat stands still, how long the cat's start stays out of every officer's sight (capped at 30), the\n";
+  o << "caution of the winning plan (3 the most careful, 0 the boldest), each of the cat's mechanics with the\n";
+  o << "result of solving the level without it (with the level's own attempts; the verdict names the attempts\n";
+  o << "and cautions tried), the mechanics the level needs, how the routes that ignore the officers' sight end\n";
+  o << "and which routes and starts were played, the level played within 10 of it with the most floor in\n";
+  o << "common (turned, mirrored and shifted the best way) and that share. A turret's shot stuns the officers\n";
+  o << "it hits, so turrets count among the cat's mechanics. The last column names the gates a level fails.\n\n";
   double total = 0, longest = 0;
   int won = 0, late = 0, lateBold = 0, failing = 0;
   for (const Row& r : rows) {
@@ -386,30 +478,35 @@ void WriteStats(const fs::path& path, std::vector<Row> rows, bool gates, const O
       if (r.status == "won" && r.caution < 3) ++lateBold;
     }
   }
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%d of %zu levels won; play time %.0f s in all, %.1f s on average, %.1f s at most.\n\n",
-                won, rows.size(), total, won ? total / won : 0.0, longest);
-  o << buf;
+  o << Format("%d of %zu levels won; play time %.0f s in all, %.1f s on average, %.1f s at most.\n\n", won, rows.size(),
+              total, won ? total / won : 0.0, longest);
+  int missed = 0;
   if (gates) {
-    std::snprintf(buf, sizeof buf,
-                  "Gates: %d of %zu levels pass every gate of their own. Tightness: %d of %d ordinary levels from "
-                  "Level 30 (%.0f %%) are lost by the most careful plan (at least 30 %% wanted). Largest wall overlap "
-                  "of two levels played within 20 of each other: %.0f %% (%s and %s; at most 80 %% wanted).\n\n",
-                  static_cast<int>(rows.size()) - failing, rows.size(), lateBold, late,
-                  late ? 100.0 * lateBold / late : 0.0, overlap.share * 100, overlap.a.c_str(), overlap.b.c_str());
-    o << buf;
+    o << Format("Gates: %d of %zu levels pass every gate of their own. Tightness: %d of %d ordinary levels from "
+                "Level 30 (%.0f %%) are lost by the most careful plan (at least 30 %% wanted).\n\n",
+                static_cast<int>(rows.size()) - failing, rows.size(), lateBold, late, late ? 100.0 * lateBold / late : 0.0);
+    std::vector<std::string> lines;
+    missed = Goals(rows, similarity, lines);
+    o << "Goals over the game:\n\n";
+    for (const auto& l : lines) o << "- " << l << "\n";
+    o << "\n";
   }
-  o << "| Scene | Kind | Layout | Patrols | Officers | Hazards | Pets | Coins | Play time (s) | Standing (s) | Safe start (s) "
-       "| Caution | Required mechanics | Ignoring police | Gates |\n";
-  o << "|---|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|---|---|\n";
+  o << "| Scene | Kind | Layout | Patrols | Two-point walkers | Officers | Hazards | Pets | Coins | Play time (s) "
+       "| Standing (s) | Safe start (s) | Caution | Required mechanics | Needed | Ignoring police | Police routes tried "
+       "| Nearest floor | Gates |\n";
+  o << "|---|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---|---|---|---|---|\n";
   for (const Row& r : rows) {
     const std::string failed = FailedGates(r);
-    std::snprintf(buf, sizeof buf, "| %s | %s | %s | %s | %d | %d | %d | %d | %.1f | %.1f | %.1f | %d | %s | %s | %s |\n",
-                  r.scene.c_str(), r.kind.c_str(), r.layout.c_str(), r.patrols.c_str(), r.officers, r.hazards, r.pets,
-                  r.coins, r.seconds, r.waiting, r.safeStart, r.caution, r.required.c_str(), r.police.c_str(),
-                  failed.empty() ? "pass" : failed.c_str());
-    o << buf;
+    const std::string needed = r.gated ? Format("%d: ", r.neededCount) + (r.needed.empty() ? "-" : r.needed) : "-";
+    const std::string nearest = r.nearest == "-" ? "-" : Format("%.0f %% ", r.similarity * 100) + r.nearest;
+    o << "| " << r.scene << " | " << r.kind << " | " << r.layout << " | " << r.patrols << " | "
+      << Format("%d of %d", r.walkers, r.patrolOfficers) << " | "
+      << Format("%d | %d | %d | %d | %.1f | %.1f | %.1f | %d", r.officers, r.hazards, r.pets, r.coins, r.seconds,
+                r.waiting, r.safeStart, r.caution)
+      << " | " << r.required << " | " << needed << " | " << r.police << " | " << r.policeTried << " | " << nearest
+      << " | " << (failed.empty() ? "pass" : failed) << " |\n";
   }
+  return missed;
 }
 
 }  // namespace
@@ -554,23 +651,23 @@ int main(int argc, char** argv) {
     }
     rows.push_back(r);
   }
-  Overlap overlap;
+  solver::FloorReview similarity;
   if (gates) {
-    overlap = LargestWallOverlap(sources);
-    for (Row& r : rows)
-      if (auto it = overlap.repeats.find(r.scene); it != overlap.repeats.end()) {
-        r.wallsLike = it->second;
-        std::printf("%-16s repeats the walls of %s -> walls like %s\n", r.scene.c_str(), it->second.c_str(), it->second.c_str());
-      }
-    std::printf("largest wall overlap within 20 levels: %.0f %% (%s and %s)\n", overlap.share * 100, overlap.a.c_str(),
-                overlap.b.c_str());
+    similarity = CompareFloors(sources, rows);
+    for (const Row& r : rows)
+      if (r.floorRepeats)
+        std::printf("%-16s has the floor of %s (%.0f %%) -> floor like %s\n", r.scene.c_str(), r.nearest.c_str(),
+                    r.similarity * 100, r.nearest.c_str());
+    std::printf("largest floor share within 10 levels: %.0f %% (%s and %s), %d pairs above 70 %%\n",
+                similarity.share * 100, similarity.a.c_str(), similarity.b.c_str(), similarity.pairs);
   }
   int gateFailures = 0;
   for (const Row& r : rows)
     if (gates && isWanted(fs::path(r.scene)) && !FailedGates(r).empty()) ++gateFailures;
-  WriteStats(statsPath.empty() ? fs::path(levels) / "STATS.md" : fs::path(statsPath), rows, gates, overlap);
+  const int goalsMissed =
+      WriteStats(statsPath.empty() ? fs::path(levels) / "STATS.md" : fs::path(statsPath), rows, gates, similarity);
   fs::remove_all(scratch);
   std::printf("%zu levels, %d unsolved\n", rows.size(), unsolved);
-  if (gates) std::printf("%d levels fail a gate\n", gateFailures);
-  return unsolved || gateFailures ? 1 : 0;
+  if (gates) std::printf("%d levels fail a gate, %d goals over the game are not met (STATS.md)\n", gateFailures, goalsMissed);
+  return unsolved || gateFailures || goalsMissed ? 1 : 0;
 }
