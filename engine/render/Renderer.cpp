@@ -3,7 +3,7 @@
 // Sections: GPU state · service and window · textures · scene passes · overlay · screenshots.
 #include "engine/render/Renderer.h"
 
-#include <GL/glew.h>
+#include "engine/render/internal/Gl.h"
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -75,10 +75,10 @@ struct Renderer::Gpu {
   gl::Program meshProgram, colorProgram;
   struct {
     GLint model, viewProj, uvTransform, color, texture, lightDir, lightColor, ambient, cameraPos, unlit,
-        pattern, patternColor;
+        pattern, patternColor, alphaTexture;
   } mesh{};
   struct {
-    GLint matrix, texture;
+    GLint matrix, texture, alphaTexture;
   } color{};
   gl::VertexArray streamVao;
   gl::Buffer streamBuffer;
@@ -106,9 +106,11 @@ struct Renderer::Gpu {
             glGetUniformLocation(m, "uTexture"),     glGetUniformLocation(m, "uLightDir"),
             glGetUniformLocation(m, "uLightColor"),  glGetUniformLocation(m, "uAmbient"),
             glGetUniformLocation(m, "uCameraPos"),   glGetUniformLocation(m, "uUnlit"),
-            glGetUniformLocation(m, "uPattern"),     glGetUniformLocation(m, "uPatternColor")};
+            glGetUniformLocation(m, "uPattern"),     glGetUniformLocation(m, "uPatternColor"),
+            glGetUniformLocation(m, "uAlphaTexture")};
     const GLuint c = colorProgram.Id();
-    color = {glGetUniformLocation(c, "uMatrix"), glGetUniformLocation(c, "uTexture")};
+    color = {glGetUniformLocation(c, "uMatrix"), glGetUniformLocation(c, "uTexture"),
+             glGetUniformLocation(c, "uAlphaTexture")};
 
     streamVao = gl::VertexArray::Make();
     streamBuffer = gl::Buffer::Make();
@@ -174,8 +176,11 @@ struct Renderer::Gpu {
     return &g;
   }
 
-  GLuint Bind(const std::shared_ptr<Texture>& t) {
+  // Binds the texture to unit 0 (uploading it first if it changed) and tells the bound program,
+  // through its `alphaTexture` uniform, whether the texture is one channel.
+  GLuint Bind(const std::shared_ptr<Texture>& t, GLint alphaTexture) {
     const std::shared_ptr<Texture>& tex = t ? t : Texture::White();
+    glUniform1f(alphaTexture, tex->Format() == TextureFormat::Alpha8 ? 1.0f : 0.0f);
     GpuTexture& g = textures[tex->Id()];
     if (!g.name) g.name = gl::TextureName::Make();
     glActiveTexture(GL_TEXTURE0);
@@ -188,11 +193,10 @@ struct Renderer::Gpu {
       // A streamed texture is made empty and filled a band at a time: never whole on the CPU.
       const uint8_t* pixels = tex->Streams() ? nullptr : tex->Data();
       if (alpha) {
-        // One byte a pixel on the GPU too: white, with the byte as alpha.
+        // One byte a pixel on the GPU too, in the red channel; the shaders read it as the alpha of
+        // white (no texture swizzle: WebGL 2 has none).
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->Width(), tex->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                      pixels);
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
       } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels);
@@ -224,7 +228,7 @@ struct Renderer::Gpu {
     glUseProgram(colorProgram.Id());
     glUniformMatrix4fv(color.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
     glUniform1i(color.texture, 0);
-    Bind(tex);
+    Bind(tex, color.alphaTexture);
     glBindVertexArray(streamVao.Id());
     glBindBuffer(GL_ARRAY_BUFFER, streamBuffer.Id());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(ColorVertex)), verts.data(),
@@ -513,7 +517,7 @@ void Renderer::DrawScene(int w, int h) {
       glUniform4f(g.mesh.color, oc.r, oc.g, oc.b, oc.a);
       glUniform1i(g.mesh.unlit, 1);
       glUniform4f(g.mesh.pattern, 0, 0, 0, 0);
-      g.Bind(nullptr);
+      g.Bind(nullptr, g.mesh.alphaTexture);
       glCullFace(GL_FRONT);
       glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
       glCullFace(GL_BACK);
@@ -528,7 +532,7 @@ void Renderer::DrawScene(int w, int h) {
     glUniform4f(g.mesh.pattern, static_cast<float>(mat.Pattern()), mat.PatternScale(), mat.PatternWidth(),
                 0.0f);
     glUniform4f(g.mesh.patternColor, pc.r, pc.g, pc.b, pc.a);
-    g.Bind(tex);
+    g.Bind(tex, g.mesh.alphaTexture);
     glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += gm->indexCount / 3;

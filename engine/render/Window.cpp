@@ -1,7 +1,7 @@
 // Window: SDL video start-up, window and GL context creation and their release.
 #include "engine/render/Window.h"
 
-#include <GL/glew.h>
+#include "engine/render/internal/Gl.h"
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -47,9 +47,18 @@ bool Window::Open(int width, int height, const std::string& title) {
     height = fitH;
   }
 
+#if TIPTOE_GL_ES
+  // GL ES 3.0 (WebGL 2 in the browser): what phones and browsers offer.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  const char* const kContextName = "OpenGL ES 3.0";
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  const char* const kContextName = "OpenGL 3.3 core";
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -66,11 +75,12 @@ bool Window::Open(int width, int height, const std::string& title) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    Log::Error(std::string("cannot open a window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+    Log::Error(std::string("cannot open a window: no ") + kContextName + " context (" + SDL_GetError() + ")");
     Close();
     return false;
   }
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+#if !TIPTOE_GL_ES
   glewExperimental = GL_TRUE;
   const GLenum glewStatus = glewInit();
   // GLEW may report GLEW_ERROR_NO_GLX_DISPLAY on EGL-backed contexts even though entry points load.
@@ -82,6 +92,7 @@ bool Window::Open(int width, int height, const std::string& title) {
   }
   while (glGetError() != GL_NO_ERROR) {
   }  // glewInit on a core context leaves a harmless error behind
+#endif
   SDL_GL_SetSwapInterval(1);
   UpdateDrawableSize();
   return true;

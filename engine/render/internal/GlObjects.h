@@ -2,7 +2,7 @@
 // Internal to the renderer: only code that runs with a current GL context includes this.
 #pragma once
 
-#include <GL/glew.h>
+#include "engine/render/internal/Gl.h"
 
 #include <utility>
 

@@ -5,7 +5,16 @@
 
 namespace engine::gl {
 
-const char* VersionLine() { return "#version 330 core\n"; }
+// GLSL ES 3.00 wants default precisions in the fragment stage; highp is what both builds compute in.
+const char* const kEsVersionLine = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+
+const char* VersionLine() {
+#if TIPTOE_GL_ES
+  return kEsVersionLine;
+#else
+  return "#version 330 core\n";
+#endif
+}
 
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -27,11 +36,11 @@ void main() {
 // The face normal comes from the screen-space derivatives of the world position, so every
 // triangle is shaded flat whatever normals the mesh carries; it is turned to face the camera.
 const char* const kMeshFragment = R"(
-precision highp float;
 in vec3 vWorld;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform float uAlphaTexture;  // 1: a one-channel texture, its red channel is the alpha of white
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -56,7 +65,8 @@ float PatternCover() {
   return max(line.x, line.y);
 }
 void main() {
-  vec4 base = uColor * texture(uTexture, vUv);
+  vec4 t = texture(uTexture, vUv);
+  vec4 base = uColor * (uAlphaTexture > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
   if (uPattern.x > 0.5) {
     float on = PatternCover();
     base = vec4(mix(base.rgb, uPatternColor.rgb, uPatternColor.a * on), mix(base.a, max(base.a, uPatternColor.a), on));
@@ -90,20 +100,21 @@ void main() {
 )";
 
 const char* const kColorFragment = R"(
-precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform float uAlphaTexture;  // 1: a one-channel texture, its red channel is the alpha of white
 out vec4 fragColor;
 void main() {
-  fragColor = vColor * texture(uTexture, vUv);
+  vec4 t = texture(uTexture, vUv);
+  fragColor = vColor * (uAlphaTexture > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
 }
 )";
 
 namespace {
-GLuint Compile(GLenum type, const char* body, std::string& error) {
+GLuint Compile(GLenum type, const char* version, const char* body, std::string& error) {
   GLuint shader = glCreateShader(type);
-  const char* parts[2] = {VersionLine(), body};
+  const char* parts[2] = {version, body};
   glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
@@ -121,10 +132,11 @@ GLuint Compile(GLenum type, const char* body, std::string& error) {
 }
 }  // namespace
 
-Program BuildProgram(const char* vertexBody, const char* fragmentBody, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, error);
+Program BuildProgram(const char* vertexBody, const char* fragmentBody, std::string& error, const char* version) {
+  if (!version) version = VersionLine();
+  GLuint vs = Compile(GL_VERTEX_SHADER, version, vertexBody, error);
   if (!vs) return {};
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, version, fragmentBody, error);
   if (!fs) {
     glDeleteShader(vs);
     return {};

@@ -15,6 +15,7 @@
 #include "engine/render/RenderDemo.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/internal/Shaders.h"
 
 using namespace engine;
 
@@ -109,11 +110,17 @@ TEST(Screenshot, DemoSceneDrawsLitShapesBlendedConeLineParticlesAndOverlay) {
     std::vector<uint8_t> green(4 * 4 * 4);
     for (size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
     auto texture = Texture::FromPixels(4, 4, green.data());
+    // A one-channel texture (as text is drawn): its left half covered, its right half empty. It must
+    // tint as white with that coverage, read in the shader (WebGL 2 has no texture swizzle).
+    const std::vector<uint8_t> coverage = {255, 255, 0, 0, 255, 255, 0, 0};
+    auto alphaOnly =
+        Texture::View(4, 2, TextureFormat::Alpha8, [&coverage] { return coverage.data(); }, false);
     renderer.AddOverlayDrawer([&](int w, int h) {
       renderer.DrawQuad2D(nullptr, Vec2(20, h - 120), Vec2(120, h - 20), Vec2(0), Vec2(1), Color(1, 0, 1, 1));
       renderer.PushClipRect(200, h - 120, 50, 100);
       renderer.DrawQuad2D(texture, Vec2(200, h - 120), Vec2(300, h - 20), Vec2(0), Vec2(1), Color(1));
       renderer.PopClipRect();
+      renderer.DrawQuad2D(alphaOnly, Vec2(340, h - 120), Vec2(440, h - 20), Vec2(0), Vec2(1), Color(1, 0.5f, 0, 1));
     });
     rt.StepFrames(30);  // particles stream out
     EXPECT_EQ(renderer.FramesDrawn(), 30);
@@ -165,6 +172,12 @@ TEST(Screenshot, DemoSceneDrawsLitShapesBlendedConeLineParticlesAndOverlay) {
     EXPECT_EQ(png.At(225, kHeight - 70).g, 255);
     EXPECT_EQ(png.At(225, kHeight - 70).r, 0);
     EXPECT_NE(png.At(275, kHeight - 70).g, 255);
+    // The one-channel strip: orange where covered, the scene behind where not.
+    const Rgb covered = png.At(360, kHeight - 70), bare = png.At(420, kHeight - 70);
+    EXPECT_EQ(covered.r, 255);
+    EXPECT_NEAR(covered.g, 128, 1);
+    EXPECT_EQ(covered.b, 0);
+    EXPECT_FALSE(bare.r == 255 && bare.b == 0) << "the empty half drew as if covered";
     // Cyan sparks somewhere above the sphere.
     int cyan = 0;
     const Vec2 sparks = PixelOf(cam, Vec3(1.1f, 1.6f, 1.4f));
@@ -174,5 +187,34 @@ TEST(Screenshot, DemoSceneDrawsLitShapesBlendedConeLineParticlesAndOverlay) {
         if (p.b > 150 && p.g > 150 && p.r < 150) ++cyan;
       }
     EXPECT_GT(cyan, 20);
+  }
+}
+
+// The renderer's shaders must compile as GLSL ES 3.00 too (the browser's WebGL 2 and phones): built
+// here with the ES version line on the desktop driver, which accepts ES 3 sources.
+TEST(Screenshot, TheShadersCompileAsGlslEs300) {
+  if (!std::getenv("DISPLAY")) {
+    if (std::getenv("TIPTOE_XVFB")) FAIL() << "re-run under xvfb-run got no DISPLAY";
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "no display and no xvfb-run: the test needs a GL context";
+    const std::string command = "TIPTOE_XVFB=1 " + testsupport::XvfbRun("640x480x24") + " '" + SelfPath() +
+                                "' --gtest_filter=Screenshot.TheShadersCompileAsGlslEs300";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "the test under xvfb-run failed (its output is above)";
+    return;
+  }
+  RuntimeOptions options;
+  options.headless = false;
+  Runtime rt(options);
+  ASSERT_TRUE(rt.GetService<Renderer>().OpenWindow(64, 64, "Tiptoe shader test"));
+  const struct {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+  } programs[] = {{"mesh", gl::kMeshVertex, gl::kMeshFragment}, {"color", gl::kColorVertex, gl::kColorFragment}};
+  for (const auto& p : programs) {
+    std::string error;
+    const gl::Program program = gl::BuildProgram(p.vertex, p.fragment, error, gl::kEsVersionLine);
+    if (!program && error.find("not supported") != std::string::npos)
+      GTEST_SKIP() << "this driver compiles no GLSL ES 3.00: " << error;
+    EXPECT_TRUE(program) << p.name << " program as GLSL ES 3.00: " << error;
   }
 }
