@@ -95,15 +95,14 @@ void IngamePanel::StartNewLevel(int level, bool isBonus, bool isRescue) {
   }
 
   // The islands lesson belongs to its level: a new level takes the hand away unless it is that
-  // level again. The hand waits for the move hint to go (the cat's first move), so the two
-  // pointing hands never stand on screen together.
+  // level again. Both lesson hands wait for the move hint to go (the cat's first move), so no
+  // two pointing hands or hints ever stand on screen together.
   SetShown(hand, false);
+  SetShown(handMode, false);
   islandHintDue_ = level == kIslandHintLevel && PlayerData::GetLastTimeEarning(0) == 0;
   Animate(buttonArea, islandHintDue_);
-  if (PlayerData::LevelUnlock() == kModeHintLevel && PlayerData::LevelDCUnlock() == 0) {
-    SetShown(handMode, true);
-    Animate(buttonMode, true);
-  }
+  modeHintDue_ = PlayerData::LevelUnlock() == kModeHintLevel && PlayerData::LevelDCUnlock() == 0;
+  if (modeHintDue_) Animate(buttonMode, true);
 }
 
 void IngamePanel::UpdatePetRescue(const EventKey::PetRescueCountParam& record) {
@@ -114,6 +113,7 @@ void IngamePanel::UpdatePetRescue(const EventKey::PetRescueCountParam& record) {
 void IngamePanel::HasMove() {
   SetShown(transUI, false);
   if (islandHintDue_) SetShown(hand, true);
+  if (modeHintDue_) SetShown(handMode, true);
 }
 
 void IngamePanel::OnClickSetting() {
@@ -174,6 +174,7 @@ void IngamePanel::OpenMode() {
   }
   GameManager::Instance()->PlayMode();
   HUDSystem::Instance()->ShowMode();
+  modeHintDue_ = false;
   SetShown(handMode, false);
   Animate(buttonMode, false);
 }

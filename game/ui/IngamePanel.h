@@ -83,4 +83,6 @@ class IngamePanel : public Panel {
   bool listening_ = false;
   // The islands hand is due on this level and shows once the cat has moved.
   bool islandHintDue_ = false;
+  // The same for the puzzle mode's hand, until the mode is opened.
+  bool modeHintDue_ = false;
 };

@@ -167,6 +167,8 @@ TEST_F(IngamePanelTest, TheModeButtonIsLockedBeforeLevelFourteenAndOpensThePuzzl
 
   PlayerData::SetLevelUnlock(14);
   Boot();
+  EXPECT_FALSE(Visible(Ingame().handMode)) << "the move hint's hand is the only hand until the cat moves";
+  Raise(EventKey::HasMove{});
   EXPECT_TRUE(Visible(Ingame().handMode)) << "the puzzle mode's hand shows when it opens";
   EXPECT_TRUE(Pulsing(Ingame().buttonMode));
   Tap(Ingame().buttonMode);
@@ -216,6 +218,43 @@ TEST_F(IngamePanelTest, NoTwoWidgetsOfTheScreenOverlapAtAnyWindowShape) {
           const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
           EXPECT_FALSE(overlap) << parts[i].first << " overlaps " << parts[j].first;
         }
+    }
+  }
+}
+
+// Each lesson hand points at its own button, at every window shape, and never while the move hint
+// is still up: the islands hand over the islands button on level 10, the puzzle hand over the
+// puzzle button at LevelUnlock 14.
+TEST_F(IngamePanelTest, EachLessonHandPointsAtItsOwnButtonOnceTheMoveHintIsGone) {
+  struct Lesson {
+    const char* what;
+    int levelUnlock;
+    engine::Ref<engine::SceneObject> IngamePanel::*hand;
+    engine::Ref<ButtonBase> IngamePanel::*button;
+  };
+  const Lesson lessons[] = {{"islands", 10, &IngamePanel::hand, &IngamePanel::buttonArea},
+                            {"puzzle", 14, &IngamePanel::handMode, &IngamePanel::buttonMode}};
+  const std::pair<int, int> shapes[] = {{540, 960}, {1080, 1920}, {1440, 3120}, {1920, 1080}, {800, 600}};
+  for (const auto& [width, height] : shapes) {
+    for (const Lesson& lesson : lessons) {
+      SCOPED_TRACE(std::string(lesson.what) + " at " + std::to_string(width) + "x" + std::to_string(height));
+      PlayerData::SetLevelUnlock(lesson.levelUnlock);
+      Boot(true, width, height);
+      IngamePanel& p = Ingame();
+      engine::SceneObject& hand = (p.*lesson.hand).Checked();
+      EXPECT_TRUE(Visible(p.transUI));
+      EXPECT_FALSE(Visible(&hand)) << "no lesson hand beside the move hint";
+      Raise(EventKey::HasMove{});
+      EXPECT_FALSE(Visible(p.transUI));
+      ASSERT_TRUE(Visible(&hand));
+      Seconds(0.3);  // half a bob: the hand at its far point
+      const engine::Vec2 tip = CentreOf(hand);
+      for (const engine::Ref<ButtonBase>& b : {p.buttonArea, p.buttonMode, p.buttonShop}) {
+        const engine::GuiRect r = b->Owner().GetComponent<engine::RectTransform>()->ScreenRect();
+        const bool over = tip.x >= r.x && tip.x <= r.x + r.width;
+        EXPECT_EQ(over, b.Get() == (p.*lesson.button).Get()) << b->Owner().Name() << " spans " << r.x << ".." << r.x + r.width
+                                                    << ", the hand is at " << tip.x;
+      }
     }
   }
 }
