@@ -15,6 +15,18 @@ LossCause Last() { return last; }
 
 void Clear() { last = LossCause::None; }
 
+std::string_view LoseTitle(LossCause cause) {
+  switch (cause) {
+    case LossCause::Shocked: return "Zapped!";
+    case LossCause::Shot: return "Hit!";
+    case LossCause::PetShocked: return "Pet zapped!";
+    case LossCause::Caught:
+    case LossCause::None:
+      break;
+  }
+  return "Caught!";
+}
+
 std::string_view LoseText(LossCause cause) {
   switch (cause) {
     case LossCause::Shocked:

@@ -14,7 +14,8 @@ void Note(LossCause cause);
 LossCause Last();
 void Clear();
 
-// The result screen's line for a loss of this cause.
+// The result screen's title and line for a loss of this cause.
+std::string_view LoseTitle(LossCause cause);
 std::string_view LoseText(LossCause cause);
 
 }  // namespace LossCauses

@@ -57,7 +57,23 @@ void BoxRewardPanel::OnEnable() {
   InitRewards();
 }
 
-void BoxRewardPanel::Back() { OnLoseIt(); }
+// The back key leaves the screen, but never throws away keys the player holds: those still unspent
+// open closed chests (their prizes are paid as usual) and the screen goes a second after the last
+// prize. With no key left it is the give-up the screen offers.
+void BoxRewardPanel::Back() {
+  if (leaving_) return;
+  if (countKeys <= 0 || listReward.empty() || AllChestsOpen()) {
+    OnLoseIt();
+    return;
+  }
+  leaving_ = true;
+  SetShown(buttonGet, false);
+  SetShown(buttonLoseIt, false);
+  if (delayLoseIt.IsActive()) delayLoseIt.Kill();
+  for (size_t i = 0; i < listItems.size() && countKeys > 0 && !listReward.empty(); ++i)
+    OpenBox(EventKey::OpenBox(static_cast<int>(i)));
+  ButtonRule();
+}
 
 // --- Showing ---
 
@@ -67,6 +83,7 @@ void BoxRewardPanel::InitRewards() {
   if (delayLoseIt.IsActive()) delayLoseIt.Kill();
   if (delayClose_.IsActive()) delayClose_.Kill();
   flights_ = 0;
+  leaving_ = false;
   ++showing_;
   keyFlying_.assign(listKeys.size(), false);
 
@@ -275,7 +292,7 @@ void BoxRewardPanel::UpdateUIKeys() {
 
 void BoxRewardPanel::ButtonRule() {
   const bool nothingLeft = listReward.empty() || AllChestsOpen();
-  if (countOpen < kMaxSets && !nothingLeft) {
+  if (countOpen < kMaxSets && !nothingLeft && !leaving_) {
     SetShown(buttonGet, countKeys <= 0);
     if (countKeys <= 0 && flights_ == 0 && !delayLoseIt.IsActive() &&
         !(buttonLoseIt && buttonLoseIt->Owner().ActiveSelf()))
@@ -286,7 +303,7 @@ void BoxRewardPanel::ButtonRule() {
   SetShown(buttonLoseIt, false);
   if (delayLoseIt.IsActive()) delayLoseIt.Kill();
   // Keys out on the last set, or every chest open: the screen goes a second after the last prize.
-  if ((countKeys <= 0 || nothingLeft) && flights_ == 0 && !delayClose_.IsActive())
+  if ((countKeys <= 0 || nothingLeft || leaving_) && flights_ == 0 && !delayClose_.IsActive())
     delayClose_ = UiDelay(*this, kCloseDelay, [this] { Close(); });
 }
 

@@ -47,7 +47,8 @@ class BoxRewardPanel : public Panel {
   // Every showing starts afresh.
   void OnEnable() override;
   void OnDestroy() override;
-  // Back (the device's back key): the same as giving up.
+  // Back (the device's back key): spends the keys left on closed chests and leaves after their
+  // prizes; with no key left, the same as giving up.
   void Back() override;
 
   // Three keys, the first set, the full pool and one closed chest per pool entry.
@@ -101,6 +102,8 @@ class BoxRewardPanel : public Panel {
   int flights_ = 0;
   // Counts the showings, so that a flight of an earlier showing lands on nothing.
   int showing_ = 0;
+  // The back key was pressed: the keys left are flying and the screen goes after their prizes.
+  bool leaving_ = false;
   std::vector<bool> keyFlying_;
   engine::Tween delayClose_;
   PanelWayBack wayBack_;

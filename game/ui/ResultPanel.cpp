@@ -91,7 +91,9 @@ void ResultPanel::InitResult(bool isWin, bool isRescue_) {
     SoundManager::Instance()->PlayWin();
     UiDelay(*this, kButtonDelay, [this] { SetShown(buttonNextLV, true); }).SetId("ResultPanel.button");
   } else {
-    if (engine::Text* text = loseText.Get()) text->SetText(std::string(LossCauses::LoseText(LossCauses::Last())));
+    const LossCause cause = LossCauses::Last();
+    if (engine::Text* title = loseTitle.Get()) title->SetText(std::string(LossCauses::LoseTitle(cause)));
+    if (engine::Text* text = loseText.Get()) text->SetText(std::string(LossCauses::LoseText(cause)));
     SoundManager::Instance()->PlayLose();
     UiDelay(*this, kButtonDelay, [this] { SetShown(buttonReplay, true); }).SetId("ResultPanel.button");
   }

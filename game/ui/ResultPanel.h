@@ -51,6 +51,8 @@ class ResultPanel : public Panel {
   engine::Ref<engine::SceneObject> losePanel;
   // The loss line, which names what ended the level (caught, shocked, shot).
   engine::Ref<engine::Text> loseText;
+  // The loss title above it, which names the cause too ("Caught!", "Zapped!").
+  engine::Ref<engine::Text> loseTitle;
   engine::Ref<ButtonBase> buttonNextLV;
   engine::Ref<ButtonBase> buttonReplay;
   engine::Ref<ButtonBase> buttonX5;

@@ -184,6 +184,7 @@ void RegisterUiComponents() {
       .Field("winPanel", &ResultPanel::winPanel)
       .Field("losePanel", &ResultPanel::losePanel)
       .Field("loseText", &ResultPanel::loseText)
+      .Field("loseTitle", &ResultPanel::loseTitle)
       .Field("buttonNextLV", &ResultPanel::buttonNextLV)
       .Field("buttonReplay", &ResultPanel::buttonReplay)
       .Field("buttonX5", &ResultPanel::buttonX5)

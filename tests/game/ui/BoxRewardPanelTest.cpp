@@ -76,6 +76,29 @@ TEST_F(BoxRewardPanelTest, AShowingStartsWithThreeKeysAndOneClosedChestPerPoolEn
       << "drawn over the other screens";
 }
 
+// The screen stands over the result screen and the level's own: nothing of theirs (a title, a
+// price, a button) may show through between the chests.
+TEST_F(BoxRewardPanelTest, NothingOfTheScreensBelowShowsThrough) {
+  BoxRewardPanel& box = Open();
+  runtime->GetService<engine::GuiSystem>().UpdateLayout();
+  std::vector<engine::GuiRect> covers;
+  for (engine::Image* image : box.Owner().GetComponentsInChildren<engine::Image>()) {
+    if (!image->Owner().ActiveInHierarchy() || image->GetColor().a < 1.0f) continue;
+    covers.push_back(image->Owner().GetComponent<engine::RectTransform>()->ScreenRect());
+  }
+  int below = 0;
+  for (engine::Text* text : runtime->FindObjectsOfType<engine::Text>()) {
+    if (!text->Owner().ActiveInHierarchy() || text->Owner().GetComponentInParent<BoxRewardPanel>()) continue;
+    ++below;
+    const engine::GuiRect r = text->Owner().GetComponent<engine::RectTransform>()->ScreenRect();
+    const bool covered = std::any_of(covers.begin(), covers.end(), [&](const engine::GuiRect& c) {
+      return c.x <= r.x && c.y <= r.y && c.x + c.width >= r.x + r.width && c.y + c.height >= r.y + r.height;
+    });
+    EXPECT_TRUE(covered) << "'" << text->GetText() << "' shows through";
+  }
+  EXPECT_GT(below, 0) << "the level's screen stands below";
+}
+
 TEST_F(BoxRewardPanelTest, ATapSpendsAKeyThatFliesToTheChestAndPaysItsCoins) {
   BoxRewardPanel& box = Open(7);
   ItemReward& chest = Chest(box, 4);
@@ -271,13 +294,44 @@ TEST_F(BoxRewardPanelTest, WithEveryChestOpenTheScreenClosesASecondLater) {
   EXPECT_EQ(PlayerData::Coin(), 150);
 }
 
-TEST_F(BoxRewardPanelTest, EscapeGivesUpLikeTheButton) {
-  BoxRewardPanel& box = Open();
-  OpenChest(box, 0);
-  runtime->GetService<engine::Input>().InjectKey(engine::KeyCode::Escape, true);
-  Frames(2);
-  EXPECT_FALSE(Shown<BoxRewardPanel>());
-  EXPECT_TRUE(Shown<IngamePanel>());
+// The back key leaves the screen without throwing keys away: those unspent open closed chests and
+// pay their prizes, and the screen goes a second after the last one; with no key left it is the
+// give-up the screen offers.
+TEST_F(BoxRewardPanelTest, EscapeSpendsTheKeysLeftBeforeItLeaves) {
+  struct Case {
+    const char* what;
+    size_t openedFirst;  // chests opened by taps before the back key
+  };
+  for (const Case& c : {Case{"three keys unspent", 0}, Case{"two keys unspent", 1}, Case{"no key left", 3}}) {
+    SCOPED_TRACE(c.what);
+    PlayerData::SetCoin(0);
+    BoxRewardPanel& box = Open();
+    for (size_t i = 0; i < c.openedFirst; ++i) OpenChest(box, i);
+    const int paidByTaps = PlayerData::Coin();
+    runtime->GetService<engine::Input>().InjectKey(engine::KeyCode::Escape, true);
+    Frames(1);
+    runtime->GetService<engine::Input>().InjectKey(engine::KeyCode::Escape, false);
+    if (c.openedFirst < 3) {
+      EXPECT_TRUE(Shown<BoxRewardPanel>()) << "the keys fly first";
+      EXPECT_FALSE(Visible(box.buttonGet));
+      Seconds(kFlight + 0.05);
+      EXPECT_TRUE(Shown<BoxRewardPanel>()) << "the prizes are shown for a moment";
+      Seconds(BoxRewardPanel::kCloseDelay);
+    } else {
+      Frames(1);
+    }
+    EXPECT_FALSE(Shown<BoxRewardPanel>());
+    EXPECT_TRUE(Shown<IngamePanel>());
+    int open = 0;
+    for (size_t i = 0; i < box.listItems.size(); ++i) open += Chest(box, i).hasOpen ? 1 : 0;
+    EXPECT_EQ(open, 3) << "every key of the set was spent";
+    int drawnCoins = 0;
+    for (int v : Drawn(box)) drawnCoins += v;
+    EXPECT_EQ(PlayerData::Coin(), drawnCoins) << "each prize paid once";
+    if (c.openedFirst < 3) {
+      EXPECT_GT(PlayerData::Coin(), paidByTaps);
+    }
+  }
 }
 
 TEST_F(BoxRewardPanelTest, FlyingCoinsLeaveTheChestAndLandHidden) {

@@ -11,6 +11,7 @@
 #include "game/ui/IngamePanel.h"
 #include "game/ui/ResultPanel.h"
 #include "game/ui/BoxRewardPanel.h"
+#include "game/ui/CurencyInfo.h"
 #include "game/ui/ShopPanel.h"
 #include "game/ui/ShopSkin.h"
 
@@ -151,13 +152,14 @@ TEST_F(LevelScreensTest, TheLossLineNamesWhatEndedTheLevel) {
   struct Case {
     LossCause cause;
     bool shock;  // ended by a shock event rather than a catch
+    const char* title;
     const char* startsWith;
   };
-  const Case cases[] = {{LossCause::Caught, false, "The police spotted you."},
-                        {LossCause::Shocked, true, "Zapped by a live floor!"},
-                        {LossCause::Shot, true, "A turret's shot hit you."},
-                        {LossCause::PetShocked, true, "A pet stepped on a live floor."},
-                        {LossCause::None, false, "The police spotted you."}};
+  const Case cases[] = {{LossCause::Caught, false, "Caught!", "The police spotted you."},
+                        {LossCause::Shocked, true, "Zapped!", "Zapped by a live floor!"},
+                        {LossCause::Shot, true, "Hit!", "A turret's shot hit you."},
+                        {LossCause::PetShocked, true, "Pet zapped!", "A pet stepped on a live floor."},
+                        {LossCause::None, false, "Caught!", "The police spotted you."}};
   Boot();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.startsWith));
@@ -169,9 +171,47 @@ TEST_F(LevelScreensTest, TheLossLineNamesWhatEndedTheLevel) {
     Seconds(1.05);
     ASSERT_TRUE(Shown<ResultPanel>());
     EXPECT_EQ(TextOf(Result().loseText).rfind(c.startsWith, 0), 0u) << TextOf(Result().loseText);
+    EXPECT_EQ(TextOf(Result().loseTitle), c.title);
     Seconds(ResultPanel::kButtonDelay);
     Tap(Result().buttonReplay);
     Frames(2);
+  }
+}
+
+// The result screen and the box reward stand over the in-game screen, each with its own coin
+// counter: each must cover the in-game one exactly, digits included, or two counts show at once.
+TEST_F(LevelScreensTest, TheCoinCountersOfTheScreensOverALevelCoverTheInGameOne) {
+  const std::pair<int, int> shapes[] = {{540, 960}, {1080, 1920}, {1440, 3120}, {1920, 1080}, {800, 600}};
+  for (const auto& [width, height] : shapes) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    PlayerData::SetStarReward(2);
+    Boot(true, width, height);
+    PlayerData::AddCoin(1341);
+    auto counterOf = [](Panel& panel) -> engine::SceneObject& {
+      return panel.Owner().GetComponentInChildren<CurencyInfo>(true)->Owner();
+    };
+    auto sameRect = [&](engine::SceneObject& a, engine::SceneObject& b) {
+      runtime->GetService<engine::GuiSystem>().UpdateLayout();
+      const engine::GuiRect ra = a.GetComponent<engine::RectTransform>()->ScreenRect();
+      const engine::GuiRect rb = b.GetComponent<engine::RectTransform>()->ScreenRect();
+      EXPECT_NEAR(ra.x, rb.x, 0.5f) << a.Name();
+      EXPECT_NEAR(ra.y, rb.y, 0.5f) << a.Name();
+      EXPECT_NEAR(ra.width, rb.width, 0.5f) << a.Name();
+      EXPECT_NEAR(ra.height, rb.height, 0.5f) << a.Name();
+    };
+    engine::SceneObject& ingame = counterOf(Ingame());
+    Win();  // the third key: the chest opens into the box reward
+    Seconds(1.0);
+    ASSERT_TRUE(Shown<ResultPanel>());
+    engine::SceneObject& result = counterOf(Result());
+    sameRect(result, ingame);
+    sameRect(result.GetTransform().Find("Value")->Owner(), ingame.GetTransform().Find("Value")->Owner());
+    Seconds(6.0);
+    BoxRewardPanel* box = PanelOf<BoxRewardPanel>();
+    ASSERT_TRUE(box && box->IsShown());
+    engine::SceneObject& boxCounter = counterOf(*box);
+    sameRect(boxCounter, ingame);
+    sameRect(boxCounter.GetTransform().Find("Value")->Owner(), ingame.GetTransform().Find("Value")->Owner());
   }
 }
 
