@@ -1,6 +1,7 @@
 // Swipe: the slots, the snap, the tap-to-slot glide and the focus sizes and colours.
 #include "game/ui/Swipe.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.h"
@@ -57,11 +58,11 @@ int Swipe::SlotAt(float value) const {
   const int n = static_cast<int>(pos.size());
   if (n == 0) return -1;
   if (n == 1) return 0;
-  const float half = 0.5f / static_cast<float>(n - 1);
-  for (int i = 0; i < n; ++i)
-    if (value < pos[i] + half && value > pos[i] - half) return i;
-  // Past either end: the nearer end slot.
-  return value <= 0.0f ? 0 : n - 1;
+  // The nearest slot. Every value belongs to one: a release exactly halfway between two slots goes
+  // to the later one, and past either end to the end slot.
+  const float d = 1.0f / static_cast<float>(n - 1);
+  if (!(value > 0.0f)) return 0;
+  return std::min(n - 1, static_cast<int>(std::floor(value / d + 0.5f)));
 }
 
 void Swipe::WhichBtnClicked(ButtonBase& btn) {

@@ -325,6 +325,43 @@ TEST_F(ShopPanelTest, TheTrailViewSnapsToACardAfterAFlickAndGlidesToATappedDot) 
   EXPECT_EQ(dot->GetColor(), swipe->colors.at(1)) << "the dot of the centred card is lit";
 }
 
+// A view let go exactly halfway between two cards settles on one of those two, never on a far card;
+// every boundary of views of three to ten cards, and the shop's own carousel let go by the player.
+TEST_F(ShopPanelTest, AViewLetGoOnASlotBoundarySettlesOnANeighbouringCard) {
+  OpenFromGame();
+  OpenTrails();
+  Swipe* swipe = Trails().content->Owner().GetComponent<Swipe>();
+  ASSERT_NE(swipe, nullptr);
+  const int n = static_cast<int>(Trails().listItems.size());
+  ASSERT_EQ(n, 8);
+  engine::Scrollbar& bar = swipe->scrollbar.Checked();
+  const float d = 1.0f / static_cast<float>(n - 1);
+  // The player drags the view and lets go halfway between the first two cards.
+  const engine::Vec2 at = CentreOf(TrailCard(0).Owner());
+  Events().InjectPointer(engine::EventSystem::PointerAction::Down, at);
+  for (int i = 1; i <= 20; ++i) {
+    Events().InjectPointer(engine::EventSystem::PointerAction::Move, at + engine::Vec2(-4.0f * i, 0.0f));
+    Frames(1);
+  }
+  bar.SetValue(d * 0.5f);  // the held view stands exactly on the boundary as the finger lifts
+  Frames(1);
+  Events().InjectPointer(engine::EventSystem::PointerAction::Up, at + engine::Vec2(-80.0f, 0.0f));
+  Seconds(3.0);
+  EXPECT_LT(bar.Value(), d * 1.01f) << "settled at slot " << bar.Value() / d;
+
+  for (int slots = 3; slots <= 10; ++slots) {
+    swipe->pos.clear();
+    for (int i = 0; i < slots; ++i) swipe->pos.push_back(static_cast<float>(i) / static_cast<float>(slots - 1));
+    for (int i = 0; i + 1 < slots; ++i) {
+      const float boundary = (swipe->pos[i] + swipe->pos[i + 1]) * 0.5f;
+      const int slot = swipe->SlotAt(boundary);
+      EXPECT_TRUE(slot == i || slot == i + 1) << slots << " slots, between " << i << " and " << i + 1 << ": " << slot;
+    }
+    EXPECT_EQ(swipe->SlotAt(-0.2f), 0);
+    EXPECT_EQ(swipe->SlotAt(1.2f), slots - 1);
+  }
+}
+
 // --- Ways back ---
 
 TEST_F(ShopPanelTest, ClosingTheShopOpenedFromHomeShowsHomeWithWorkingButtons) {
