@@ -62,6 +62,10 @@ void UIDogConnect::OnEnable() {
   SetShown(NotifyPanel, false);
 }
 
+void UIDogConnect::OnDisable() {
+  if (pendingNext_.IsActive()) pendingNext_.Kill();
+}
+
 void UIDogConnect::Back() {
   if (PhysicBackEnable()) OnOk();
 }
@@ -78,7 +82,7 @@ void UIDogConnect::NextLevel() {
   if (hasDoneAction) return;
   hasDoneAction = true;
   PlayerData::AddCoin(kNextLevelCoins);
-  UiDelay(*this, kNextLevelDelay, [this] {
+  pendingNext_ = UiDelay(*this, kNextLevelDelay, [this] {
     DogConnectManager::Instance()->NextLevel();
     SetShown(winPanel, false);
   });
@@ -94,7 +98,7 @@ void UIDogConnect::X5Reward() {
   SetShown(buttonX5Reward, false);
   // The reward does not wait for the video's outcome.
   PlayerData::AddCoin(kVideoCoins);
-  UiDelay(*this, kVideoNextDelay, [this] {
+  pendingNext_ = UiDelay(*this, kVideoNextDelay, [this] {
     DogConnectManager::Instance()->NextLevel();
     SetShown(winPanel, false);
   });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "game/ui/ButtonBase.h"
 #include "game/ui/Panel.h"
 
@@ -23,6 +24,9 @@ class UIDogConnect : public Panel {
   void OnDestroy() override;
   // Every display starts playing: no win panel, no notice.
   void OnEnable() override;
+  // Leaving the mode drops a next board still pending from the win panel: it would be built while
+  // the mode is hidden, and entering again would build a second one over it.
+  void OnDisable() override;
   // The device's back key (Escape on desktop) leaves the mode, as the back button does.
   void Back() override;
 
@@ -48,4 +52,6 @@ class UIDogConnect : public Panel {
 
  private:
   bool listening_ = false;
+  // The win panel's delayed call that builds the next board.
+  engine::Tween pendingNext_;
 };

@@ -297,6 +297,34 @@ TEST_F(PuzzleModeTest, TheBackButtonAndTheBackKeyEndInTheMainModeLevelWithAWorki
   }
 }
 
+// The win panel's next board comes after a moment; leaving the mode in that moment drops it, so no
+// board is built while the mode is hidden and entering again builds exactly one.
+TEST_F(PuzzleModeTest, LeavingJustAfterAWinPanelChoiceLeavesNoBoardBehind) {
+  for (bool fiveFold : {false, true}) {
+    SCOPED_TRACE(fiveFold ? "five-fold reward" : "next level");
+    Enter(14, 0);
+    const int results = resultsDC;
+    SolveByTaps();
+    Seconds(10.0);
+    ASSERT_EQ(resultsDC, results + 1);
+    Tap(fiveFold ? Screen().buttonX5Reward : Screen().buttonNextLevel);
+    Seconds(0.3);
+    Key(engine::KeyCode::Escape);
+    Seconds(1.5);
+    ASSERT_FALSE(Shown<UIDogConnect>());
+    EXPECT_EQ(Manager().transGrid->ChildCount(), 0) << "no board built behind the level";
+    EnterPuzzle();
+    ASSERT_TRUE(Shown<UIDogConnect>());
+    Frames(1);  // what was destroyed goes at the end of its frame
+    const auto& cells = Manager().DataLV()->GridDatas;
+    EXPECT_EQ(static_cast<size_t>(Manager().transGrid->ChildCount()), cells.size()) << "one board, not two";
+    size_t tiles = 0;
+    for (const auto& cell : cells) tiles += cell.lineType != BaseGrid::LineType::Empty ? 1 : 0;
+    EXPECT_EQ(Tiles().size(), tiles);
+    EXPECT_FALSE(Visible(Screen().winPanel));
+  }
+}
+
 TEST_F(PuzzleModeTest, LeavingDuringTheRunDoesNotEndTheNextBoard) {
   Enter(14, 0);
   SolveByTaps();
