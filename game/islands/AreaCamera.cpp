@@ -1,6 +1,9 @@
 // AreaCamera: the orbit step and the tutorial lock.
 #include "game/islands/AreaCamera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -26,6 +29,20 @@ void AreaCamera::TutArea() {
   UiDelay(*this, kTutLockSeconds, [this] { lockRotate = false; });
 }
 
+engine::Vec3 AreaCamera::ClampPitch(engine::Vec3 offset, engine::Vec3 previous) {
+  const float length = glm::length(offset);
+  if (length < 1e-6f) return offset;
+  engine::Vec2 flat(offset.x, offset.z);
+  if (glm::length(flat) < 1e-4f * length) flat = engine::Vec2(previous.x, previous.z);
+  if (glm::length(flat) < 1e-6f) flat = engine::Vec2(0.0f, -1.0f);
+  const float pitch = glm::degrees(std::atan2(offset.y, glm::length(engine::Vec2(offset.x, offset.z))));
+  const float clamped = std::clamp(pitch, kMinPitch, kMaxPitch);
+  if (clamped == pitch) return offset;
+  const float rad = glm::radians(clamped);
+  const engine::Vec2 dir = glm::normalize(flat) * (std::cos(rad) * length);
+  return {dir.x, std::sin(rad) * length, dir.y};
+}
+
 void AreaCamera::LateUpdate() {
   engine::Transform* player = PlayerTransform.Get();
   engine::Input* input = GetRuntime().FindService<engine::Input>();
@@ -43,7 +60,7 @@ void AreaCamera::LateUpdate() {
           engine::Math::AngleAxis(input->GetAxis("Mouse X") * RotationsSpeed, engine::Math::kUp);
       const engine::Quat leftTurn =
           engine::Math::AngleAxis(input->GetAxis("Mouse Y") * RotationsSpeed, -engine::Math::kRight);
-      _cameraOffset = upTurn * leftTurn * _cameraOffset;
+      _cameraOffset = ClampPitch(upTurn * leftTurn * _cameraOffset, _cameraOffset);
     }
     const engine::Vec3 wanted = player->Position() + _cameraOffset;
     self.SetPosition(engine::Math::Slerp(self.Position(), wanted, SmoothFactor));

@@ -13,6 +13,16 @@ class Transform;
 class AreaCamera : public engine::Component {
  public:
   static constexpr float kTutLockSeconds = 5.0f;
+  // How far above the island's horizon the camera may look down from, in degrees: below the lower
+  // bound a drag would swing it under the island and show its underside; above the upper one it
+  // would stand straight overhead, where the turn around the island loses its direction.
+  static constexpr float kMinPitch = 15.0f;
+  static constexpr float kMaxPitch = 80.0f;
+
+  // `offset` (from the orbited point to the camera) turned up or down into the allowed pitch,
+  // keeping its length and its compass direction; `previous` lends the direction when `offset`
+  // stands straight up or down.
+  static engine::Vec3 ClampPitch(engine::Vec3 offset, engine::Vec3 previous);
 
   // Listens for the tutorial cue.
   void Awake() override;

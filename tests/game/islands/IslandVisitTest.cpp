@@ -43,6 +43,37 @@ TEST_F(IslandVisitTest, DraggingTurnsTheCameraAroundTheIslandAndItKeepsLookingAt
   EXPECT_TRUE(LooksAtFocus(camera));
 }
 
+// Up and down drags tilt the camera, but it always looks at the island from above: never from
+// under it (its underside) and never from straight overhead.
+TEST_F(IslandVisitTest, UpAndDownDragsTiltTheCameraOnlyWithinAViewFromAbove) {
+  AreaCamera& camera = VisitSecondIsland();
+  auto pitch = [&] {
+    const engine::Vec3 offset = camera.GetTransform().Position() - Focus(camera);
+    return glm::degrees(std::atan2(offset.y, glm::length(engine::Vec2(offset.x, offset.z))));
+  };
+  const float start = pitch();
+  ASSERT_GT(start, AreaCamera::kMinPitch);
+  ASSERT_LT(start, AreaCamera::kMaxPitch);
+  const float distance = glm::distance(camera.GetTransform().Position(), Focus(camera));
+  for (float dy : {200.0f, 200.0f, -200.0f, -200.0f, -200.0f, 400.0f}) {
+    SCOPED_TRACE("a drag of " + std::to_string(dy) + " px");
+    Drag({540, 1000}, {0, dy});
+    Frames(30);
+    EXPECT_GE(pitch(), AreaCamera::kMinPitch - 0.5f);
+    EXPECT_LE(pitch(), AreaCamera::kMaxPitch + 0.5f);
+    EXPECT_NEAR(glm::distance(camera.GetTransform().Position(), Focus(camera)), distance, 0.5f);
+    EXPECT_TRUE(LooksAtFocus(camera));
+  }
+  // Within the bounds a short drag still tilts it, whichever bound it stands at.
+  const float p0 = pitch();
+  Drag({540, 1000}, {0, -40});
+  Frames(30);
+  const float p1 = pitch();
+  Drag({540, 1000}, {0, 40});
+  Frames(30);
+  EXPECT_GT(std::max(std::abs(p1 - p0), std::abs(pitch() - p1)), 1.0f);
+}
+
 TEST_F(IslandVisitTest, TheTutorialCueLocksTheCameraForFiveSeconds) {
   AreaCamera& camera = VisitSecondIsland();
   Raise(EventKey::TutArea{});
