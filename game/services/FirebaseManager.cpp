@@ -172,8 +172,9 @@ void FirebaseManager::ActiveConfig() {
   if (!rescue) return;
   GameManager::Instance()->SetLevelRescueConfig(*rescue);
 
-  DebugLog("Bonus level: " + std::to_string(*ParseDecimalInt32(config->GetValue("Bonus_next_level").StringValue())));
-  DebugLog("Rescue level: " + std::to_string(*ParseDecimalInt32(config->GetValue("Rescue_next_level").StringValue())));
+  // The cadences in force: a refused value leaves the level flow's own, and the log says which.
+  DebugLog("Bonus level: " + std::to_string(GameManager::Instance()->levelBonusConfig));
+  DebugLog("Rescue level: " + std::to_string(GameManager::Instance()->levelRescueConfig));
 }
 
 // --- Log ---

@@ -133,6 +133,14 @@ TEST_F(FirebaseManagerTest, TheCopyPassWritesEachValueInOrderAndStopsAtTheFirstU
       EXPECT_FALSE(log.Contains("Bonus level: "));
     } else {
       EXPECT_TRUE(log.Contains("Bonus level: ")) << "a pass that reached its end logs the cadences";
+      // The cadences in force, not the values read: a refused one is not logged as if it applied.
+      auto logged = [&](const std::string& line) {
+        for (const auto& e : log.Entries())
+          if (e.text == line) return true;
+        return false;
+      };
+      EXPECT_TRUE(logged("Bonus level: " + std::to_string(c.expect.bonus)));
+      EXPECT_TRUE(logged("Rescue level: " + std::to_string(c.expect.rescue)));
     }
   }
 }
