@@ -3,8 +3,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <string>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
 
 namespace app {
 
@@ -18,6 +20,21 @@ bool ParseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+// Whether a window can be opened here. On Linux SDL tries other video drivers when there is no X or
+// Wayland display and may "open" a window nobody sees; a run that meant to show one would then play
+// on unseen and end as if it had. An explicit SDL_VIDEODRIVER is the caller's choice and is trusted.
+bool DisplayAvailable() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+#else
+  return true;
+#endif
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -58,6 +75,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       out = args[++i];
       return true;
     };
+    // A name or path option given an empty value would be taken for one not given at all.
+    auto text = [&](std::string& out) {
+      if (!value(out)) return false;
+      if (out.empty()) {
+        r.error = a + " needs a value, not an empty one";
+        return false;
+      }
+      return true;
+    };
     std::string v;
     if (a == "--headless") {
       o.headless = true;
@@ -84,20 +110,25 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.autoplay = n;
     } else if (a == "--seed") {
       if (!value(v)) return r;
-      if (!ParseNumber(v, o.seed)) return r.error = "--seed needs a whole number, not '" + v + "'", r;
+      // The seed is an unsigned 64-bit number; a negative one is refused rather than wrapped round,
+      // so the same text always names the same run.
+      if (!ParseNumber(v, o.seed))
+        return r.error = "--seed needs a whole number from 0 to " +
+                         std::to_string(std::numeric_limits<unsigned long long>::max()) + ", not '" + v + "'",
+               r;
     } else if (a == "--window") {
       if (!value(v)) return r;
       if (!ParseSize(v, o.windowWidth, o.windowHeight)) return r.error = "--window needs WIDTHxHEIGHT (64-16384), not '" + v + "'", r;
     } else if (a == "--data-dir") {
-      if (!value(o.dataDir)) return r;
+      if (!text(o.dataDir)) return r;
     } else if (a == "--scene") {
-      if (!value(o.scene)) return r;
+      if (!text(o.scene)) return r;
     } else if (a == "--assets") {
-      if (!value(o.assetsDir)) return r;
+      if (!text(o.assetsDir)) return r;
     } else if (a == "--remote-config") {
-      if (!value(o.remoteConfig)) return r;
+      if (!text(o.remoteConfig)) return r;
     } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return r;
+      if (!text(o.screenshot)) return r;
     } else {
       r.error = "unknown option '" + a + "'";
       return r;
@@ -105,6 +136,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   }
   if (!o.screenshot.empty() && !o.frames && !o.seconds)
     r.error = "--screenshot needs --frames or --seconds to say when the run ends";
+  else if (!o.headless && !o.help && !DisplayAvailable())
+    r.error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless";
   return r;
 }
 

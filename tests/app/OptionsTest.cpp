@@ -1,6 +1,10 @@
 // The command line: every option, and a clear refusal of anything malformed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "app/Options.h"
 
 using app::ParseOptions;
@@ -41,9 +45,53 @@ TEST(Options, RefusesMalformedInputWithAReason) {
       {{"--window", "10x10"}, "WIDTHxHEIGHT"},
       {{"--screenshot", "a.png"}, "--frames or --seconds"},
       {{"--autoplay", "x"}, "'x'"},
+      // An empty name would be taken for no name: the run would start somewhere else unasked.
+      {{"--headless", "--scene", ""}, "--scene needs a value, not an empty one"},
+      {{"--headless", "--data-dir", ""}, "--data-dir needs a value"},
+      {{"--headless", "--assets", ""}, "--assets needs a value"},
+      // The seed is unsigned: a negative one is refused with the range, not as "not a number".
+      {{"--headless", "--seed", "-1"}, "from 0 to 18446744073709551615, not '-1'"},
+      {{"--headless", "--seed", "18446744073709551616"}, "not '18446744073709551616'"},
   };
   for (const auto& c : cases) {
     auto r = ParseOptions(c.args);
     EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+  }
+}
+
+TEST(Options, TheWholeRangeOfSeedsIsAccepted) {
+  for (const char* seed : {"0", "18446744073709551615"}) {
+    auto r = ParseOptions({"--headless", "--seed", seed});
+    EXPECT_EQ(r.error, "") << seed;
+    EXPECT_EQ(std::to_string(r.options.seed), seed);
+  }
+}
+
+// Without a display a window run is refused (the executable prints it with the usage and ends with
+// status 2); headless runs and the help need none.
+TEST(Options, AWindowRunNeedsADisplay) {
+  struct SavedEnv {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  std::vector<SavedEnv> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* v = std::getenv(name);
+    saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    ::unsetenv(name);
+  }
+  EXPECT_NE(ParseOptions({"--frames", "10"}).error.find("no display"), std::string::npos);
+  EXPECT_EQ(ParseOptions({"--headless", "--frames", "10"}).error, "");
+  EXPECT_EQ(ParseOptions({"--help"}).error, "");
+  ::setenv("DISPLAY", ":7", 1);
+  EXPECT_EQ(ParseOptions({"--frames", "10"}).error, "");
+  ::unsetenv("DISPLAY");
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  EXPECT_EQ(ParseOptions({"--frames", "10"}).error, "") << "a video driver chosen by hand is trusted";
+  for (const SavedEnv& e : saved) {
+    if (e.value)
+      ::setenv(e.name, e.value->c_str(), 1);
+    else
+      ::unsetenv(e.name);
   }
 }
