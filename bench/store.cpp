@@ -1,10 +1,13 @@
 // bench_store: cost of reading and writing the key-value store, on SQLite files and in memory.
 //
-// The SQLite store appends each write to its pending log (a killed process loses nothing that
-// returned) and commits and syncs it from a background thread. The *_Worst
-// benchmarks time every single write and report the slowest and the 99.9th percentile as
-// counters: no write on the main thread may take more than 0.1 ms. BM_SqliteSetInt_SyncFull runs
-// the same write with synchronous=FULL on a plain connection, the cost of syncing in the call.
+// The SQLite store commits each write (or batch) to its write-ahead log on the calling thread (a
+// killed process loses nothing that returned) and a background thread checkpoints about once a
+// second. The *_Worst benchmarks time every single write and report the slowest and the 99.9th
+// percentile as counters: no write on the main thread may take more than 0.1 ms. The _Inline ones
+// run the same with the checkpoint after every batch on the calling thread, as a browser build
+// does. BM_Checkpoint is what one checkpoint costs (two syncs), the reason it runs off the main
+// thread on a disk; BM_SqliteSetInt_SyncFull runs the write with synchronous=FULL on a plain
+// connection, the cost of syncing in the call.
 // Files go to the system temporary folder ($TMPDIR), so run with TMPDIR on the disk you want
 // measured.
 #include <benchmark/benchmark.h>
@@ -153,19 +156,21 @@ void TimeEachWrite(benchmark::State& state, Write write) {
   state.counters["p999_us"] = micros[std::min(micros.size() - 1, micros.size() * 999 / 1000)];
 }
 
+engine::StoreOptions Options(const benchmark::State& state) { return {state.range(0) != 0, {}}; }
+
 // A coin pickup: one integer write.
 void BM_SqliteSetInt_Worst(benchmark::State& state) {
   BenchDir dir;
-  engine::SqliteStore store(dir.File("save.db"));
+  engine::SqliteStore store(dir.File("save.db"), Options(state));
   Fill(store);
   TimeEachWrite(state, [&](int value) { store.SetInt("Coin", value); });
 }
-BENCHMARK(BM_SqliteSetInt_Worst)->UseRealTime()->Iterations(20000);
+BENCHMARK(BM_SqliteSetInt_Worst)->ArgName("inline")->Arg(0)->Arg(1)->UseRealTime()->Iterations(20000);
 
 // A win: level, stars and a flag in one batch.
 void BM_SqliteWinBatch_Worst(benchmark::State& state) {
   BenchDir dir;
-  engine::SqliteStore store(dir.File("save.db"));
+  engine::SqliteStore store(dir.File("save.db"), Options(state));
   Fill(store);
   TimeEachWrite(state, [&](int value) {
     engine::StoreBatch batch(store);
@@ -174,12 +179,12 @@ void BM_SqliteWinBatch_Worst(benchmark::State& state) {
     store.SetInt("isLvRescue", value % 2);
   });
 }
-BENCHMARK(BM_SqliteWinBatch_Worst)->UseRealTime()->Iterations(20000);
+BENCHMARK(BM_SqliteWinBatch_Worst)->ArgName("inline")->Arg(0)->Arg(1)->UseRealTime()->Iterations(20000);
 
 // A purchase: the three records and the coins in one batch.
 void BM_SqliteRecordsBatch_Worst(benchmark::State& state) {
   BenchDir dir;
-  engine::SqliteStore store(dir.File("save.db"));
+  engine::SqliteStore store(dir.File("save.db"), Options(state));
   Fill(store);
   TimeEachWrite(state, [&](int value) {
     engine::StoreBatch batch(store);
@@ -189,7 +194,23 @@ void BM_SqliteRecordsBatch_Worst(benchmark::State& state) {
     store.SetString("AD", "{\"listAreas\":[0,1],\"lasTimeEarning\":[1700000000,1700000100,0,0,0,0]}");
   });
 }
-BENCHMARK(BM_SqliteRecordsBatch_Worst)->UseRealTime()->Iterations(20000);
+BENCHMARK(BM_SqliteRecordsBatch_Worst)->ArgName("inline")->Arg(0)->Arg(1)->UseRealTime()->Iterations(20000);
+
+// One checkpoint after a second's worth of play (a few commits): syncs the log, copies its pages
+// into the file and syncs that. Flush() pays it; the game's thread never does on the desktop.
+void BM_Checkpoint(benchmark::State& state) {
+  BenchDir dir;
+  engine::SqliteStore store(dir.File("save.db"));
+  Fill(store);
+  int value = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 5; ++i) store.SetInt("Coin", ++value);
+    state.ResumeTiming();
+    store.Flush();
+  }
+}
+BENCHMARK(BM_Checkpoint)->UseRealTime();
 
 // The same upsert with synchronous=FULL, the log synced in every call: safe from power loss, but
 // each write waits for the disk.

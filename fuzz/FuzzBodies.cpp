@@ -13,7 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneFile.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/OldPendingLog.h"
 #include "game/GameModule.h"
 #include "game/autoplay/LevelTrack.h"
 #include "game/connect/DCLevelHardData.h"
@@ -110,14 +110,15 @@ int PlayerRecords(const uint8_t* data, size_t size) {
 }
 
 int StoreLog(const uint8_t* data, size_t size) {
-  std::vector<engine::SqliteStore::LoggedBatch> batches = engine::SqliteStore::ReadLog(Text(data, size));
-  // What is read is encoded back to bytes that read as the same batches.
+  engine::OldLogContent content = engine::ReadOldLog(Text(data, size));
+  // What is read is encoded back to bytes that read as the same batches, with nothing damaged.
   std::string bytes;
-  for (const auto& b : batches) bytes += engine::SqliteStore::EncodeBatch(b);
-  std::vector<engine::SqliteStore::LoggedBatch> again = engine::SqliteStore::ReadLog(bytes);
-  if (again.size() != batches.size()) Broken();
-  for (size_t i = 0; i < again.size(); ++i)
-    if (again[i].sequence != batches[i].sequence || again[i].changes.size() != batches[i].changes.size())
+  for (const auto& b : content.batches) bytes += engine::EncodeOldLogBatch(b);
+  engine::OldLogContent again = engine::ReadOldLog(bytes);
+  if (again.batches.size() != content.batches.size() || again.damagedBytes != 0) Broken();
+  for (size_t i = 0; i < again.batches.size(); ++i)
+    if (again.batches[i].sequence != content.batches[i].sequence ||
+        again.batches[i].changes.size() != content.batches[i].changes.size())
       Broken();
   return 0;
 }

@@ -5,15 +5,17 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 
+#include <utility>
+
 namespace engine {
 
-std::unique_ptr<KeyValueStore> OpenStore(const std::string& path) {
+std::unique_ptr<KeyValueStore> OpenStore(const std::string& path, StoreOptions options) {
   if (path == ":memory:") return std::make_unique<MemoryStore>();
   if (path.empty()) {
     Log::Error("[Store] no save file path; progress is kept in memory for this session only");
     return std::make_unique<MemoryStore>(false);
   }
-  return std::make_unique<SqliteStore>(path);
+  return std::make_unique<SqliteStore>(path, std::move(options));
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // KeyValueStore: the device store of lasting player state: 32-bit integers and texts by key.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ class KeyValueStore {
   // disk refuses the writes. The game tells the player so.
   virtual bool KeepsProgress() const { return true; }
 
+  // Puts what was written where it lasts now, as far as the store can (a persistent store syncs
+  // its file and calls its after-commit hook); true when nothing written is left unsaved. For the
+  // moment the application is hidden or closed, never once a frame.
+  virtual bool Flush() { return true; }
+
  protected:
   KeyValueStore() = default;
   KeyValueStore(const KeyValueStore&) = default;
@@ -53,9 +59,22 @@ class StoreBatch {
   KeyValueStore& store_;
 };
 
+// How a file-backed store keeps its file.
+struct StoreOptions {
+  // Where the checkpoint that syncs committed writes to the disk runs. False: a background thread,
+  // about once a second, so no frame waits for the disk (a desktop). True: on the calling thread
+  // right after each committed batch, for platforms without threads whose file system only lives
+  // in memory, where a sync costs next to nothing (a browser).
+  bool syncOnCallingThread = false;
+  // Called on the calling thread after each batch is committed (and synced when
+  // syncOnCallingThread), and at every Flush(): where the file itself lives in memory, this is the
+  // moment to copy it to lasting storage (a browser's IndexedDB). Never called for a refused batch.
+  std::function<void()> afterCommit;
+};
+
 // The store for a file path: a SqliteStore on that file, or a MemoryStore for ":memory:". An empty
 // path (no preference folder could be found) logs an error and gives a session-only MemoryStore,
 // so the game still runs without keeping its progress.
-std::unique_ptr<KeyValueStore> OpenStore(const std::string& path);
+std::unique_ptr<KeyValueStore> OpenStore(const std::string& path, StoreOptions options = {});
 
 }  // namespace engine

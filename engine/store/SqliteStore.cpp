@@ -1,31 +1,29 @@
-// SqliteStore: one table of typed rows in WAL mode, every value in memory, a log of returned writes
-// that a background thread commits and syncs, and recovery from a damaged file by moving it aside.
+// SqliteStore: one table of typed rows in WAL mode, every value in memory, each batch one commit on
+// the calling thread, a checkpoint about once a second, and recovery from a damaged file by moving
+// it aside.
 //
-// Sections: handles and helpers; the pending log's records; opening and checking the file; the
-// background writer; moving a damaged file aside; opening the store; the store's operations; the
+// Sections: handles and helpers; opening and checking the file; the checkpoints; moving files
+// aside; opening the store; the older builds' log; writing; the store's operations; the
 // preference folder.
 #include "engine/store/SqliteStore.h"
 
 #include <SDL_error.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <chrono>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -34,21 +32,25 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/store/OldPendingLog.h"
 
 namespace engine {
 
 namespace {
 
-// How long opening the file waits for another connection to let go of it. The background writer
-// does not wait: a refused commit is tried again after kRetryInterval.
+// How long opening the file waits for another connection to let go of it. Writes do not wait: a
+// refused commit is tried again after kRetryIntervalMs.
 constexpr int kOpenBusyTimeoutMs = 1000;
-constexpr auto kRetryInterval = std::chrono::milliseconds(1000);
-// How often the background writer syncs what it committed to the disk (the most a power cut loses).
+constexpr long long kRetryIntervalMs = 1000;
+// How often committed writes are synced to the disk (the most a power cut loses).
 constexpr auto kSyncInterval = std::chrono::milliseconds(1000);
+// A save holds a few kilobytes; a file or log far past this is not one, and is not read.
+constexpr long long kMostSaveBytes = 64ll << 20;
+constexpr long long kMostOldLogBytes = 16ll << 20;
 
-// The row that records the sequence number of the last batch committed from the pending log, so a
-// batch is never applied twice and never over a newer one. The leading control character keeps it
-// apart from every key the game uses.
+// The row in which older builds recorded the sequence number of the last batch committed from
+// their log, so that a batch is never applied twice. The leading control character keeps it apart
+// from every key the game uses.
 constexpr const char* kAppliedKey = "\x1f" "applied";
 
 // One row per key. The kind column says which value column is in use, so an integer and a text are
@@ -63,6 +65,12 @@ constexpr const char* kCreateTable =
     " CHECK ((kind = 'int' AND ival IS NOT NULL AND sval IS NULL) OR"
     "        (kind = 'text' AND sval IS NOT NULL AND ival IS NULL))"
     ") WITHOUT ROWID";
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 struct DatabaseCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -105,15 +113,12 @@ struct OpenResult {
 
 // A file that is not a database or is corrupt may be moved aside; anything else (no folder, no
 // permission, locked by another process, out of space) says nothing about the file, which must then
-// be left alone. An SQL error while setting up the table means the file holds someone else's
-// schema.
-Outcome FailureOutcome(int rc, bool settingUpTable) {
+// be left alone.
+Outcome FailureOutcome(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
       return Outcome::Damaged;
-    case SQLITE_ERROR:
-      return settingUpTable ? Outcome::Damaged : Outcome::Unusable;
     default:
       return Outcome::Unusable;
   }
@@ -123,185 +128,79 @@ std::string ErrorText(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sq
 
 std::string Quoted(std::string_view key) { return "'" + std::string(key) + "'"; }
 
-}  // namespace
-
-// -------------------------------------------------------------------------------------------------
-// The pending log's records
-//
-// Each record is one batch: payload length (u32), sequence (u64), payload, CRC-32 of all before it
-// (u32), little-endian. The payload is a change count (u32) and the changes: kind (u8), key length
-// (u32) and key, then a 32-bit integer or a text length (u32) and text.
-
-namespace {
-
-uint32_t Crc32(std::string_view bytes) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (char ch : bytes) crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
+// What stands at a path where a save file may be: "" for a regular file or nothing at all, else
+// what it is. Never opens it, so a FIFO cannot block the start.
+std::string NotAFile(const std::string& file) {
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0) return {};
+  if (S_ISREG(info.st_mode)) return {};
+  if (S_ISDIR(info.st_mode)) return "a folder";
+  if (S_ISFIFO(info.st_mode)) return "a FIFO";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+  if (S_ISSOCK(info.st_mode)) return "a socket";
+  return "not a regular file";
 }
 
-template <class T>
-void Put(std::string& out, T value) {
-  for (size_t i = 0; i < sizeof(T); ++i)
-    out += static_cast<char>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF);
+long long FileSize(const std::string& file) {
+  struct stat info {};
+  return stat(file.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : 0;
 }
 
-// Reads little-endian fields from a view, refusing to run past its end.
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  template <class T>
-  bool Get(T& value) {
-    if (bytes_.size() - at_ < sizeof(T)) return false;
-    uint64_t v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-      v |= static_cast<uint64_t>(static_cast<unsigned char>(bytes_[at_ + i])) << (8 * i);
-    at_ += sizeof(T);
-    value = static_cast<T>(v);
-    return true;
-  }
-  bool Text(std::string& out) {
-    uint32_t size = 0;
-    if (!Get(size) || bytes_.size() - at_ < size) return false;
-    out.assign(bytes_.substr(at_, size));
-    at_ += size;
-    return true;
-  }
-  size_t At() const { return at_; }
-  bool AtEnd() const { return at_ == bytes_.size(); }
-
- private:
-  std::string_view bytes_;
-  size_t at_ = 0;
-};
-
-constexpr size_t kRecordOverhead = 4 + 8 + 4;
+// The companions SQLite keeps beside the file, and those of the older builds' log.
+constexpr const char* kJournals[] = {"-wal", "-journal", "-shm"};
+constexpr const char* kOldLogs[] = {".pending", ".pending-2"};
 
 }  // namespace
-
-std::string SqliteStore::EncodeBatch(const LoggedBatch& batch) {
-  std::string payload;
-  Put<uint32_t>(payload, static_cast<uint32_t>(batch.changes.size()));
-  for (const Change& c : batch.changes) {
-    Put<uint8_t>(payload, static_cast<uint8_t>(c.kind));
-    Put<uint32_t>(payload, static_cast<uint32_t>(c.key.size()));
-    payload += c.key;
-    if (c.kind == Change::Kind::SetInt) Put<uint32_t>(payload, static_cast<uint32_t>(c.number));
-    if (c.kind == Change::Kind::SetText) {
-      Put<uint32_t>(payload, static_cast<uint32_t>(c.text.size()));
-      payload += c.text;
-    }
-  }
-  std::string record;
-  record.reserve(payload.size() + kRecordOverhead);
-  Put<uint32_t>(record, static_cast<uint32_t>(payload.size()));
-  Put<uint64_t>(record, batch.sequence);
-  record += payload;
-  Put<uint32_t>(record, Crc32(record));
-  return record;
-}
-
-std::vector<SqliteStore::LoggedBatch> SqliteStore::ReadLog(std::string_view bytes) {
-  std::vector<LoggedBatch> batches;
-  size_t at = 0;
-  while (bytes.size() - at >= kRecordOverhead) {
-    Reader header(bytes.substr(at));
-    uint32_t size = 0;
-    uint64_t sequence = 0;
-    header.Get(size);
-    header.Get(sequence);
-    if (size > bytes.size() - at - kRecordOverhead) break;  // torn
-    const std::string_view body = bytes.substr(at, 12 + size);
-    Reader tail(bytes.substr(at + 12 + size, 4));
-    uint32_t crc = 0;
-    tail.Get(crc);
-    if (crc != Crc32(body)) break;  // torn or damaged
-    if (!batches.empty() && sequence != batches.back().sequence + 1) break;  // an older record
-    LoggedBatch batch{sequence, {}};
-    Reader payload(body.substr(12));
-    uint32_t count = 0;
-    bool sound = payload.Get(count);
-    for (uint32_t i = 0; sound && i < count; ++i) {
-      uint8_t kind = 0;
-      Change c{Change::Kind::Delete, {}, 0, {}};
-      sound = payload.Get(kind) && payload.Text(c.key);
-      if (!sound) break;
-      c.kind = static_cast<Change::Kind>(kind);
-      uint32_t number = 0;
-      switch (c.kind) {
-        case Change::Kind::SetInt:
-          sound = payload.Get(number);
-          c.number = static_cast<int>(number);
-          break;
-        case Change::Kind::SetText:
-          sound = payload.Text(c.text);
-          break;
-        case Change::Kind::Delete:
-        case Change::Kind::DeleteAll:
-          break;
-        default:
-          sound = false;
-      }
-      if (sound) batch.changes.push_back(std::move(c));
-    }
-    if (!sound || !payload.AtEnd()) break;
-    batches.push_back(std::move(batch));
-    at += kRecordOverhead + size;
-  }
-  return batches;
-}
 
 // -------------------------------------------------------------------------------------------------
 // Opening and checking the file
 
 class SqliteStore::Database {
  public:
+  // Opens the file read-write, rolling back a hot journal, and checks it; prepares the statements.
   OpenResult Open(const std::string& file);
   // Opens an existing file only to read what it holds, for a session that cannot write it.
   bool OpenForReading(const std::string& file);
+  // Leaves the file and its log as they are on closing (no checkpoint), for a file moved aside.
+  void KeepAsFound() {
+    if (connection) sqlite3_db_config(connection.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  }
 
   DatabaseHandle connection;
-  StatementHandle setInt, setString, deleteKey, deleteAll, selectAll;
-  bool persistent = false;
+  StatementHandle setInt, setString, deleteKey, deleteAll, selectAll, begin, commit, rollback;
   bool wal = false;
 
-  int Exec(const char* sql) const {
-    return sqlite3_exec(connection.get(), sql, nullptr, nullptr, nullptr);
-  }
+  int Exec(const char* sql) const { return sqlite3_exec(connection.get(), sql, nullptr, nullptr, nullptr); }
   // Runs a statement and hands back the text of its first row ("" when it has none).
   int QueryText(const char* sql, std::string& firstRow) const;
-  // Applies the changes in the open transaction; false with the failing key when one is refused.
+  // Applies the changes in the open transaction; with the failing key when one is refused.
   int Apply(const std::vector<Change>& changes, std::string& failedKey);
-  // The sequence number of the last committed batch of the pending log (0 for none).
-  uint64_t Applied() const;
-  int SetApplied(uint64_t sequence) const {
-    StatementHandle statement;
-    int rc = Prepare("INSERT OR REPLACE INTO kv (key, kind, ival, sval) VALUES (?1, 'int', ?2, NULL)",
-                     statement);
-    if (rc == SQLITE_OK) rc = BindText(statement.get(), 1, kAppliedKey);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement.get(), 2, static_cast<sqlite3_int64>(sequence));
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement.get());
+  int Step(sqlite3_stmt* statement) {
+    StatementReset reset(statement);
+    const int rc = sqlite3_step(statement);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+  int SetApplied(uint64_t sequence) {
+    StatementReset reset(setInt.get());
+    int rc = BindText(setInt.get(), 1, kAppliedKey);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(setInt.get(), 2, static_cast<sqlite3_int64>(sequence));
+    if (rc == SQLITE_OK) rc = sqlite3_step(setInt.get());
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+  // A checkpoint: syncs the log, copies it into the file and syncs that.
+  bool Checkpoint(int mode = SQLITE_CHECKPOINT_PASSIVE) const {
+    return !wal || sqlite3_wal_checkpoint_v2(connection.get(), nullptr, mode, nullptr, nullptr) == SQLITE_OK;
   }
 
  private:
-  OpenResult Fail(int rc, bool settingUpTable) const {
-    return {FailureOutcome(rc, settingUpTable), ErrorText(connection.get(), rc)};
-  }
+  OpenResult Fail(int rc) const { return {FailureOutcome(rc), ErrorText(connection.get(), rc)}; }
   int Prepare(const char* sql, StatementHandle& out) const;
   int PrepareStatements();
-  // The full integrity check and the schema check of an open connection.
-  OpenResult Check() const;
-  static OpenResult Inspect(const std::string& file);
+  // The full integrity check, and whether the file holds our table (columns, no triggers); an
+  // empty file is ready to be filled.
+  OpenResult CheckStructure(bool& empty) const;
+  // Whether the table takes what the store writes and refuses what it never writes.
+  OpenResult CheckConstraints();
 };
 
 int SqliteStore::Database::QueryText(const char* sql, std::string& firstRow) const {
@@ -329,11 +228,13 @@ int SqliteStore::Database::Prepare(const char* sql, StatementHandle& out) const 
 int SqliteStore::Database::PrepareStatements() {
   const std::pair<const char*, StatementHandle*> statements[] = {
       {"INSERT OR REPLACE INTO kv (key, kind, ival, sval) VALUES (?1, 'int', ?2, NULL)", &setInt},
-      {"INSERT OR REPLACE INTO kv (key, kind, ival, sval) VALUES (?1, 'text', NULL, ?2)",
-       &setString},
+      {"INSERT OR REPLACE INTO kv (key, kind, ival, sval) VALUES (?1, 'text', NULL, ?2)", &setString},
       {"DELETE FROM kv WHERE key = ?1", &deleteKey},
       {"DELETE FROM kv WHERE key <> ?1", &deleteAll},
       {"SELECT key, kind, ival, sval FROM kv", &selectAll},
+      {"BEGIN IMMEDIATE", &begin},
+      {"COMMIT", &commit},
+      {"ROLLBACK", &rollback},
   };
   for (const auto& [sql, handle] : statements)
     if (int rc = Prepare(sql, *handle); rc != SQLITE_OK) return rc;
@@ -364,6 +265,7 @@ int SqliteStore::Database::Apply(const std::vector<Change>& changes, std::string
         rc = BindText(statement, 1, kAppliedKey);
         break;
     }
+    if (!statement) continue;  // a kind no build writes
     StatementReset reset(statement);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) {
@@ -374,114 +276,136 @@ int SqliteStore::Database::Apply(const std::vector<Change>& changes, std::string
   return SQLITE_OK;
 }
 
-uint64_t SqliteStore::Database::Applied() const {
-  std::string text;
-  if (QueryText("SELECT ival FROM kv WHERE key = '\x1f" "applied' AND kind = 'int'", text) !=
-          SQLITE_OK ||
-      text.empty())
-    return 0;
-  return static_cast<uint64_t>(std::strtoull(text.c_str(), nullptr, 10));
-}
-
-namespace {
-
-// The schema text SQLite records for our table, taken from SQLite itself so that it matches the
-// way it normalises the statement.
-const std::string& ExpectedSchema() {
-  static const std::string schema = [] {
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
-    DatabaseHandle db(raw);
-    sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr);
-    std::string text;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(raw, "SELECT sql FROM sqlite_master WHERE name = 'kv'", -1, &statement,
-                           nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-      if (const unsigned char* sql = sqlite3_column_text(statement, 0))
-        text = reinterpret_cast<const char*>(sql);
-    sqlite3_finalize(statement);
-    return text;
-  }();
-  return schema;
-}
-
-}  // namespace
-
 // The save file is small: the full check of every page and index costs little at start and finds
-// damage the quick check misses (rows out of key order). The file must hold exactly our table: a
-// changed constraint, an extra trigger or index would make writes fail or do something else.
-OpenResult SqliteStore::Database::Check() const {
-  std::string check;
-  if (int rc = QueryText("PRAGMA integrity_check(1)", check); rc != SQLITE_OK)
-    return Fail(rc, false);
-  if (check != "ok") return {Outcome::Damaged, "integrity check: " + check};
-  StatementHandle objects;
-  if (int rc = Prepare("SELECT type, name, sql FROM sqlite_master", objects); rc != SQLITE_OK)
-    return Fail(rc, false);
-  int count = 0;
-  bool ours = false;
+// damage the quick check misses (rows out of key order). The table is judged by what it is, not by
+// the text it was created with: its columns (name, type, NOT NULL, key), no trigger that would make
+// writes do something else, and (CheckConstraints) the rows it takes.
+OpenResult SqliteStore::Database::CheckStructure(bool& empty) const {
+  std::string text;
+  if (int rc = QueryText("PRAGMA integrity_check(1)", text); rc != SQLITE_OK) return Fail(rc);
+  if (text != "ok") return {Outcome::Damaged, "integrity check: " + text};
+  if (int rc = QueryText("SELECT count(*) FROM sqlite_master", text); rc != SQLITE_OK) return Fail(rc);
+  empty = text == "0";
+  if (empty) return {Outcome::Ready, {}};
+  if (int rc = QueryText("SELECT type FROM sqlite_master WHERE name = 'kv'", text); rc != SQLITE_OK)
+    return Fail(rc);
+  if (text != "table") return {Outcome::Damaged, "a database without the save table"};
+  if (int rc = QueryText("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'", text); rc != SQLITE_OK)
+    return Fail(rc);
+  if (text != "0") return {Outcome::Damaged, "the save table has triggers"};
+
+  struct Column {
+    const char* name;
+    const char* type;
+    bool notNull;
+    int key;
+  };
+  static constexpr Column kColumns[] = {
+      {"key", "TEXT", true, 1}, {"kind", "TEXT", true, 0}, {"ival", "INTEGER", false, 0}, {"sval", "TEXT", false, 0}};
+  StatementHandle info;
+  if (int rc = Prepare("PRAGMA table_info(kv)", info); rc != SQLITE_OK) return Fail(rc);
+  size_t n = 0;
   int rc;
-  while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
-    ++count;
+  while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
     auto column = [&](int i) {
-      const unsigned char* text = sqlite3_column_text(objects.get(), i);
-      return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+      const unsigned char* t = sqlite3_column_text(info.get(), i);
+      return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
     };
-    ours = ours || (column(0) == "table" && column(1) == "kv" && column(2) == ExpectedSchema());
+    std::string type = column(2);
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
+    const bool sound = n < std::size(kColumns) && column(1) == kColumns[n].name && type == kColumns[n].type &&
+                       (sqlite3_column_int(info.get(), 3) != 0 || kColumns[n].key) == kColumns[n].notNull &&
+                       sqlite3_column_int(info.get(), 5) == kColumns[n].key;
+    if (!sound) return {Outcome::Damaged, "the save table's column " + column(1) + " is not the expected one"};
+    ++n;
   }
-  if (rc != SQLITE_DONE) return Fail(rc, false);
-  if (count == 0) return {Outcome::Ready, {}};  // an empty database: ours to fill
-  if (!ours) return {Outcome::Damaged, "a database without the save table"};
-  if (count != 1) return {Outcome::Damaged, "the save table is not the expected one"};
+  if (rc != SQLITE_DONE) return Fail(rc);
+  if (n != std::size(kColumns)) return {Outcome::Damaged, "the save table does not have the expected columns"};
   return {Outcome::Ready, {}};
 }
 
-// Looks at an existing file through a read-only connection. That leaves the file and its journals
-// exactly as they were found (a read-write connection would replay or delete a journal on closing),
-// so a damaged file can be moved aside whole.
-OpenResult SqliteStore::Database::Inspect(const std::string& file) {
-  Database probe;
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  probe.connection.reset(raw);  // SQLite hands out a handle even on failure; it must be closed too
-  if (rc != SQLITE_OK) return probe.Fail(rc, false);
-  sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
-  return probe.Check();
+OpenResult SqliteStore::Database::CheckConstraints() {
+  struct Probe {
+    const char* sql;
+    bool taken;
+  };
+  // Keys no game writes; nothing of this reaches the file (the savepoint is rolled back).
+  static constexpr Probe kProbes[] = {
+      {"INSERT INTO kv VALUES ('\x1fp1', 'int', 1, NULL)", true},
+      {"INSERT INTO kv VALUES ('\x1fp2', 'text', NULL, '')", true},
+      {"INSERT INTO kv VALUES ('\x1fp1', 'int', 2, NULL)", false},  // the key is unique
+      {"INSERT INTO kv VALUES (NULL, 'int', 1, NULL)", false},
+      {"INSERT INTO kv VALUES ('\x1fp3', 'int', NULL, NULL)", false},
+      {"INSERT INTO kv VALUES ('\x1fp4', 'int', 1, 'x')", false},
+      {"INSERT INTO kv VALUES ('\x1fp5', 'text', 1, 'x')", false},
+      {"INSERT INTO kv VALUES ('\x1fp6', 'text', NULL, NULL)", false},
+      {"INSERT INTO kv VALUES ('\x1fp7', 'real', 1, NULL)", false},
+  };
+  int rc = Exec("SAVEPOINT probe");
+  if (rc != SQLITE_OK) return Fail(rc);
+  std::string wrong;
+  for (const Probe& p : kProbes) {
+    rc = Exec(p.sql);
+    const bool taken = rc == SQLITE_OK;
+    if (!taken && (rc & 0xff) != SQLITE_CONSTRAINT) break;  // busy, full: says nothing of the table
+    if (taken != p.taken) {
+      wrong = std::string(p.taken ? "refuses " : "takes ") + "a row the store " + (p.taken ? "writes" : "never writes");
+      break;
+    }
+    rc = SQLITE_OK;
+  }
+  Exec("ROLLBACK TO probe");
+  Exec("RELEASE probe");
+  if (!wrong.empty()) return {Outcome::Damaged, "the save table " + wrong};
+  if (rc != SQLITE_OK) return Fail(rc);
+  return {Outcome::Ready, {}};
 }
 
 OpenResult SqliteStore::Database::Open(const std::string& file) {
-  std::error_code error;
-  if (file != ":memory:" && std::filesystem::exists(file, error)) {
-    OpenResult inspected = Inspect(file);
-    if (inspected.outcome != Outcome::Ready) return inspected;
-  }
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  connection.reset(raw);
-  if (rc != SQLITE_OK) return Fail(rc, false);
+  connection.reset(raw);  // SQLite hands out a handle even on failure; it must be closed too
+  if (rc != SQLITE_OK) return Fail(rc);
   // A write-protected file opens read-only without complaint; every later write would then fail.
   if (sqlite3_db_readonly(raw, "main") == 1) return {Outcome::Unusable, "the file is read-only"};
   sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
+  if (file != ":memory:" && FileSize(file) > kMostSaveBytes)
+    return {Outcome::Damaged, std::to_string(FileSize(file) >> 20) + " MB, far more than a save holds"};
+
+  // The first read of a read-write connection rolls back a hot journal that a killed process left.
+  bool empty = false;
+  OpenResult checked = CheckStructure(empty);
+  if (checked.outcome != Outcome::Ready) return checked;
+  std::string version;
+  if ((rc = QueryText("PRAGMA user_version", version)) != SQLITE_OK) return Fail(rc);
+  if (std::atoi(version.c_str()) > kSchemaVersion)
+    return {Outcome::Unusable, "written by a newer version of the game (save version " + version + ")"};
+
+  // Before anything is changed, so that a file found damaged is moved aside as it was.
+  if (!empty) {
+    OpenResult constraints = CheckConstraints();
+    if (constraints.outcome != Outcome::Ready) return constraints;
+  }
 
   // WAL makes a commit one append to the database's own log. NORMAL leaves the syncing of it to
-  // the checkpoints, which the background writer runs about once a second; the automatic ones are
-  // off so that they happen only there.
+  // the checkpoints, which run about once a second; the automatic ones are off so that no commit
+  // of the game pays for one.
   std::string mode, ignored;
-  if ((rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return Fail(rc, false);
+  if ((rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return Fail(rc);
   wal = mode == "wal";
   if (!wal && file != ":memory:")
-    Log::Warning("[Store] " + file + ": write-ahead log unavailable, using journal mode '" + mode +
-                 "'");
+    Log::Warning("[Store] " + file + ": write-ahead log unavailable, using journal mode '" + mode + "'");
   // Without the log each commit must sync the file itself to be safe.
-  if ((rc = QueryText(wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", ignored)) !=
-      SQLITE_OK)
-    return Fail(rc, false);
-  if (wal && (rc = QueryText("PRAGMA wal_autocheckpoint=0", ignored)) != SQLITE_OK)
-    return Fail(rc, false);
-  if ((rc = QueryText(kCreateTable, ignored)) != SQLITE_OK) return Fail(rc, true);
-  if ((rc = PrepareStatements()) != SQLITE_OK) return Fail(rc, true);
-  // The background writer never waits for a lock: a refused commit is simply tried again later.
+  if ((rc = QueryText(wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", ignored)) != SQLITE_OK)
+    return Fail(rc);
+  if (wal && (rc = QueryText("PRAGMA wal_autocheckpoint=0", ignored)) != SQLITE_OK) return Fail(rc);
+  if (empty && (rc = Exec(kCreateTable)) != SQLITE_OK) return Fail(rc);
+  // A save of an earlier layout would be brought up to this one here, before the version is set.
+  if (std::atoi(version.c_str()) != kSchemaVersion &&
+      (rc = Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str())) != SQLITE_OK)
+    return Fail(rc);
+  if ((rc = PrepareStatements()) != SQLITE_OK) return Fail(rc);
+  // Writes never wait for a lock: a refused commit is simply tried again later.
   sqlite3_busy_timeout(raw, 0);
   return {Outcome::Ready, {}};
 }
@@ -489,8 +413,9 @@ OpenResult SqliteStore::Database::Open(const std::string& file) {
 bool SqliteStore::Database::OpenForReading(const std::string& file) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return false;
-  // A read-only folder has no room for the log's index file that a plain read-only open needs;
-  // "immutable" reads the file as it stands, which is what a clean exit leaves.
+  // A read-only folder has no room for the log's index file that a plain read-only open needs, and
+  // a log that is no file cannot be read; "immutable" reads the file as it stands, which is what a
+  // clean exit leaves.
   std::string uri = "file:";
   for (char c : file) {
     if (c == '%' || c == '?' || c == '#') {
@@ -502,18 +427,18 @@ bool SqliteStore::Database::OpenForReading(const std::string& file) {
       uri += c;
     }
   }
+  const bool journalsAreFiles = std::all_of(std::begin(kJournals), std::end(kJournals),
+                                            [&](const char* s) { return NotAFile(file + s).empty(); });
   for (const std::string& name : {file, uri + "?immutable=1"}) {
+    if (name == file && !journalsAreFiles) continue;
     sqlite3* raw = nullptr;
     int flags = SQLITE_OPEN_READONLY | (name == file ? 0 : SQLITE_OPEN_URI);
     int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     connection.reset(raw);
     if (rc != SQLITE_OK) continue;
     sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
-    std::string objects;
-    if (Check().outcome != Outcome::Ready ||
-        QueryText("SELECT count(*) FROM sqlite_master", objects) != SQLITE_OK)
-      continue;
-    if (objects == "0") return false;  // nothing to read
+    bool empty = false;
+    if (CheckStructure(empty).outcome != Outcome::Ready || empty) continue;
     if (Prepare("SELECT key, kind, ival, sval FROM kv", selectAll) == SQLITE_OK) return true;
   }
   connection.reset();
@@ -521,272 +446,147 @@ bool SqliteStore::Database::OpenForReading(const std::string& file) {
 }
 
 // -------------------------------------------------------------------------------------------------
-// The background writer
+// The checkpoints
 
-// Owns the database connection once the store is open. The main thread appends each batch to the
-// active one of two pending logs (one write() to the page cache) and queues it; this thread commits
-// queued batches, each commit also recording the last sequence number, and about once a second runs
-// a checkpoint, which syncs the database's log and then the file. After each sync the other pending
-// log, whose batches are all on the disk by then, is emptied and becomes the active one, so no
-// emptying ever happens under the lock the main thread takes.
-class SqliteStore::Writer {
+// On the desktop a checkpoint waits for the disk twice, far longer than a frame may wait, so it runs
+// on a thread of its own with its own connection, about once a second while there are commits to
+// sync. The game's thread only sets a flag; the checkpoint never blocks its commits (WAL lets one
+// writer append while a checkpoint copies).
+class SqliteStore::Checkpointer {
  public:
-  Writer(std::unique_ptr<Database> db, std::array<int, 2> logFds, uint64_t nextSequence)
-      : db_(std::move(db)), logFds_(logFds), nextSequence_(nextSequence) {
+  explicit Checkpointer(const std::string& file) {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      sqlite3_close_v2(raw);
+      return;
+    }
+    db_.connection.reset(raw);
+    db_.wal = true;
+    db_.KeepAsFound();  // the store's own connection checkpoints last, on closing
+    // A connection checkpoints only once it has read the file and so found it in WAL mode.
+    std::string mode;
+    if (db_.QueryText("PRAGMA journal_mode", mode) != SQLITE_OK || mode != "wal") {
+      db_.connection.reset();
+      return;
+    }
     thread_ = std::thread([this] { Run(); });
   }
-  ~Writer() {
+  ~Checkpointer() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
     }
     wake_.notify_all();
-    thread_.join();
-    for (int fd : logFds_)
-      if (fd >= 0) close(fd);
+    if (thread_.joinable()) thread_.join();
   }
-  Writer(const Writer&) = delete;
-  Writer& operator=(const Writer&) = delete;
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
 
-  // Logs and queues one batch (main thread). False when the log could not take it, so a killed
-  // process would lose it until it is committed.
-  bool Submit(std::vector<Change> changes) {
-    bool logged;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      LoggedBatch batch{nextSequence_++, std::move(changes)};
-      logged = AppendToLog(batch);
-      incoming_.push_back(std::move(batch));
-      pending_.fetch_add(1, std::memory_order_relaxed);
-    }
-    wake_.notify_one();
-    return logged;
+  bool Running() const { return thread_.joinable(); }
+  // A commit to sync (game's thread: one atomic store, no lock).
+  void Committed() { dirty_.store(true, std::memory_order_release); }
+  // Syncs now, waiting for a checkpoint under way (Flush).
+  bool SyncNow() {
+    std::lock_guard<std::mutex> lock(checkpointing_);
+    dirty_.store(false);
+    const bool synced = db_.Checkpoint();
+    if (!synced) dirty_.store(true);
+    return synced;
   }
-
-  bool Flush() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    // An attempt under way may predate this call's writes: wait for the one after it.
-    const uint64_t target = attempts_ + (committing_ ? 2 : 1);
-    retryNow_ = true;
-    wake_.notify_all();
-    done_.wait(lock, [&] { return pending_.load() == 0 || attempts_ >= target || !running_; });
-    return pending_.load() == 0;
-  }
-
-  size_t Pending() const { return pending_.load(std::memory_order_relaxed); }
-
-  // The failure the writer met last, empty while commits succeed.
-  std::string Failure() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return failure_;
-  }
-  bool LogBroken() const { return logBroken_.load(); }
-
-  // Whether the main thread has said that progress is not being kept, so it is said once.
-  mutable bool toldTrouble = false;
 
  private:
-  bool AppendToLog(const LoggedBatch& batch) {
-    const int fd = logFds_[active_];
-    // After a torn record nothing later would be read back: wait for the next log.
-    if (fd < 0 || logBroken_) return false;
-    const std::string record = EncodeBatch(batch);
-    size_t done = 0;
-    while (done < record.size()) {
-      ssize_t n = write(fd, record.data() + done, record.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    lastLogged_[active_] = batch.sequence;
-    if (done == record.size()) return true;
-    logBroken_ = true;
-    return false;
-  }
-
   void Run() {
-    // Below the main thread, so that on a busy or single core the frame comes first and the
-    // commits fill the gaps.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-    using Clock = std::chrono::steady_clock;
-    auto lastSync = Clock::now();
-    auto lastAttempt = Clock::time_point{};
-    bool unsynced = false;
-    uint64_t committed = 0;
-    std::vector<LoggedBatch> inflight;  // taken from incoming_, not committed yet
     std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      const bool failing = !failure_.empty();
-      wake_.wait_for(lock, kSyncInterval, [&] {
-        return stop_ || retryNow_ ||
-               (pending_.load() > 0 && (!failing || Clock::now() - lastAttempt >= kRetryInterval));
-      });
-      const bool stopping = stop_;
-      const bool forced = retryNow_ || stopping;
-      retryNow_ = false;
-      bool attempted = false;
-      if (pending_.load() > 0 &&
-          (forced || failure_.empty() || Clock::now() - lastAttempt >= kRetryInterval)) {
-        if (inflight.empty()) inflight.swap(incoming_);  // O(1) under the lock
-        committing_ = true;
-        lock.unlock();
-        std::string failure = Commit(inflight);
-        lastAttempt = Clock::now();
-        lock.lock();
-        committing_ = false;
-        if (failure.empty()) {
-          committed = inflight.back().sequence;
-          pending_.fetch_sub(inflight.size());
-          lock.unlock();
-          inflight.clear();  // freeing happens outside the lock too
-          lock.lock();
-          unsynced = true;
-        }
-        failure_ = failure;
-        attempted = true;
-        if (failure.empty() && !incoming_.empty() && !stopping) {
-          retryNow_ = retryNow_ || forced;  // catch up first; a forced round stays forced
-          continue;
-        }
-      }
-      // A forced round (Flush, closing) also syncs, so that it ends with everything on the disk.
-      if (unsynced && (forced || Clock::now() - lastSync >= kSyncInterval)) {
-        const int other = 1 - active_;
-        const bool otherDone = lastLogged_[other] <= committed;
-        lock.unlock();
-        bool synced = Sync();
-        // The other log's batches are all committed and now synced: empty it, outside the lock.
-        bool emptied = synced && otherDone &&
-                       (logFds_[other] < 0 || ftruncate(logFds_[other], 0) == 0);
-        lastSync = Clock::now();
-        lock.lock();
-        if (synced) unsynced = false;
-        if (emptied) {
-          active_ = other;
-          lastLogged_[other] = 0;
-          logBroken_ = false;
-        }
-      }
-      if (attempted || forced) {
-        ++attempts_;
-        done_.notify_all();
-      }
-      if (stopping && (pending_.load() == 0 || !failure_.empty())) {
-        running_ = false;
-        done_.notify_all();
-        return;
-      }
+    while (!stop_) {
+      wake_.wait_for(lock, kSyncInterval, [&] { return stop_; });
+      if (stop_ || !dirty_.load(std::memory_order_acquire)) continue;
+      lock.unlock();
+      SyncNow();  // a failed one is tried again at the next round
+      lock.lock();
     }
   }
 
-  // Commits the batches in one transaction with the last sequence number; the failure or "".
-  std::string Commit(const std::vector<LoggedBatch>& batches) {
-    sqlite3* db = db_->connection.get();
-    int rc = db_->Exec("BEGIN IMMEDIATE");
-    std::string failedKey;
-    for (const LoggedBatch& b : batches) {
-      if (rc != SQLITE_OK) break;
-      rc = db_->Apply(b.changes, failedKey);
-    }
-    if (rc == SQLITE_OK) rc = db_->SetApplied(batches.back().sequence);
-    if (rc == SQLITE_OK) rc = db_->Exec("COMMIT");
-    if (rc == SQLITE_OK) return {};
-    std::string reason = ErrorText(db, rc);
-    if (!sqlite3_get_autocommit(db)) db_->Exec("ROLLBACK");
-    return (failedKey.empty() ? std::string() : "key " + Quoted(failedKey) + ": ") + reason;
-  }
-
-  bool Sync() {
-    if (!db_->wal) return true;  // each commit synced itself
-    return sqlite3_wal_checkpoint_v2(db_->connection.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                     nullptr, nullptr) == SQLITE_OK;
-  }
-
-  std::unique_ptr<Database> db_;
-  std::array<int, 2> logFds_;
-  int active_ = 0;                         // the log the main thread appends to
-  std::array<uint64_t, 2> lastLogged_{};  // the last sequence appended to each log
+  Database db_;
   std::thread thread_;
-  mutable std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  std::vector<LoggedBatch> incoming_;
-  std::atomic<size_t> pending_{0};
-  uint64_t nextSequence_;
-  uint64_t attempts_ = 0;
-  std::string failure_;
-  std::atomic<bool> logBroken_{false};
-  bool stop_ = false, retryNow_ = false, running_ = true, committing_ = false;
+  std::mutex mutex_, checkpointing_;
+  std::condition_variable wake_;
+  std::atomic<bool> dirty_{false};
+  bool stop_ = false;
 };
 
 // -------------------------------------------------------------------------------------------------
-// Moving a damaged file aside
+// Moving files aside
 
 namespace {
 
-// Renames the file to the first free "<path>.damaged-<n>" and takes its journal files along: left
-// in place, SQLite would replay their pages into the fresh database, and the pending log's batches
-// belong to the damaged file. Gives the new name, or nothing with the reason when the file cannot
-// be moved.
-std::optional<std::string> MoveAside(const std::string& path, std::string& reason) {
+// The first n for which "<file>.damaged-<n>" and its companions are all free.
+std::optional<std::string> FreeAsideName(const std::string& file, std::initializer_list<const char*> companions) {
   namespace fs = std::filesystem;
   std::error_code error;
-  if (!fs::is_regular_file(path, error)) {
-    reason = "not a regular file";
-    return std::nullopt;
-  }
-  constexpr const char* kCompanions[] = {"-wal", "-journal", ".pending", ".pending-2"};
   for (int n = 1; n < 1000; ++n) {
-    std::string aside = path + ".damaged-" + std::to_string(n);
+    std::string aside = file + ".damaged-" + std::to_string(n);
     bool taken = fs::exists(fs::symlink_status(aside, error));
-    for (const char* suffix : kCompanions)
-      taken = taken || fs::exists(fs::symlink_status(aside + suffix, error));
-    if (taken) continue;
-    fs::rename(path, aside, error);
-    if (error) {
-      reason = "cannot rename it: " + error.message();
-      return std::nullopt;
-    }
-    for (const char* suffix : kCompanions) {
-      if (fs::exists(path + suffix, error)) fs::rename(path + suffix, aside + suffix, error);
-    }
-    fs::remove(path + "-shm", error);  // only an index into the log; SQLite rebuilds it
-    return aside;
+    for (const char* suffix : companions) taken = taken || fs::exists(fs::symlink_status(aside + suffix, error));
+    if (!taken) return aside;
   }
-  reason = "no free name to move it to";
   return std::nullopt;
 }
 
-// Opens a pending log beside the database; the first is locked too. A lock held elsewhere means
-// another copy of the game is using the save: -1 with busy set.
-int OpenPendingLog(const std::string& file, bool lock, bool& busy, std::string& reason) {
+// Renames the database to the first free "<path>.damaged-<n>" and takes its journals and the older
+// builds' logs along: left in place, SQLite would replay their pages into the fresh database, and
+// the logs' batches belong to the damaged file. Gives the new name, or nothing with the reason.
+std::optional<std::string> MoveAside(const std::string& path, std::string& reason) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  std::optional<std::string> aside = FreeAsideName(path, {"-wal", "-journal", ".pending", ".pending-2"});
+  if (!aside) {
+    reason = "no free name to move it to";
+    return std::nullopt;
+  }
+  fs::rename(path, *aside, error);
+  if (error) {
+    reason = "cannot rename it: " + error.message();
+    return std::nullopt;
+  }
+  for (const char* suffix : {"-wal", "-journal", ".pending", ".pending-2"})
+    if (fs::exists(path + suffix, error)) fs::rename(path + suffix, *aside + suffix, error);
+  fs::remove(path + "-shm", error);  // only an index into the log; SQLite rebuilds it
+  return aside;
+}
+
+// One file moved to its first free "<file>.damaged-<n>"; the new name, or "" when it cannot be.
+std::string MoveFileAside(const std::string& file) {
+  std::error_code error;
+  std::optional<std::string> aside = FreeAsideName(file, {});
+  if (!aside) return {};
+  std::filesystem::rename(file, *aside, error);
+  return error ? std::string() : *aside;
+}
+
+// Takes the lock that keeps a second copy of the game off the file (an flock on the file itself,
+// apart from SQLite's own locks). -1 with the reason when the file cannot be opened or is held.
+int LockFile(const std::string& file, bool& busy, std::string& reason) {
   busy = false;
-  int fd = open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = open(file.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+    fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    reason = "cannot open " + file + ": " + std::strerror(errno);
+    reason = std::strerror(errno);
     return -1;
   }
-  if (lock && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    reason = "not a regular file";
+    close(fd);
+    return -1;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     busy = errno == EWOULDBLOCK;
-    reason = busy ? std::string("in use by another copy of the game")
-                  : "cannot lock " + file + ": " + std::strerror(errno);
+    reason = busy ? std::string("in use by another copy of the game") : std::string("cannot lock it: ") + std::strerror(errno);
     close(fd);
     return -1;
   }
   return fd;
-}
-
-std::string ReadWhole(int fd) {
-  std::string bytes;
-  char buffer[65536];
-  off_t at = 0;
-  for (;;) {
-    ssize_t n = pread(fd, buffer, sizeof buffer, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-    at += n;
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -794,167 +594,304 @@ std::string ReadWhole(int fd) {
 // -------------------------------------------------------------------------------------------------
 // Opening the store
 
-SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
-  auto db = std::make_unique<Database>();
-  OpenResult result = db->Open(path_);
+SqliteStore::SqliteStore(std::string path, StoreOptions options) : path_(std::move(path)), options_(std::move(options)) {
+  const bool memory = path_ == ":memory:";
+  OpenResult result{Outcome::Ready, {}};
   bool movedAside = false;
-  if (result.outcome == Outcome::Damaged) {
-    db = std::make_unique<Database>();  // the file must be closed before it is renamed
-    std::string reason;
-    if (std::optional<std::string> aside = MoveAside(path_, reason)) {
-      Log::Error("[Store] save file " + path_ + " is damaged (" + result.reason +
-                 "); moved it to " + *aside + " and started a fresh one");
-      movedAside = true;
-      result = db->Open(path_);
-    } else {
-      result = {Outcome::Unusable, result.reason + "; " + reason};
+  auto db = std::make_unique<Database>();
+
+  // Nothing but regular files may stand where the file and its journals go: SQLite would block in
+  // opening a FIFO, and read a device or fail on a folder only later.
+  if (!memory) {
+    for (const std::string& file : {path_, path_ + "-wal", path_ + "-journal", path_ + "-shm"}) {
+      if (std::string what = NotAFile(file); !what.empty()) {
+        result = {Outcome::Unusable, file + " is " + what + ", not a file"};
+        break;
+      }
     }
   }
-
-  std::array<int, 2> logFds{-1, -1};
-  uint64_t nextSequence = 1;
-  if (result.outcome == Outcome::Ready && path_ != ":memory:") {
+  if (result.outcome == Outcome::Ready && !memory) {
     bool busy = false;
-    std::string reason;
-    logFds[0] = OpenPendingLog(path_ + ".pending", true, busy, reason);
-    if (logFds[0] >= 0) logFds[1] = OpenPendingLog(path_ + ".pending-2", false, busy, reason);
-    if (busy) {
-      result = {Outcome::Unusable, reason};
-    } else if (logFds[0] < 0 || logFds[1] < 0) {
-      Log::Warning("[Store] " + path_ + ": " + reason +
-                   "; each write is safe only once it is committed");
-    }
-    if (!busy) {
-      // Batches a killed process had logged but not committed: applied in one transaction, in
-      // sequence and each only when newer than what the file holds, then synced before the logs
-      // are emptied.
-      std::vector<LoggedBatch> logged;
-      for (int fd : logFds)
-        if (fd >= 0)
-          for (LoggedBatch& b : ReadLog(ReadWhole(fd))) logged.push_back(std::move(b));
-      std::sort(logged.begin(), logged.end(),
-                [](const LoggedBatch& x, const LoggedBatch& y) { return x.sequence < y.sequence; });
-      const uint64_t applied = db->Applied();
-      uint64_t last = applied;
-      int rc = db->Exec("BEGIN IMMEDIATE");
-      std::string failedKey;
-      for (const LoggedBatch& b : logged) {
-        if (rc != SQLITE_OK || b.sequence > last + 1) break;  // a gap: nothing after it is whole
-        if (b.sequence <= last) continue;
-        rc = db->Apply(b.changes, failedKey);
-        last = b.sequence;
-      }
-      if (rc == SQLITE_OK && last != applied) rc = db->SetApplied(last);
-      if (rc == SQLITE_OK) rc = db->Exec("COMMIT");
-      if (rc == SQLITE_OK && db->wal)
-        rc = sqlite3_wal_checkpoint_v2(db->connection.get(), nullptr, SQLITE_CHECKPOINT_FULL,
-                                       nullptr, nullptr);
-      if (rc == SQLITE_OK) {
-        for (int fd : logFds)
-          if (fd >= 0 && ftruncate(fd, 0) != 0) {
-            // Its records stay and are skipped as already applied at the next start.
-          }
+    lockFd_ = LockFile(path_, busy, result.reason);
+    if (lockFd_ < 0) result.outcome = Outcome::Unusable;
+  }
+  if (result.outcome == Outcome::Ready) {
+    result = db->Open(path_);
+    if (result.outcome == Outcome::Damaged) {
+      db->KeepAsFound();
+      db = std::make_unique<Database>();  // the file must be closed before it is renamed
+      std::string reason;
+      if (std::optional<std::string> aside = MoveAside(path_, reason)) {
+        Log::Error("[Store] save file " + path_ + " is damaged (" + result.reason + "); moved it to " + *aside +
+                   " and started a fresh one");
+        movedAside = true;
+        close(lockFd_);  // the lock went with the file
+        bool busy = false;
+        lockFd_ = LockFile(path_, busy, result.reason);
+        result = lockFd_ >= 0 ? db->Open(path_) : OpenResult{Outcome::Unusable, result.reason};
       } else {
-        if (!sqlite3_get_autocommit(db->connection.get())) db->Exec("ROLLBACK");
-        Log::Warning("[Store] " + path_ + ": could not apply its pending log yet (" +
-                     ErrorText(db->connection.get(), rc) + "); it is kept");
+        result = {Outcome::Unusable, result.reason + "; " + reason};
       }
-      for (const LoggedBatch& b : logged) last = std::max(last, b.sequence);
-      nextSequence = last + 1;
     }
   }
 
-  const bool ready = result.outcome == Outcome::Ready;
-  if (!ready) {
+  persistent_ = result.outcome == Outcome::Ready;
+  if (persistent_) {
+    db_ = std::move(db);
+    LoadValues();
+  } else {
+    if (lockFd_ >= 0) close(lockFd_);
+    lockFd_ = -1;
     // What a file we cannot write still holds is read (never a damaged one), so a read-only folder
     // or a second copy of the game does not start the player from the beginning.
-    db = std::make_unique<Database>();
-    const bool readable = !movedAside && result.outcome == Outcome::Unusable &&
-                          path_ != ":memory:" && db->OpenForReading(path_);
+    db_ = std::make_unique<Database>();
+    const bool opened = !movedAside && !memory && result.outcome == Outcome::Unusable && db_->OpenForReading(path_);
+    if (opened) LoadValues();
+    const bool read = opened && db_->selectAll == nullptr;  // LoadValues drops it once all is read
+    if (!read) values_.clear();
     Log::Error("[Store] cannot use save file " + path_ + " (" + result.reason + "); " +
-               (readable ? "its progress is read, but " : "") +
-               "new progress is kept in memory for this session only");
-    if (!readable) db = std::make_unique<Database>();
+               (read ? "its progress is read, but " : "") + "new progress is kept in memory for this session only");
+    db_ = std::make_unique<Database>();  // nothing is written
   }
+  if (!memory) ReplayOldLogs(persistent_);
+  if (persistent_ && !memory && !options_.syncOnCallingThread) {
+    checkpointer_ = std::make_unique<Checkpointer>(path_);
+    if (!checkpointer_->Running()) checkpointer_.reset();  // then Flush() and closing sync
+  }
+}
 
-  // Every value into memory: reads never touch the file again.
-  if (sqlite3_stmt* all = db->selectAll.get()) {
+// Every value into memory: reads never touch the file again. Drops the read statement when every row
+// was read.
+void SqliteStore::LoadValues() {
+  sqlite3_stmt* all = db_->selectAll.get();
+  if (!all) return;
+  int rc;
+  {
     StatementReset reset(all);
-    while (sqlite3_step(all) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
       const char* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
       const char* kind = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
-      if (!key || !kind || std::strcmp(key, kAppliedKey) == 0) continue;
+      if (!key || !kind) continue;
+      const sqlite3_int64 stored = sqlite3_column_int64(all, 2);
+      if (std::strcmp(key, kAppliedKey) == 0) {
+        appliedSequence_ = static_cast<uint64_t>(stored);
+        continue;
+      }
       std::string name(key, static_cast<size_t>(sqlite3_column_bytes(all, 0)));
       if (std::strcmp(kind, "int") == 0) {
-        const sqlite3_int64 stored = sqlite3_column_int64(all, 2);
         if (sqlite3_column_type(all, 2) == SQLITE_INTEGER && stored >= INT_MIN && stored <= INT_MAX) {
+          toldDefault_.emplace(name, false);
           values_.emplace(std::move(name), static_cast<int>(stored));
         } else {
           Log::Warning("[Store] key " + Quoted(name) + " in " + path_ +
                        " does not hold a 32-bit integer; it reads as the default");
+          toldDefault_[name] = true;
           values_.emplace(std::move(name), Unreadable{});
         }
       } else if (const unsigned char* text = sqlite3_column_text(all, 3)) {
-        values_.emplace(std::move(name),
-                        std::string(reinterpret_cast<const char*>(text),
-                                    static_cast<size_t>(sqlite3_column_bytes(all, 3))));
+        toldDefault_.emplace(name, false);
+        values_.emplace(std::move(name), std::string(reinterpret_cast<const char*>(text),
+                                                     static_cast<size_t>(sqlite3_column_bytes(all, 3))));
       }
     }
   }
+  if (rc != SQLITE_DONE) {
+    Log::Warning("[Store] " + path_ + ": reading it stopped (" + ErrorText(db_->connection.get(), rc) + ")");
+    return;
+  }
+  if (!persistent_) db_->selectAll.reset();
+}
 
-  if (ready) {
-    db->persistent = true;
-    writer_ = std::make_unique<Writer>(std::move(db), logFds, nextSequence);
-    db_ = std::make_unique<Database>();
-    db_->persistent = true;
-  } else {
-    for (int fd : logFds)
-      if (fd >= 0) close(fd);
-    db_ = std::make_unique<Database>();  // values_ holds what was read; nothing is written
+// -------------------------------------------------------------------------------------------------
+// The older builds' log
+
+void SqliteStore::ReplayOldLogs(bool writable) {
+  std::vector<OldLogBatch> batches;
+  std::vector<std::string> sound, damaged;
+  for (const char* suffix : kOldLogs) {
+    const std::string file = path_ + suffix;
+    if (std::string what = NotAFile(file); !what.empty()) {
+      Log::Error("[Store] " + file + " is " + what + ", not a log; it is left alone");
+      continue;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) continue;
+    const long long size = FileSize(file);
+    if (size > kMostOldLogBytes) {
+      const std::string aside = writable ? MoveFileAside(file) : std::string();
+      Log::Error("[Store] " + file + " holds " + std::to_string(size >> 20) +
+                 " MB, far more than a log of a few writes; " +
+                 (aside.empty() ? "it is not read" : "moved it to " + aside + " without reading it"));
+      continue;
+    }
+    std::string bytes;
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      bytes.resize(static_cast<size_t>(size));
+      size_t got = 0;
+      while (got < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      bytes.resize(got);
+      close(fd);
+    }
+    OldLogContent content = ReadOldLog(bytes);
+    if (content.damagedInside || content.missingBatches > 0) {
+      damaged.push_back(file);
+      Log::Error("[Store] " + file + " is damaged: " + std::to_string(content.damagedBytes) + " byte(s) unreadable, " +
+                 std::to_string(content.missingBatches) + " batch(es) lost between the " +
+                 std::to_string(content.batches.size()) + " sound one(s), which are applied");
+    } else {
+      sound.push_back(file);
+      if (content.damagedBytes > 0)
+        Log::Warning("[Store] " + file + " ends in a write cut short by a kill (" +
+                     std::to_string(content.damagedBytes) + " bytes); it had not returned and is dropped");
+    }
+    for (OldLogBatch& b : content.batches) batches.push_back(std::move(b));
+  }
+  if (sound.empty() && damaged.empty()) return;
+
+  std::stable_sort(batches.begin(), batches.end(),
+                   [](const OldLogBatch& x, const OldLogBatch& y) { return x.sequence < y.sequence; });
+  const uint64_t applied = appliedSequence_;
+  uint64_t last = applied;
+  std::vector<Change> changes;
+  for (OldLogBatch& b : batches) {
+    if (b.sequence <= last) continue;  // committed already (or read from both logs)
+    for (Change& c : b.changes) changes.push_back(std::move(c));
+    last = b.sequence;
+  }
+  ApplyToMemory(changes);
+  if (!writable) return;  // read for this session; the logs stay for a session that can write
+
+  int rc = db_->Step(db_->begin.get());
+  std::string failedKey;
+  if (rc == SQLITE_OK) rc = db_->Apply(changes, failedKey);
+  if (rc == SQLITE_OK && last != applied) rc = db_->SetApplied(last);
+  if (rc == SQLITE_OK) rc = db_->Step(db_->commit.get());
+  // On the disk before the logs go: a full checkpoint waits for nothing here (no one else writes).
+  if (rc == SQLITE_OK && !db_->Checkpoint(SQLITE_CHECKPOINT_FULL)) rc = SQLITE_IOERR;
+  if (rc != SQLITE_OK) {
+    if (!sqlite3_get_autocommit(db_->connection.get())) db_->Step(db_->rollback.get());
+    Log::Warning("[Store] " + path_ + ": could not apply its older log yet (" + ErrorText(db_->connection.get(), rc) +
+                 "); it is kept and applied at the next start");
+    return;
+  }
+  appliedSequence_ = last;
+  std::error_code error;
+  for (const std::string& file : sound) std::filesystem::remove(file, error);
+  for (const std::string& file : damaged) {
+    const std::string aside = MoveFileAside(file);
+    Log::Error("[Store] the damaged " + file + (aside.empty() ? " could not be moved aside" : " is kept as " + aside));
   }
 }
+
+void SqliteStore::ApplyToMemory(const std::vector<Change>& changes) {
+  for (const Change& c : changes) {
+    if (c.kind == Change::Kind::SetInt || c.kind == Change::Kind::SetText) toldDefault_.try_emplace(c.key, false);
+    switch (c.kind) {
+      case Change::Kind::SetInt:
+        values_.insert_or_assign(c.key, Value(c.number));
+        break;
+      case Change::Kind::SetText:
+        values_.insert_or_assign(c.key, Value(c.text));
+        break;
+      case Change::Kind::Delete:
+        if (auto it = values_.find(c.key); it != values_.end()) values_.erase(it);
+        break;
+      case Change::Kind::DeleteAll:
+        values_.clear();
+        break;
+    }
+  }
+}
+
+// -------------------------------------------------------------------------------------------------
+// Writing
 
 SqliteStore::~SqliteStore() {
-  if (!writer_) return;
-  const size_t pending = writer_->Pending();
-  const bool saved = pending == 0 || writer_->Flush();
-  const bool logged = !writer_->LogBroken();
-  writer_.reset();  // commits what it can, syncs, and closes the file
-  if (!saved)
-    Log::Error("[Store] could not save " + std::to_string(pending) + " batch(es) to " + path_ +
-               (logged ? "; they are kept in its pending log and saved at the next start"
-                       : "; they are lost"));
+  if (!persistent_) return;
+  if (batchDepth_ > 0) {  // a batch left open cannot be finished by anyone now
+    batchDepth_ = 1;
+    EndBatch();
+  }
+  Flush();
+  if (!unsaved_.empty()) {
+    std::string keys;
+    size_t count = 0;
+    for (const std::vector<Change>& b : unsaved_)
+      for (const Change& c : b)
+        if (count++ < 8) keys += (keys.empty() ? "" : ", ") + (c.kind == Change::Kind::DeleteAll ? "(all)" : Quoted(c.key));
+    Log::Error("[Store] could not save " + std::to_string(unsaved_.size()) + " batch(es) to " + path_ + " (" +
+               failure_ + "); they are lost: " + keys + (count > 8 ? ", ..." : ""));
+  }
+  checkpointer_.reset();
+  // A last full checkpoint; SQLite then removes the log on closing.
+  if (db_->connection) db_->Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+  db_.reset();
+  if (lockFd_ >= 0) close(lockFd_);
 }
 
-bool SqliteStore::IsPersistent() const { return db_->persistent; }
-
-bool SqliteStore::KeepsProgress() const {
-  ReportStatus();
-  return writer_ && writer_->Failure().empty() && !writer_->LogBroken();
-}
+bool SqliteStore::KeepsProgress() const { return persistent_ && failure_.empty(); }
 
 bool SqliteStore::Flush() {
-  if (!writer_) return false;
-  const bool done = writer_->Flush();
-  ReportStatus();
-  return done;
+  if (!persistent_) return false;
+  if (!unsaved_.empty()) {
+    lastAttemptMs_ = 0;  // now, not after the retry interval
+    Commit(nullptr);     // told (and synced on the calling thread) by AfterCommit when it goes in
+    if (!unsaved_.empty()) return false;
+    if (checkpointer_) checkpointer_->SyncNow();
+    return true;
+  }
+  if (checkpointer_)
+    checkpointer_->SyncNow();
+  else
+    db_->Checkpoint();
+  if (options_.afterCommit) options_.afterCommit();
+  return true;
 }
 
-size_t SqliteStore::PendingWrites() const { return writer_ ? writer_->Pending() : 0; }
-
-void SqliteStore::ReportStatus() const {
-  if (!writer_) return;
-  const std::string failure = writer_->Failure();
-  const bool logBroken = writer_->LogBroken();
-  if ((!failure.empty() || logBroken) && !writer_->toldTrouble) {
-    Log::Error("[Store] could not save to " + path_ + " (" +
-               (failure.empty() ? "its pending log cannot be written" : failure) +
-               "); progress is kept in memory and saved when the disk takes writes again");
-    writer_->toldTrouble = true;
-  } else if (failure.empty() && !logBroken && writer_->toldTrouble) {
-    Log::Info("[Store] " + path_ + " takes writes again; progress is saved");
-    writer_->toldTrouble = false;
+void SqliteStore::Commit(std::vector<Change>* batch) {
+  if (!persistent_) return;
+  if (batch) unsaved_.push_back(std::move(*batch));
+  const long long now = NowMs();
+  // While the disk refuses, a write only joins the queue; the next try is a second later.
+  if (!failure_.empty() && now - lastAttemptMs_ < kRetryIntervalMs) return;
+  lastAttemptMs_ = now;
+  int rc = db_->Step(db_->begin.get());
+  std::string failedKey;
+  for (const std::vector<Change>& b : unsaved_) {
+    if (rc != SQLITE_OK) break;
+    rc = db_->Apply(b, failedKey);
   }
+  if (rc == SQLITE_OK) rc = db_->Step(db_->commit.get());
+  if (rc == SQLITE_OK) {
+    unsaved_.clear();
+    if (!failure_.empty()) Log::Info("[Store] " + path_ + " takes writes again; progress is saved");
+    failure_.clear();
+    toldTrouble_ = false;
+    AfterCommit();
+    return;
+  }
+  sqlite3* raw = db_->connection.get();
+  failure_ = (failedKey.empty() ? std::string() : "key " + Quoted(failedKey) + ": ") + ErrorText(raw, rc);
+  if (!sqlite3_get_autocommit(raw)) db_->Step(db_->rollback.get());
+  if (!toldTrouble_) {
+    Log::Error("[Store] could not save to " + path_ + " (" + failure_ +
+               "); progress is kept in memory and saved when the disk takes writes again");
+    toldTrouble_ = true;
+  }
+}
+
+void SqliteStore::AfterCommit() {
+  if (checkpointer_)
+    checkpointer_->Committed();
+  else if (options_.syncOnCallingThread)
+    db_->Checkpoint();
+  if (options_.afterCommit) options_.afterCommit();
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -965,54 +902,57 @@ void SqliteStore::Submit(Change change) {
     batch_.push_back(std::move(change));
     return;
   }
-  if (writer_) {
-    std::vector<Change> changes;
-    changes.push_back(std::move(change));
-    writer_->Submit(std::move(changes));
-    ReportStatus();
-  }
+  std::vector<Change> changes;
+  changes.push_back(std::move(change));
+  Commit(&changes);
 }
 
 void SqliteStore::BeginBatch() { ++batchDepth_; }
 
 void SqliteStore::EndBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
-  if (writer_ && !batch_.empty()) {
-    writer_->Submit(std::move(batch_));
-    ReportStatus();
-  }
+  if (!batch_.empty()) Commit(&batch_);
   batch_.clear();
+}
+
+void SqliteStore::Rewritten(std::string_view key) {
+  if (toldDefault_.empty()) return;
+  if (auto it = toldDefault_.find(key); it != toldDefault_.end()) toldDefault_.erase(it);
+}
+
+void SqliteStore::TellDefaulted(std::string_view key, const char* why) {
+  // Only what the file held: a value this session wrote is read as the game itself chose.
+  auto it = toldDefault_.find(key);
+  if (it == toldDefault_.end() || it->second) return;
+  it->second = true;
+  Log::Warning("[Store] key " + Quoted(key) + " in " + path_ + " " + why + "; it reads as the default");
 }
 
 int SqliteStore::GetInt(std::string_view key, int defaultValue) {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
-  const int* number = std::get_if<int>(&it->second);
-  return number ? *number : defaultValue;
+  if (const int* number = std::get_if<int>(&it->second)) return *number;
+  if (std::holds_alternative<std::string>(it->second)) TellDefaulted(key, "holds a text, not an integer");
+  return defaultValue;
 }
 
 void SqliteStore::SetInt(std::string_view key, int value) {
-  auto it = values_.find(key);
-  if (it == values_.end())
-    values_.emplace(std::string(key), value);
-  else
-    it->second = value;
+  Rewritten(key);
+  values_.insert_or_assign(std::string(key), Value(value));
   Submit({Change::Kind::SetInt, std::string(key), value, {}});
 }
 
 std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) {
   auto it = values_.find(key);
   if (it == values_.end()) return std::string(defaultValue);
-  const std::string* text = std::get_if<std::string>(&it->second);
-  return text ? *text : std::string(defaultValue);
+  if (const std::string* text = std::get_if<std::string>(&it->second)) return *text;
+  if (std::holds_alternative<int>(it->second)) TellDefaulted(key, "holds an integer, not a text");
+  return std::string(defaultValue);
 }
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) {
-  auto it = values_.find(key);
-  if (it == values_.end())
-    values_.emplace(std::string(key), std::string(value));
-  else
-    it->second = std::string(value);
+  Rewritten(key);
+  values_.insert_or_assign(std::string(key), Value(std::string(value)));
   Submit({Change::Kind::SetText, std::string(key), 0, std::string(value)});
 }
 

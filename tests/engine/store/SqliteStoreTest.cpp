@@ -3,15 +3,19 @@
 #include "engine/store/SqliteStore.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +23,8 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "engine/store/OldPendingLog.h"
+#include "tests/support/KillingVfs.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
 
@@ -30,8 +36,8 @@ using engine::testing::ReadBytes;
 using engine::testing::TempDir;
 using engine::testing::WriteBytes;
 
-// The store's own writer commits and checkpoints on its thread; a connection of the test waits for
-// it (SQLite's own wait for a lock) rather than fail a read that met one of its commits.
+// The store checkpoints on a thread of its own; a connection of the test waits for it (SQLite's own
+// wait for a lock) rather than fail a read that met one of its checkpoints.
 constexpr int kBusyMs = 5000;
 
 // Runs one SQL text on a plain connection, outside the store, to build or inspect files.
@@ -50,7 +56,7 @@ void RunSql(const std::string& path, const std::string& sql) {
 std::string QueryText(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;
   std::string result = "<none>";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyMs);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
@@ -102,20 +108,24 @@ TEST(SqliteStore, ValuesSurviveClosingAndReopening) {
   EXPECT_FALSE(again.HasKey("CD"));
 }
 
-TEST(SqliteStore, EachWriteIsInThePendingLogBeforeTheCallReturnsAndInTheFileSoonAfter) {
+TEST(SqliteStore, EachWriteIsCommittedToTheFileBeforeTheCallReturns) {
   TempDir dir;
   const std::string path = dir.File("save.db");
   SqliteStore store(path);
   EXPECT_EQ(QueryText(path, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), std::to_string(SqliteStore::kSchemaVersion));
   store.SetInt("Coin", 20);
-  bool logged = false;
-  for (const SqliteStore::LoggedBatch& b : SqliteStore::ReadLog(ReadBytes(path + ".pending")))
-    for (const SqliteStore::Change& c : b.changes)
-      logged = logged || (c.key == "Coin" && c.number == 20);
-  const bool committed = QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'") == "20";
-  EXPECT_TRUE(logged || committed) << "a returned write is in the log or already committed";
-  ASSERT_TRUE(store.Flush());
   EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'"), "20");
+  {
+    StoreBatch batch(store);
+    store.SetInt("Coin", 21);
+    EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'"), "20") << "a batch commits when it ends";
+  }
+  EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'"), "21");
+  EXPECT_FALSE(fs::exists(path + ".pending")) << "no log of our own beside SQLite's";
+  // A flush syncs the log into the file itself: a read that ignores the log sees the write.
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(QueryText("file:" + path + "?immutable=1", "SELECT ival FROM kv WHERE key = 'Coin'"), "21");
 }
 
 // A second copy of the game started on the same save reads its progress but writes nothing, so two
@@ -302,19 +312,55 @@ TEST(SqliteStore, ADamagedFileTakesTheFirstFreeNameAndItsLogAlong) {
 // -------------------------------------------------------------------------------------------------
 // Unusable paths: nothing is moved, values are kept in memory, one error line.
 
+// A save with progress in it, closed cleanly (everything in the file itself).
+void WriteSave(const std::string& path, int level) {
+  SqliteStore store(path);
+  store.SetInt("LevelUnlock", level);
+}
+
 TEST(SqliteStore, AnUnusablePathIsLeftAloneAndTheStoreRunsInMemory) {
   struct Case {
     const char* what;
     std::function<std::string(const TempDir&)> prepare;  // gives the path to open
+    int levelRead;  // what the session reads of the save (0: nothing)
   };
   const Case cases[] = {
-      {"missing folder", [](const TempDir& dir) { return dir.File("no/such/folder/save.db"); }},
+      {"missing folder", [](const TempDir& dir) { return dir.File("no/such/folder/save.db"); }, 0},
       {"a folder",
        [](const TempDir& dir) {
          fs::create_directory(dir.File("save.db"));
          WriteBytes(dir.File("save.db/inside"), "kept");
          return dir.File("save.db");
-       }},
+       },
+       0},
+      // Opening a FIFO for reading waits for a writer that never comes.
+      {"a FIFO",
+       [](const TempDir& dir) {
+         mkfifo(dir.File("save.db").c_str(), 0644);
+         return dir.File("save.db");
+       },
+       0},
+      {"a device",
+       [](const TempDir& dir) {
+         fs::create_symlink("/dev/zero", dir.File("save.db"));
+         return dir.File("save.db");
+       },
+       0},
+      {"a FIFO for its log",
+       [](const TempDir& dir) {
+         WriteSave(dir.File("save.db"), 6);
+         mkfifo(dir.File("save.db-wal").c_str(), 0644);
+         return dir.File("save.db");
+       },
+       6},
+      // The file itself is sound: what it holds is read, and said to be read.
+      {"a folder for its log",
+       [](const TempDir& dir) {
+         WriteSave(dir.File("save.db"), 8);
+         fs::create_directory(dir.File("save.db-wal"));
+         return dir.File("save.db");
+       },
+       8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -323,8 +369,12 @@ TEST(SqliteStore, AnUnusablePathIsLeftAloneAndTheStoreRunsInMemory) {
     LogCapture log;
     SqliteStore store(path);
     EXPECT_FALSE(store.IsPersistent());
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_FALSE(store.KeepsProgress());
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+    EXPECT_EQ(store.GetInt("LevelUnlock"), c.levelRead);
+    EXPECT_EQ(log.Contains(LogLevel::Error, "its progress is read"), c.levelRead != 0)
+        << log.Entries().front().text;
     EXPECT_TRUE(DamagedCopies(dir).empty());
     if (fs::is_directory(path)) {
       EXPECT_EQ(ReadBytes(path + "/inside"), "kept");
@@ -582,6 +632,274 @@ TEST(SqliteStore, WritesThatReturnedSurviveAKilledProcess) {
   // The write under way at the kill is either wholly there or not there at all.
   int next = store.GetInt("n" + std::to_string(reported), -1);
   EXPECT_TRUE(next == -1 || next == reported) << next;
+}
+
+// A kill at any write, sync or truncate of the first start, or of the first open of a save an
+// older build left in rollback-journal mode, leaves a file (and maybe a hot journal) that the next
+// start rolls back and goes on saving to.
+TEST(SqliteStore, AKillAtAnyWriteOfAStartLeavesASaveTheNextStartKeepsWritingTo) {
+  struct Start {
+    const char* what;
+    std::function<void(const std::string&)> prepare;
+    int level;  // LevelUnlock the save holds before the start
+  };
+  const Start starts[] = {
+      {"first start", [](const std::string&) {}, 0},
+      {"older save in rollback mode",
+       [](const std::string& path) {
+         RunSql(path,
+                "PRAGMA journal_mode=DELETE;"
+                "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN "
+                "('int', 'text')), ival INTEGER, sval TEXT, CHECK ((kind = 'int' AND ival IS NOT NULL AND "
+                "sval IS NULL) OR (kind = 'text' AND sval IS NOT NULL AND ival IS NULL))) WITHOUT ROWID;"
+                "INSERT INTO kv VALUES ('LevelUnlock', 'int', 4, NULL)");
+       },
+       4},
+  };
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.what);
+    bool finished = false;
+    for (long killAt = 1; !finished && killAt < 200; ++killAt) {
+      SCOPED_TRACE("killed after operation " + std::to_string(killAt));
+      TempDir dir;
+      const std::string path = dir.File("save.db");
+      start.prepare(path);
+      int ends[2];
+      ASSERT_EQ(pipe(ends), 0);
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(ends[0]);
+        testsupport::KillingVfs::Install(killAt);
+        {
+          SqliteStore store(path);
+          store.SetInt("Coin", 7);
+          const char done = 1;
+          if (write(ends[1], &done, 1) != 1) _exit(3);
+        }
+        _exit(0);
+      }
+      close(ends[1]);
+      Child child(pid);
+      char done = 0;
+      const bool returned = read(ends[0], &done, 1) == 1;
+      close(ends[0]);
+      const int status = child.Wait();
+      finished = WIFEXITED(status);
+      if (!finished) {
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+      }
+
+      LogCapture log;
+      {
+        SqliteStore store(path);
+        ASSERT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(store.KeepsProgress());
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Entries().front().text;
+        EXPECT_EQ(store.GetInt("LevelUnlock"), start.level);
+        if (returned) {
+          EXPECT_EQ(store.GetInt("Coin"), 7) << "the write had returned";
+        }
+        EXPECT_TRUE(!store.HasKey("Coin") || store.GetInt("Coin") == 7);
+        store.SetInt("Star", 3);
+      }
+      SqliteStore again(path);
+      EXPECT_EQ(again.GetInt("Star"), 3) << "saving goes on after the kill";
+    }
+    EXPECT_TRUE(finished) << "the start needs more writes than tried";
+  }
+}
+
+// -------------------------------------------------------------------------------------------------
+// The log older builds kept beside the file
+
+std::string OldLog(uint64_t firstSequence, const std::vector<std::vector<SqliteStore::Change>>& batches) {
+  std::string bytes;
+  uint64_t sequence = firstSequence;
+  for (const auto& changes : batches) bytes += EncodeOldLogBatch({sequence++, changes});
+  return bytes;
+}
+
+// Batches that set LevelUnlock to first, first + 1, ...
+std::vector<std::vector<SqliteStore::Change>> LevelBatches(int count, int first = 1) {
+  std::vector<std::vector<SqliteStore::Change>> batches;
+  for (int i = first; i < first + count; ++i)
+    batches.push_back({{SqliteStore::Change::Kind::SetInt, "LevelUnlock", i, {}},
+                       {SqliteStore::Change::Kind::SetText, "CD", 0, std::string(40, static_cast<char>('a' + i % 26))}});
+  return batches;
+}
+
+TEST(SqliteStore, AnOlderBuildsLogIsAppliedOnceAndRemoved) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  WriteSave(path, 1);
+  WriteBytes(path + ".pending-2", OldLog(1, LevelBatches(3)));
+  WriteBytes(path + ".pending", OldLog(4, LevelBatches(5, 4)).substr(0, 300));  // torn by the kill
+  LogCapture log;
+  {
+    SqliteStore store(path);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    const int level = store.GetInt("LevelUnlock");
+    EXPECT_GT(level, 3) << "the whole records of the torn log are applied";
+    EXPECT_LT(level, 8) << "the torn one is not";
+    EXPECT_FALSE(fs::exists(path + ".pending"));
+    EXPECT_FALSE(fs::exists(path + ".pending-2"));
+    store.SetInt("Coin", 2);
+  }
+  SqliteStore again(path);
+  EXPECT_EQ(again.GetInt("Coin"), 2);
+  EXPECT_GT(again.GetInt("LevelUnlock"), 3);
+}
+
+TEST(SqliteStore, ADamagedOlderLogSaysWhatItLostAndIsMovedAsideWhole) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  WriteSave(path, 0);
+  std::string bytes = OldLog(1, LevelBatches(26));
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);
+  WriteBytes(path + ".pending", bytes);
+  LogCapture log;
+  SqliteStore store(path);
+  EXPECT_EQ(store.GetInt("LevelUnlock"), 26) << "the batches after the damage are applied too";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "1 batch(es) lost")) << (log.Entries().empty() ? "" : log.Entries().front().text);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, path + ".pending.damaged-1"));
+  EXPECT_EQ(ReadBytes(path + ".pending.damaged-1"), bytes) << "kept as found, not truncated";
+  EXPECT_FALSE(fs::exists(path + ".pending"));
+}
+
+TEST(SqliteStore, AnOversizedOlderLogIsMovedAsideUnread) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  WriteSave(path, 5);
+  {
+    // A sparse 3 GiB file: nothing is written to the disk, but reading it whole would not fit.
+    std::ofstream grow(path + ".pending");
+  }
+  ASSERT_EQ(truncate((path + ".pending").c_str(), 3ll << 30), 0);
+  LogCapture log;
+  SqliteStore store(path);
+  EXPECT_TRUE(store.IsPersistent());
+  EXPECT_EQ(store.GetInt("LevelUnlock"), 5);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "3072 MB"));
+  EXPECT_TRUE(fs::exists(path + ".pending.damaged-1"));
+}
+
+// A session that cannot write still reads what the older log holds, and leaves it for later.
+TEST(SqliteStore, ASessionThatCannotWriteReadsTheOlderLogToo) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  WriteSave(path, 2);
+  WriteBytes(path + ".pending", OldLog(1, LevelBatches(9)));
+  // Another copy of the game holds the file.
+  const int held = open(path.c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  {
+    LogCapture log;
+    SqliteStore store(path);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("LevelUnlock"), 9);
+    EXPECT_TRUE(fs::exists(path + ".pending"));
+  }
+  close(held);
+  SqliteStore store(path);
+  EXPECT_TRUE(store.IsPersistent());
+  EXPECT_EQ(store.GetInt("LevelUnlock"), 9);
+}
+
+// -------------------------------------------------------------------------------------------------
+// What a save file holds: a value of the other kind, the table written another way, its version
+
+TEST(SqliteStore, AValueReadAsTheDefaultBecauseOfItsKindIsSaidOncePerKey) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  {
+    SqliteStore store(path);
+    store.SetString("LevelUnlock", "8");
+    store.SetInt("CD", 3);
+  }
+  LogCapture log;
+  SqliteStore store(path);
+  EXPECT_EQ(store.GetInt("LevelUnlock"), 0);
+  EXPECT_EQ(store.GetInt("LevelUnlock"), 0);
+  EXPECT_EQ(store.GetString("CD"), "");
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "'LevelUnlock'"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "'CD'"));
+}
+
+TEST(SqliteStore, TheTableIsJudgedByWhatItIsNotByItsText) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  RunSql(path,
+         "CREATE TABLE \"kv\"(\"key\" text not null primary key,\n  kind text not null check(kind in('int','text')),"
+         " ival integer, sval text,\n  check((kind='int' and ival is not null and sval is null) or "
+         "(kind='text' and sval is not null and ival is null)))without rowid;"
+         "INSERT INTO kv VALUES ('LevelUnlock', 'int', 12, NULL)");
+  LogCapture log;
+  {
+    SqliteStore store(path);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(store.GetInt("LevelUnlock"), 12);
+    store.SetInt("Coin", 1);
+  }
+  EXPECT_TRUE(DamagedCopies(dir).empty());
+  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), "1") << "an older save is brought to this version";
+  EXPECT_EQ(QueryText(path, "SELECT count(*) FROM kv"), "2") << "the check of the constraints leaves nothing";
+}
+
+TEST(SqliteStore, ASaveOfANewerVersionIsReadButNotWritten) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  WriteSave(path, 7);
+  RunSql(path, "PRAGMA user_version=" + std::to_string(SqliteStore::kSchemaVersion + 1));
+  LogCapture log;
+  SqliteStore store(path);
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_EQ(store.GetInt("LevelUnlock"), 7);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "newer version"));
+  store.SetInt("LevelUnlock", 8);
+  EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'LevelUnlock'"), "7");
+}
+
+// -------------------------------------------------------------------------------------------------
+// The after-commit hook and the sync on the calling thread (a browser: no threads)
+
+size_t ThreadCount() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+TEST(SqliteStore, TheHookFollowsEachCommittedBatchAndTheSyncCanRunWithoutAThread) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  int commits = 0;
+  const size_t threadsBefore = ThreadCount();
+  SqliteStore store(path, {true, [&] { ++commits; }});
+  EXPECT_EQ(ThreadCount(), threadsBefore) << "no thread of its own";
+  store.SetInt("Coin", 1);
+  EXPECT_EQ(commits, 1);
+  {
+    StoreBatch batch(store);
+    store.SetInt("LevelUnlock", 2);
+    store.SetInt("Star", 2);
+    EXPECT_EQ(commits, 1);
+  }
+  EXPECT_EQ(commits, 2);
+  // Synced into the file itself already: a read that ignores the log sees it.
+  EXPECT_EQ(QueryText("file:" + path + "?immutable=1", "SELECT ival FROM kv WHERE key = 'Star'"), "2");
+  {
+    WriteLock lock(path);
+    LogCapture quiet;
+    store.SetInt("Coin", 3);
+    EXPECT_EQ(commits, 2) << "a refused batch is not committed";
+  }
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(commits, 3) << "a flush (the page is hidden) commits and calls it";
+  EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'"), "3");
 }
 
 // -------------------------------------------------------------------------------------------------
