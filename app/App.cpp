@@ -18,6 +18,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteStore.h"
 #include "game/GameModule.h"
+#include "game/data/PlayerData.h"
 
 #ifndef TIPTOE_ASSETS_DIR
 #define TIPTOE_ASSETS_DIR "assets"
@@ -52,6 +53,12 @@ int Run(const Options& o) {
     std::fprintf(stderr, "tiptoe: no game assets in %s (Scenes/BuildList.json is missing)\n", ro.assetsDir.c_str());
     return 2;
   }
+  // The store outlives the runtime, whose teardown may still save, and PlayerData lets go of it
+  // before it closes.
+  std::unique_ptr<engine::KeyValueStore> store;
+  struct LetGoOfStore {
+    ~LetGoOfStore() { PlayerData::SetStore(nullptr); }
+  } letGoOfStore;
   engine::Runtime runtime(ro);
   if (!o.headless) {
     if (!runtime.GetService<engine::Renderer>().OpenWindow(o.windowWidth, o.windowHeight, "Tiptoe")) {
@@ -67,7 +74,7 @@ int Run(const Options& o) {
   runtime.GetService<engine::AudioMixer>();
   game::RegisterAllComponents();
   const std::string savePath = SavePath(o);
-  std::unique_ptr<engine::KeyValueStore> store = engine::OpenStore(savePath);
+  store = engine::OpenStore(savePath);
   game::Configure(runtime, *store);
   // The local ad, attribution, remote configuration and analytics services, beside the save.
   LocalServicesOptions serviceOptions;

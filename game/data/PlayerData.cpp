@@ -262,8 +262,6 @@ void PlayerData::SetCoin(int value) {
 void PlayerData::AddCoin(int64_t amount) { SetCoin(SaturatedSum(Coin(), amount)); }
 int PlayerData::SaturatingAdd(int base, int64_t amount) { return SaturatedSum(base, amount); }
 
-PlayerData::Batch::Batch() : store_(Store()) { store_.BeginBatch(); }
-PlayerData::Batch::~Batch() { store_.EndBatch(); }
 int PlayerData::Star() { return GetInt(kStar); }
 void PlayerData::SetStar(int value) { SetInt(kStar, value); }
 int PlayerData::StarReward() { return GetInt(kStarReward); }

@@ -10,9 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace engine {
-class KeyValueStore;
-}
+#include "engine/store/KeyValueStore.h"
 
 class TrailPlayerData;
 class SkinPlayerData;
@@ -83,16 +81,10 @@ class PlayerData {
   static void SetLastDailyReward(int value);
 
   // Writes that belong together (a win's progression, a purchase and its coins) are made inside
-  // one Batch: they reach the disk together or not at all.
-  class Batch {
+  // one Batch: they reach the disk together or not at all. A StoreBatch on the installed store.
+  class Batch : public engine::StoreBatch {
    public:
-    Batch();
-    ~Batch();
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-   private:
-    engine::KeyValueStore& store_;
+    Batch() : engine::StoreBatch(Store()) {}
   };
 
   // --- Records of owned things ---
