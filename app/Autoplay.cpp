@@ -25,8 +25,10 @@ namespace {
 using Vantrel::EventDispatcher;
 using Vantrel::EventKey;
 
+}  // namespace
+
 // Hears how the running level ends, for as long as autoplay runs.
-class EndingWatch {
+class Autoplay::EndingWatch {
  public:
   EndingWatch() {
     auto& events = EventDispatcher::Instance();
@@ -54,6 +56,8 @@ class EndingWatch {
     won = isWin;
   }
 };
+
+namespace {
 
 const char* KindName(ConditionLevel kind) {
   switch (kind) {
@@ -93,87 +97,155 @@ std::string DefaultTracksDir(const std::string& assetsDir) {
 
 int RunAutoplay(engine::Runtime& rt, int levels, const std::string& tracksDir, std::FILE* out,
                 const AutoplayStop& stop) {
-  EndingWatch ending;
-  // The boot scene, the main scene and the level flow's first level.
-  constexpr int kBootFrames = 60 * 60;
-  GameManager* flow = nullptr;
-  for (int i = 0; i < kBootFrames && !rt.QuitRequested(); ++i) {
-    rt.Step();
-    flow = rt.FindObjectOfType<GameManager>();
-    if (flow && LevelAlive(rt, *flow)) break;
+  Autoplay run(rt, levels, tracksDir, out, stop);
+  while (run.Step()) {
   }
-  if (!flow || !LevelAlive(rt, *flow)) {
-    std::fprintf(out, "autoplay: the game opened no level within %d frames\n", kBootFrames);
-    return 2;
-  }
-  engine::SceneObject* stick = flow->floatingJoystick.Get();
-  if (!stick || !stick->GetComponentInChildren<engine::FloatingJoystick>(true)) {
-    std::fprintf(out, "autoplay: the level flow has no joystick to steer the cat with\n");
-    return 2;
-  }
+  return run.Status();
+}
 
-  double startTime = -1.0;
-  bool stopped = false;
-  // One frame of play; true once the stop time has come.
-  auto step = [&] {
-    rt.Step();
-    stopped = stop.seconds > 0.0 && startTime >= 0.0 && rt.Time() - startTime + 1e-9 >= stop.seconds;
-    return stopped;
-  };
+// The boot scene, the main scene and the level flow's first level.
+constexpr int kBootFrames = 60 * 60;
+// A little time for an ending that comes just after the last input.
+constexpr int kTailFrames = 120;
 
-  for (int n = 0; n < levels; ++n) {
-    // Every level starts on the frame cadence its track was recorded on; the first one, which the
-    // level flow opened at start-up on a frame of its own choosing, is opened again.
-    HoldStick(rt, 0, 0);
-    while ((rt.FrameCount() + 1) % kLevelFrameCadence != 0) rt.Step();
-    ending.Reset();
-    if (n == 0) {
-      flow->Clear();
-      flow->LoadLevel(flow->CurLevel());
-    } else {
-      flow->NextLevel();
-    }
-    rt.Step();
-    if (startTime < 0.0) startTime = rt.Time();
-    const std::string scene = flow->CacheScene();
-    if (!LevelAlive(rt, *flow)) {
-      std::fprintf(out, "%-16s did not load\n", scene.c_str());
-      return 1;
-    }
-    std::string error;
-    const std::optional<LevelTrack> track =
-        LevelTrack::Load((std::filesystem::path(tracksDir) / LevelTrack::FileName(scene)).string(), &error);
-    if (!track) {
-      std::fprintf(out, "%-16s has no track: %s\n", scene.c_str(), error.c_str());
-      return 1;
-    }
-    const int coinsBefore = PlayerData::Coin();
-    int frames = 0;
-    for (const LevelTrackSegment& seg : track->segments) {
-      for (int i = 0; i < seg.frames && !ending.ended && !stopped; ++i, ++frames) {
-        HoldStick(rt, seg.horizontal, seg.vertical);
-        step();
+Autoplay::Autoplay(engine::Runtime& runtime, int levels, std::string tracksDir, std::FILE* out, AutoplayStop stop)
+    : rt_(runtime),
+      levels_(levels),
+      tracksDir_(std::move(tracksDir)),
+      out_(out),
+      stop_(std::move(stop)),
+      ending_(std::make_unique<EndingWatch>()) {}
+
+Autoplay::~Autoplay() = default;
+
+bool Autoplay::Finish(int status) {
+  status_ = status;
+  stage_ = Stage::Done;
+  std::fflush(out_);
+  return false;
+}
+
+// Each call runs exactly one frame of the runtime (or none, once the run has ended), in the order
+// a plain loop over the levels would: the stages only remember where that loop stands.
+bool Autoplay::Step() {
+  switch (stage_) {
+    case Stage::Boot: {
+      if (bootFrames_ >= kBootFrames || rt_.QuitRequested()) {
+        std::fprintf(out_, "autoplay: the game opened no level within %d frames\n", kBootFrames);
+        return Finish(2);
       }
-      if (ending.ended || stopped) break;
+      rt_.Step();
+      ++bootFrames_;
+      flow_ = rt_.FindObjectOfType<GameManager>();
+      if (!flow_ || !LevelAlive(rt_, *flow_)) return true;
+      engine::SceneObject* stick = flow_->floatingJoystick.Get();
+      if (!stick || !stick->GetComponentInChildren<engine::FloatingJoystick>(true)) {
+        std::fprintf(out_, "autoplay: the level flow has no joystick to steer the cat with\n");
+        return Finish(2);
+      }
+      if (levels_ <= 0) return Finish(0);
+      // Every level starts on the frame cadence its track was recorded on.
+      HoldStick(rt_, 0, 0);
+      stage_ = Stage::Align;
+      return true;
     }
-    // A little time for an ending that comes just after the last input.
-    HoldStick(rt, 0, 0);
-    for (int i = 0; i < 120 && !ending.ended && !stopped; ++i, ++frames) step();
-    if (stopped) {
-      std::fprintf(out, "%-16s %-6s stopped at %.2f s of play, %.2f s into the level\n", scene.c_str(),
-                   KindName(flow->ConditionLevel()), rt.Time() - startTime, frames / 60.0);
-      std::fflush(out);
-      return !stop.atStop || stop.atStop() ? 0 : 1;
-    }
-    const char* result = !ending.ended ? "no end" : ending.won ? "won" : "lost";
-    std::fprintf(out, "%-16s %-6s %-6s %6.1f s  coins %+lld\n", scene.c_str(), KindName(flow->ConditionLevel()), result,
-                 frames / 60.0, static_cast<long long>(int64_t{PlayerData::Coin()} - coinsBefore));
-    if ((n + 1) % kMemorySampleLevels == 0)
-      std::fprintf(out, "autoplay: %d levels, resident memory %.1f MB\n", n + 1, ResidentMegabytes());
-    std::fflush(out);
-    if (!ending.won) return 1;
+    case Stage::Align:
+      if ((rt_.FrameCount() + 1) % kLevelFrameCadence != 0) {
+        rt_.Step();
+        return true;
+      }
+      return StartLevel();
+    case Stage::Play:
+      return StepPlay();
+    case Stage::Tail:
+      if (tailFrames_ < kTailFrames && !ending_->ended && !stopped_) {
+        rt_.Step();
+        stopped_ = stop_.seconds > 0.0 && startTime_ >= 0.0 && rt_.Time() - startTime_ + 1e-9 >= stop_.seconds;
+        ++tailFrames_;
+        ++frames_;
+        return true;
+      }
+      return EndLevel();
+    case Stage::Done:
+      return false;
   }
-  return 0;
+  return false;
+}
+
+// Opens the next level (the first one, which the level flow opened at start-up on a frame of its
+// own choosing, is opened again) and runs its first frame.
+bool Autoplay::StartLevel() {
+  ending_->Reset();
+  if (level_ == 0) {
+    flow_->Clear();
+    flow_->LoadLevel(flow_->CurLevel());
+  } else {
+    flow_->NextLevel();
+  }
+  ++level_;
+  rt_.Step();
+  if (startTime_ < 0.0) startTime_ = rt_.Time();
+  scene_ = flow_->CacheScene();
+  if (!LevelAlive(rt_, *flow_)) {
+    std::fprintf(out_, "%-16s did not load\n", scene_.c_str());
+    return Finish(1);
+  }
+  std::string error;
+  std::optional<LevelTrack> track =
+      LevelTrack::Load((std::filesystem::path(tracksDir_) / LevelTrack::FileName(scene_)).string(), &error);
+  if (!track) {
+    std::fprintf(out_, "%-16s has no track: %s\n", scene_.c_str(), error.c_str());
+    return Finish(1);
+  }
+  track_ = std::make_unique<LevelTrack>(std::move(*track));
+  coinsBefore_ = PlayerData::Coin();
+  frames_ = 0;
+  segment_ = 0;
+  segmentFrame_ = 0;
+  stage_ = Stage::Play;
+  return true;
+}
+
+bool Autoplay::StepPlay() {
+  const std::vector<LevelTrackSegment>& segments = track_->segments;
+  while (segment_ < segments.size() && segmentFrame_ >= segments[segment_].frames) {
+    ++segment_;
+    segmentFrame_ = 0;
+  }
+  if (ending_->ended || stopped_ || segment_ >= segments.size()) {
+    HoldStick(rt_, 0, 0);
+    tailFrames_ = 0;
+    stage_ = Stage::Tail;
+    return Step();
+  }
+  const LevelTrackSegment& seg = segments[segment_];
+  HoldStick(rt_, seg.horizontal, seg.vertical);
+  rt_.Step();
+  stopped_ = stop_.seconds > 0.0 && startTime_ >= 0.0 && rt_.Time() - startTime_ + 1e-9 >= stop_.seconds;
+  ++segmentFrame_;
+  ++frames_;
+  return true;
+}
+
+bool Autoplay::EndLevel() {
+  if (stopped_) {
+    std::fprintf(out_, "%-16s %-6s stopped at %.2f s of play, %.2f s into the level\n", scene_.c_str(),
+                 KindName(flow_->ConditionLevel()), rt_.Time() - startTime_, frames_ / 60.0);
+    return Finish(!stop_.atStop || stop_.atStop() ? 0 : 1);
+  }
+  const char* result = !ending_->ended ? "no end" : ending_->won ? "won" : "lost";
+  std::fprintf(out_, "%-16s %-6s %-6s %6.1f s  coins %+lld\n", scene_.c_str(), KindName(flow_->ConditionLevel()),
+               result, frames_ / 60.0, static_cast<long long>(int64_t{PlayerData::Coin()} - coinsBefore_));
+  ++played_;
+  if (ending_->won) ++won_;
+  if (played_ % kMemorySampleLevels == 0)
+    std::fprintf(out_, "autoplay: %d levels, resident memory %.1f MB\n", played_, ResidentMegabytes());
+  std::fflush(out_);
+  if (!ending_->won) return Finish(1);
+  if (played_ >= levels_) return Finish(0);
+  HoldStick(rt_, 0, 0);
+  stage_ = Stage::Align;
+  return Step();
 }
 
 }  // namespace app

@@ -4,11 +4,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
 class Runtime;
 }
+class GameManager;
+class LevelTrack;
 
 namespace app {
 
@@ -31,5 +34,55 @@ struct AutoplayStop {
 };
 int RunAutoplay(engine::Runtime& runtime, int levels, const std::string& tracksDir, std::FILE* out = stdout,
                 const AutoplayStop& stop = {});
+
+// The same run one frame at a time, for a frame loop that the platform drives (the browser calls
+// the game once per display frame and must get control back). RunAutoplay is Step() until false.
+class Autoplay {
+ public:
+  Autoplay(engine::Runtime& runtime, int levels, std::string tracksDir, std::FILE* out = stdout,
+           AutoplayStop stop = {});
+  ~Autoplay();
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
+
+  // Steps the runtime by one frame; false once the run has ended (then Status() tells how, as
+  // RunAutoplay's result) and the runtime is no longer stepped.
+  bool Step();
+  bool Done() const { return stage_ == Stage::Done; }
+  int Status() const { return status_; }
+  // Levels played to their end so far, and how many of them were won.
+  int LevelsPlayed() const { return played_; }
+  int LevelsWon() const { return won_; }
+
+ private:
+  enum class Stage { Boot, Align, Play, Tail, Done };
+  class EndingWatch;
+  bool StartLevel();
+  bool EndLevel();
+  bool Finish(int status);
+  bool StepPlay();
+
+  engine::Runtime& rt_;
+  int levels_;
+  std::string tracksDir_;
+  std::FILE* out_;
+  AutoplayStop stop_;
+  std::unique_ptr<EndingWatch> ending_;
+  Stage stage_ = Stage::Boot;
+  int status_ = 0;
+  GameManager* flow_ = nullptr;
+  int bootFrames_ = 0;
+  int level_ = 0;  // levels started so far
+  int played_ = 0, won_ = 0;
+  double startTime_ = -1.0;
+  bool stopped_ = false;
+  std::string scene_;
+  std::unique_ptr<LevelTrack> track_;
+  size_t segment_ = 0;
+  int segmentFrame_ = 0;
+  int frames_ = 0;      // frames of the running level
+  int tailFrames_ = 0;  // frames after the track's last input
+  int coinsBefore_ = 0;
+};
 
 }  // namespace app

@@ -1,12 +1,12 @@
 // LocalServices: builds the local services from the run's options and installs them.
 #include "app/LocalServices.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "game/platform/AdMediation.h"
 #include "game/platform/AnalyticsFile.h"
 #include "game/platform/AnalyticsSink.h"
@@ -27,8 +27,7 @@ double EnvNumber(const char* name, double fallback, double low, double high) {
   if (!text || !*text) return fallback;
   double value = 0;
   const std::string_view s(text);
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || end != s.data() + s.size() || !(value >= low && value <= high)) {
+  if (!engine::ParseNumber(s, value) || !(value >= low && value <= high)) {
     engine::Log::Warning(std::string(name) + " must be a number from " + std::to_string(low) + " to " +
                          std::to_string(high) + "; using " + std::to_string(fallback));
     return fallback;
@@ -50,12 +49,19 @@ LocalServices::LocalServices(const LocalServicesOptions& options) {
   ads.closeAtOnce = options.closeAdsAtOnce;
   ads.seed = options.seed;
   ads_ = std::make_unique<LocalAdNetwork>(ads);
-  attribution_ = std::make_unique<AttributionFile>(InDataDir(options.dataDir, AttributionFile::kFileName));
-  const std::string configPath = options.remoteConfigPath.empty()
-                                     ? InDataDir(options.dataDir, kRemoteConfigFileName)
-                                     : options.remoteConfigPath;
-  remoteConfig_ = std::make_unique<FileRemoteConfig>(configPath);
-  analytics_ = std::make_unique<AnalyticsFile>(InDataDir(options.dataDir, AnalyticsFile::kFileName));
+  attribution_ = options.attributionLines
+                     ? std::make_unique<AttributionFile>(options.attributionLines)
+                     : std::make_unique<AttributionFile>(InDataDir(options.dataDir, AttributionFile::kFileName));
+  if (options.remoteConfig) {
+    remoteConfig_ = options.remoteConfig();
+  } else {
+    remoteConfigPath_ = options.remoteConfigPath.empty() ? InDataDir(options.dataDir, kRemoteConfigFileName)
+                                                         : options.remoteConfigPath;
+    remoteConfig_ = std::make_unique<FileRemoteConfig>(remoteConfigPath_);
+  }
+  analytics_ = options.analyticsLines
+                   ? std::make_unique<AnalyticsFile>(options.analyticsLines)
+                   : std::make_unique<AnalyticsFile>(InDataDir(options.dataDir, AnalyticsFile::kFileName));
   AdMediation::Install(ads_.get());
   Attribution::Install(attribution_.get());
   RemoteConfig::Install(remoteConfig_.get());
@@ -64,7 +70,8 @@ LocalServices::LocalServices(const LocalServicesOptions& options) {
   // network, which drops the level and unlock reports.
   const char* offline = std::getenv("TIPTOE_OFFLINE");
   reachabilityBefore_ = Reachability::Current();
-  if (offline && std::string_view(offline) == "1") Reachability::Set(NetworkReachability::NotReachable);
+  if (!options.online || (offline && std::string_view(offline) == "1"))
+    Reachability::Set(NetworkReachability::NotReachable);
 }
 
 LocalServices::~LocalServices() {
@@ -75,6 +82,5 @@ LocalServices::~LocalServices() {
   Reachability::Set(reachabilityBefore_);
 }
 
-const std::string& LocalServices::RemoteConfigPath() const { return remoteConfig_->Path(); }
 
 }  // namespace app

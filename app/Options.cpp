@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <type_traits>
+
+#include "engine/core/NumberText.h"
 
 namespace app {
 
@@ -17,9 +20,13 @@ constexpr int kMaxFrames = 24 * 60 * 60 * 60;
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    return engine::ParseNumber(text, out);
+  } else {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+  }
 }
 
 // Whether a window can be opened here. On Linux SDL tries other video drivers when there is no X or

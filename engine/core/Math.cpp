@@ -1,8 +1,9 @@
 // Math: rotation conventions (yaw · pitch · roll, degrees) and the scalar and vector helpers.
 #include "engine/core/Math.h"
 
+#include "engine/core/NumberText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -192,12 +193,7 @@ Color ColorFromHex(unsigned rgb, float alpha) {
   return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
 }
 
-std::string FormatFloat(float v) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  if (ec != std::errc()) return "0";
-  return std::string(buf, end);
-}
+std::string FormatFloat(float v) { return ShortestText(v); }
 
 std::string FormatPadded(long long v, int digits) {
   std::string s = std::to_string(v < 0 ? -v : v);

@@ -7,10 +7,11 @@
 //   StartRoutine(Blink());
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -29,14 +30,14 @@ class Routine {
     WaitRequest wait;
     std::exception_ptr error;
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}
@@ -61,7 +62,7 @@ class Routine {
   // when it has finished.
   bool await_ready() const noexcept { return !handle_; }
   template <class P>
-  void await_suspend(std::coroutine_handle<P> outer) {
+  void await_suspend(coro::coroutine_handle<P> outer) {
     outer.promise().wait = WaitRequest{};
     outer.promise().wait.kind = WaitKind::Child;
     outer.promise().wait.child = handle_.address();

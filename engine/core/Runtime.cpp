@@ -141,8 +141,11 @@ void Runtime::StepAway() {
   RunPhase(Phase::Draw);
   if (options_.realClock) {
     // Nobody is looking: keep the machine idle, and start the wall clock afresh so the time away
-    // is not one long frame on return.
+    // is not one long frame on return. In the browser the page's own frame loop already slows
+    // down while it is hidden, and a sleep there would only busy-wait its one thread.
+#if !defined(__EMSCRIPTEN__)
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
+#endif
     lastWallClock_ = -1;
   }
 }

@@ -14,6 +14,8 @@ class AnalyticsFile final : public AnalyticsSink {
   static constexpr const char* kFileName = "analytics.jsonl";
 
   explicit AnalyticsFile(std::string path) : file_(std::move(path), "Analytics") {}
+  // The same lines handed to a writer instead of a file (the browser's console and endpoint).
+  explicit AnalyticsFile(JsonLinesFile::LineWriter writer) : file_(std::move(writer), "Analytics") {}
   void LogEvent(std::string_view name) override;
   void LogEvent(std::string_view name, std::string_view parameter, int value) override;
   const std::string& Path() const { return file_.Path(); }

@@ -14,6 +14,8 @@ class AttributionFile final : public Attribution {
   static constexpr const char* kFileName = "attribution.jsonl";
 
   explicit AttributionFile(std::string path) : file_(std::move(path), "Attribution") {}
+  // The same lines handed to a writer instead of a file (the browser's console).
+  explicit AttributionFile(JsonLinesFile::LineWriter writer) : file_(std::move(writer), "Attribution") {}
   void Start(std::string_view appToken, AttributionEnvironment environment) override;
   void TrackAdRevenue(const AdRevenueRecord& record) override;
 

@@ -5,7 +5,15 @@
 
 JsonLinesFile::JsonLinesFile(std::string path, std::string what) : path_(std::move(path)), what_(std::move(what)) {}
 
+JsonLinesFile::JsonLinesFile(LineWriter writer, std::string what)
+    : what_(std::move(what)), writer_(std::move(writer)) {}
+
 void JsonLinesFile::Append(const nlohmann::ordered_json& record) {
+  // Replacement of bad UTF-8 keeps a line whole whatever text a record carries.
+  if (writer_) {
+    writer_(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return;
+  }
   if (failed_ || path_.empty()) return;
   if (!out_.is_open()) {
     out_.open(path_, std::ios::app);
@@ -15,7 +23,6 @@ void JsonLinesFile::Append(const nlohmann::ordered_json& record) {
       return;
     }
   }
-  // Replacement of bad UTF-8 keeps a line whole whatever text a record carries.
   out_ << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   out_.flush();
   if (!out_) {
