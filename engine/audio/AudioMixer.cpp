@@ -85,7 +85,7 @@ AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
   return nullptr;
 }
 
-AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<AudioClip> clip, float volume, bool loop) {
+AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<AudioClip> clip, float volume, bool loop, AudioGroup group) {
   if (!clip || clip->Empty()) return 0;
   // Samples are read, and decoders opened, only for a real device: the silent one only counts time.
   std::unique_ptr<ClipStream> stream;
@@ -98,7 +98,7 @@ AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<AudioClip> clip, float volu
   std::lock_guard lock(mutex_);
   const VoiceId id = nextId_++;
   const bool tried = device_ != 0;
-  voices_.push_back({id, std::move(clip), 0, std::max(0.0f, volume), loop, std::move(stream), tried});
+  voices_.push_back({id, std::move(clip), 0, std::max(0.0f, volume), loop, std::move(stream), tried, group});
   return id;
 }
 
@@ -177,11 +177,32 @@ void AudioMixer::MixStream(Voice& v, float* out, int frames, float gain) {
   }
 }
 
+float AudioMixer::GroupVolume(AudioGroup group) const {
+  std::lock_guard lock(mutex_);
+  return groups_.at(static_cast<size_t>(group));
+}
+
+void AudioMixer::SetGroupVolume(AudioGroup group, float v) {
+  std::lock_guard lock(mutex_);
+  groups_.at(static_cast<size_t>(group)) = std::clamp(v, 0.0f, 1.0f);
+}
+
+void AudioMixer::SetGroup(VoiceId id, AudioGroup group) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(id)) v->group = group;
+}
+
+float AudioMixer::EffectiveVolume(VoiceId id) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Find(id);
+  return v ? v->volume * groups_.at(static_cast<size_t>(v->group)) * master_ : 0.0f;
+}
+
 void AudioMixer::Mix(float* out, int frames) {
   std::memset(out, 0, sizeof(float) * static_cast<size_t>(std::max(0, frames)) * AudioClip::kChannels);
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_) {
-    const float gain = v.volume * master_ * AudioClip::kSampleScale;
+    const float gain = v.volume * groups_[static_cast<size_t>(v.group)] * master_ * AudioClip::kSampleScale;
     if (v.clip->Streamed()) {
       // Voices started on the silent device open their decoder when someone mixes them (tests).
       if (!v.stream && !v.streamTried) v.stream = v.clip->OpenStream();

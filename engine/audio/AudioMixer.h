@@ -3,6 +3,7 @@
 // playback on the engine's unscaled clock, so sources report playing for exactly a clip's length.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,10 @@ namespace engine {
 
 class AudioClip;
 class ClipStream;
+
+// The two groups a voice plays in: each has its own volume, so music and effects are set apart.
+enum class AudioGroup { Effects, Music };
+inline constexpr int kAudioGroupCount = 2;
 
 class AudioMixer : public Service {
  public:
@@ -34,8 +39,8 @@ class AudioMixer : public Service {
   // gives an empty clip (one warning, the first time).
   std::shared_ptr<AudioClip> LoadClip(std::string_view assetPath);
 
-  // Starts a voice; 0 (nothing plays) for an empty clip.
-  VoiceId Play(std::shared_ptr<AudioClip> clip, float volume, bool loop);
+  // Starts a voice in a group; 0 (nothing plays) for an empty clip.
+  VoiceId Play(std::shared_ptr<AudioClip> clip, float volume, bool loop, AudioGroup group = AudioGroup::Effects);
   void Stop(VoiceId id);
   void StopAll();
   bool IsPlaying(VoiceId id) const;
@@ -47,6 +52,13 @@ class AudioMixer : public Service {
 
   float MasterVolume() const { return master_; }
   void SetMasterVolume(float v);
+  // A group's volume (0-1) multiplies every voice in it, also those already playing.
+  float GroupVolume(AudioGroup group) const;
+  void SetGroupVolume(AudioGroup group, float v);
+  void SetGroup(VoiceId id, AudioGroup group);
+  // What a voice is heard at now: its own volume times its group's and the master volume (0 when
+  // it is not playing).
+  float EffectiveVolume(VoiceId id) const;
 
   // Adds the next `frames` stereo frames of every voice into `out` (interleaved, cleared first)
   // and moves them on. The device callback calls this; benchmarks call it directly.
@@ -63,6 +75,7 @@ class AudioMixer : public Service {
     bool loop;
     std::unique_ptr<ClipStream> stream;  // a streamed clip's decoder (real device only)
     bool streamTried = false;            // its opening was tried (it is tried once)
+    AudioGroup group = AudioGroup::Effects;
   };
   // Adds `frames` frames of a voice's samples (mono or stereo) into the stereo mix.
   static void AddSamples(float* dst, const int16_t* src, int frames, int channels, float gain);
@@ -81,6 +94,7 @@ class AudioMixer : public Service {
   mutable std::mutex mutex_;  // guards voices_ and master_ against the device callback
   std::vector<Voice> voices_;
   float master_ = 1.0f;
+  std::array<float, kAudioGroupCount> groups_{1.0f, 1.0f};
   VoiceId nextId_ = 1;
 
   std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;

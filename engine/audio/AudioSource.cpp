@@ -28,7 +28,7 @@ void AudioSource::Play() {
   }
   AudioMixer* mixer = Mixer();
   if (voice_) mixer->Stop(voice_);
-  voice_ = mixer->Play(clip_, volume_, loop_);
+  voice_ = mixer->Play(clip_, volume_, loop_, group_);
 }
 
 void AudioSource::Stop() {
@@ -57,6 +57,16 @@ void AudioSource::SetLoop(bool loop) {
 void AudioSource::SetVolume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
   if (voice_) Mixer()->SetVolume(voice_, volume_);
+}
+
+void AudioSource::SetGroup(AudioGroup group) {
+  group_ = group;
+  if (voice_) Mixer()->SetGroup(voice_, group);
+}
+
+float AudioSource::HeardVolume() const {
+  AudioMixer* mixer = voice_ ? GetRuntime().FindService<AudioMixer>() : nullptr;
+  return mixer ? mixer->EffectiveVolume(voice_) : 0.0f;
 }
 
 void AudioSource::OnEnable() {

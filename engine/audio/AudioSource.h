@@ -8,12 +8,12 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
 
 namespace engine {
 
 class AudioClip;
-class AudioMixer;
 
 class AudioSource : public Component {
  public:
@@ -35,6 +35,11 @@ class AudioSource : public Component {
   void SetLoop(bool loop);
   float Volume() const { return volume_; }
   void SetVolume(float volume);
+  // The mixer group it plays in (effects unless set): the group's volume applies on top of its own.
+  AudioGroup Group() const { return group_; }
+  void SetGroup(AudioGroup group);
+  // Its volume as heard now, group and master included (0 when not playing).
+  float HeardVolume() const;
   bool PlayOnAwake() const { return playOnAwake_; }
   void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
 
@@ -48,6 +53,7 @@ class AudioSource : public Component {
   bool loop_ = false;
   float volume_ = 1.0f;
   bool playOnAwake_ = false;
+  AudioGroup group_ = AudioGroup::Effects;
   uint64_t voice_ = 0;
 };
 

@@ -1,12 +1,15 @@
 // AudioTypes: AudioSource as scene and template files name it.
 //
 //   {"type": "AudioSource", "clip": "Sounds/theme.ogg", "loop": true, "volume": 0.6,
-//    "playOnAwake": true}
+//    "playOnAwake": true, "group": "Music"}
+// "group" is "Effects" (the default) or "Music".
 // "playOnEnable" is accepted as another name of "playOnAwake".
 #include "engine/audio/AudioTypes.h"
 
 #include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioSource.h"
+
+#include <string>
 
 namespace engine {
 
@@ -19,6 +22,17 @@ void RegisterAudioComponents() {
                 float v = 1;
                 ReadField(j, v, ctx);
                 s.SetVolume(v);
+              })
+      .Custom("group",
+              [](AudioSource& s, const json& j, LoadContext& ctx) {
+                std::string name;
+                ReadField(j, name, ctx);
+                if (name == "Music")
+                  s.SetGroup(AudioGroup::Music);
+                else if (name == "Effects")
+                  s.SetGroup(AudioGroup::Effects);
+                else
+                  ctx.Fail("unknown audio group '" + name + "' (Effects or Music)");
               })
       .Field("playOnAwake", &AudioSource::playOnAwake_)
       .Field("playOnEnable", &AudioSource::playOnAwake_);
