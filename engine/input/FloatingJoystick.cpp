@@ -21,11 +21,22 @@ void FloatingJoystick::Awake() {
 
 void FloatingJoystick::OnDisable() { Release(); }
 
+void FloatingJoystick::SetFixed(bool fixed) {
+  if (fixed_ == fixed) return;
+  fixed_ = fixed;
+  placed_ = false;
+  if (!fixed && !held_)
+    if (RectTransform* bg = background_.Get()) bg->Owner().SetActive(false);
+}
+
 void FloatingJoystick::OnPointerDown(PointerEventData& data) {
   held_ = true;
   if (RectTransform* bg = background_.Get()) {
-    Transform& t = bg->GetTransform();
-    t.SetPosition(Vec3(data.position, t.Position().z));  // world units are screen pixels
+    if (!fixed_ || !placed_) {
+      Transform& t = bg->GetTransform();
+      t.SetPosition(Vec3(data.position, t.Position().z));  // world units are screen pixels
+    }
+    placed_ = true;
     bg->Owner().SetActive(true);
   }
   OnDrag(data);
@@ -39,7 +50,7 @@ void FloatingJoystick::OnDrag(PointerEventData& data) {
   const GuiRect screen = bg->ScreenRect();
   const Vec2 radius = screen.Size() * 0.5f;
   if (radius.x <= 0 || radius.y <= 0) return;
-  Vec2 input = (data.position - screen.Center()) / radius;
+  Vec2 input = (data.position - screen.Center()) / radius * sensitivity_;
   if (axisOptions_ == AxisOptions::Horizontal) input.y = 0;
   if (axisOptions_ == AxisOptions::Vertical) input.x = 0;
   const float magnitude = glm::length(input);
@@ -60,7 +71,7 @@ void FloatingJoystick::Release() {
   held_ = false;
   input_ = Vec2(0.0f);
   if (RectTransform* handle = handle_.Get()) handle->SetAnchoredPosition(Vec2(0.0f));
-  if (RectTransform* bg = background_.Get()) bg->Owner().SetActive(false);
+  if (RectTransform* bg = background_.Get()) bg->Owner().SetActive(fixed_ && placed_);
 }
 
 Vec2 FloatingJoystick::RawInput() const {

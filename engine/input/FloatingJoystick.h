@@ -47,6 +47,14 @@ class FloatingJoystick : public Component,
   void SetSnapX(bool v) { snapX_ = v; }
   bool SnapY() const { return snapY_; }
   void SetSnapY(bool v) { snapY_ = v; }
+  // How much a drag counts: the offset is multiplied by it before it is cut to the radius, so 2
+  // reaches full tilt with half the drag (at least 0.1; 1 by default).
+  float Sensitivity() const { return sensitivity_; }
+  void SetSensitivity(float s) { sensitivity_ = s < 0.1f ? 0.1f : s; }
+  // A fixed stick stays where the first press placed it: later presses, anywhere in the area, steer
+  // it from there, and it stays shown between presses. Turning it off hides it until the next press.
+  bool Fixed() const { return fixed_; }
+  void SetFixed(bool fixed);
   // Whether keys and the gamepad drive the axes while no finger is down.
   bool KeyboardFallback() const { return keyboardFallback_; }
   void SetKeyboardFallback(bool v) { keyboardFallback_ = v; }
@@ -77,6 +85,9 @@ class FloatingJoystick : public Component,
   bool snapX_ = false;
   bool snapY_ = false;
   bool keyboardFallback_ = true;
+  float sensitivity_ = 1.0f;
+  bool fixed_ = false;
+  bool placed_ = false;  // a fixed stick has had its first press
 
   bool held_ = false;
   Vec2 input_{0.0f};

@@ -50,6 +50,37 @@ const std::unordered_map<std::string, KeyCode>& KeyNames() {
   return names;
 }
 
+KeyCode GamepadKey(uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return KeyCode::GamepadA;
+    case SDL_CONTROLLER_BUTTON_B:
+      return KeyCode::GamepadB;
+    case SDL_CONTROLLER_BUTTON_X:
+      return KeyCode::GamepadX;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return KeyCode::GamepadY;
+    case SDL_CONTROLLER_BUTTON_START:
+      return KeyCode::GamepadStart;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return KeyCode::GamepadBack;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return KeyCode::GamepadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return KeyCode::GamepadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return KeyCode::GamepadDpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return KeyCode::GamepadDpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return KeyCode::GamepadDpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return KeyCode::GamepadDpadRight;
+    default:
+      return KeyCode::None;
+  }
+}
+
 float ApplyDeadZone(float v, float deadZone) {
   const float a = std::fabs(v);
   if (a <= deadZone) return 0.0f;
@@ -208,12 +239,121 @@ bool Input::GetPointerButtonDown(int button) const {
 }
 bool Input::GetPointerButtonUp(int button) const { return button >= 0 && button < 3 && buttonsUp_[button]; }
 
+KeyCode Input::DefaultActionKey(KeyAction action) {
+  switch (action) {
+    case KeyAction::MoveUp:
+      return KeyCode::W;
+    case KeyAction::MoveDown:
+      return KeyCode::S;
+    case KeyAction::MoveLeft:
+      return KeyCode::A;
+    case KeyAction::MoveRight:
+      return KeyCode::D;
+    case KeyAction::Back:
+      return KeyCode::Escape;
+  }
+  return KeyCode::None;
+}
+
+KeyCode Input::ActionKey(KeyAction action) const {
+  const KeyCode chosen = actionKeys_.at(static_cast<size_t>(action));
+  return chosen != KeyCode::None ? chosen : DefaultActionKey(action);
+}
+
+void Input::SetActionKey(KeyAction action, KeyCode key) { actionKeys_.at(static_cast<size_t>(action)) = key; }
+
+namespace {
+// The keys that always do an action besides its chosen one.
+std::array<KeyCode, 2> FixedActionKeys(KeyAction action) {
+  switch (action) {
+    case KeyAction::MoveUp:
+      return {KeyCode::UpArrow, KeyCode::GamepadDpadUp};
+    case KeyAction::MoveDown:
+      return {KeyCode::DownArrow, KeyCode::GamepadDpadDown};
+    case KeyAction::MoveLeft:
+      return {KeyCode::LeftArrow, KeyCode::GamepadDpadLeft};
+    case KeyAction::MoveRight:
+      return {KeyCode::RightArrow, KeyCode::GamepadDpadRight};
+    case KeyAction::Back:
+      return {KeyCode::Escape, KeyCode::GamepadB};
+  }
+  return {KeyCode::None, KeyCode::None};
+}
+}  // namespace
+
+bool Input::GetAction(KeyAction action) const {
+  if (GetKey(ActionKey(action))) return true;
+  for (KeyCode k : FixedActionKeys(action))
+    if (GetKey(k)) return true;
+  return false;
+}
+
+bool Input::GetActionDown(KeyAction action) const {
+  if (GetKeyDown(ActionKey(action))) return true;
+  for (KeyCode k : FixedActionKeys(action))
+    if (GetKeyDown(k)) return true;
+  return false;
+}
+
+KeyCode Input::FirstKeyDown() const {
+  // The smallest code, so two keys in one frame always give the same answer.
+  KeyCode first = KeyCode::None;
+  for (int32_t k : down_) {
+    const auto key = static_cast<KeyCode>(k);
+    if (IsGamepadKey(key)) continue;
+    if (first == KeyCode::None || k < static_cast<int32_t>(first)) first = key;
+  }
+  return first;
+}
+
+std::string Input::KeyLabel(KeyCode key) {
+  switch (key) {
+    case KeyCode::Escape:
+      return "Esc";
+    case KeyCode::Return:
+      return "Enter";
+    case KeyCode::Space:
+      return "Space";
+    case KeyCode::Backspace:
+      return "Bksp";
+    case KeyCode::Tab:
+      return "Tab";
+    case KeyCode::Delete:
+      return "Del";
+    case KeyCode::UpArrow:
+      return "Up";
+    case KeyCode::DownArrow:
+      return "Down";
+    case KeyCode::LeftArrow:
+      return "Left";
+    case KeyCode::RightArrow:
+      return "Right";
+    case KeyCode::LeftShift:
+    case KeyCode::RightShift:
+      return "Shift";
+    case KeyCode::LeftControl:
+    case KeyCode::RightControl:
+      return "Ctrl";
+    case KeyCode::LeftAlt:
+    case KeyCode::RightAlt:
+      return "Alt";
+    default:
+      break;
+  }
+  const auto code = static_cast<int32_t>(key);
+  if (code >= 'a' && code <= 'z') return std::string(1, static_cast<char>(code - 'a' + 'A'));
+  if (code > ' ' && code < 127) return std::string(1, static_cast<char>(code));
+  const auto f1 = static_cast<int32_t>(KeyCode::F1);
+  if (code >= f1 && code <= static_cast<int32_t>(KeyCode::F12)) return "F" + std::to_string(code - f1 + 1);
+  return "?";
+}
+
 Vec2 Input::MoveAxes() const {
   Vec2 v(0.0f);
-  if (GetKey(KeyCode::RightArrow) || GetKey(KeyCode::D)) v.x += 1;
-  if (GetKey(KeyCode::LeftArrow) || GetKey(KeyCode::A)) v.x -= 1;
-  if (GetKey(KeyCode::UpArrow) || GetKey(KeyCode::W)) v.y += 1;
-  if (GetKey(KeyCode::DownArrow) || GetKey(KeyCode::S)) v.y -= 1;
+  if (GetAction(KeyAction::MoveRight)) v.x += 1;
+  if (GetAction(KeyAction::MoveLeft)) v.x -= 1;
+  if (GetAction(KeyAction::MoveUp)) v.y += 1;
+  if (GetAction(KeyAction::MoveDown)) v.y -= 1;
   v += stick_;
   v = glm::clamp(v, Vec2(-1.0f), Vec2(1.0f));
   const float len = glm::length(v);
@@ -337,6 +477,15 @@ void Input::PollSdl() {
           Event k{Event::Kind::Key};
           k.key = static_cast<KeyCode>(e.key.keysym.sym);
           k.down = e.type == SDL_KEYDOWN;
+          Apply(k);
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (const KeyCode pad = GamepadKey(e.cbutton.button); pad != KeyCode::None) {
+          Event k{Event::Kind::Key};
+          k.key = pad;
+          k.down = e.type == SDL_CONTROLLERBUTTONDOWN;
           Apply(k);
         }
         break;

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -44,6 +45,21 @@ class Input : public Service {
   bool GetKey(std::string_view name) const;
   bool GetKeyDown(std::string_view name) const;
   static KeyCode KeyFromName(std::string_view name);
+  // A short name to show for a key ("W", "Esc", "Left"); "?" for one without.
+  static std::string KeyLabel(KeyCode key);
+  // A keyboard key (not a gamepad button) that went down this frame, or None.
+  KeyCode FirstKeyDown() const;
+
+  // --- Remappable keys ---
+  // The key of an action: W, S, A, D and Escape unless the player chose another. The arrow keys
+  // always move and the gamepad's pad and B button always work as well; Escape stays the back
+  // key beside a chosen one (a phone's back key arrives as Escape).
+  KeyCode ActionKey(KeyAction action) const;
+  static KeyCode DefaultActionKey(KeyAction action);
+  // None restores the game's own key.
+  void SetActionKey(KeyAction action, KeyCode key);
+  bool GetAction(KeyAction action) const;
+  bool GetActionDown(KeyAction action) const;
 
   // --- Pointer: button 0 is the primary one (left mouse button or touch), 1 right, 2 middle ---
   Vec2 PointerPosition() const { return pointer_; }
@@ -110,6 +126,7 @@ class Input : public Service {
   Vec2 pointerDelta_{0.0f};
   Vec2 scroll_{0.0f};
   Vec2 stick_{0.0f};
+  std::array<KeyCode, kKeyActionCount> actionKeys_{};
   bool stickInjected_ = false;
   int64_t touchFinger_ = kNoFinger;
   Signal<int, int> onResize_;

@@ -75,6 +75,30 @@ enum class KeyCode : int32_t {
   RightControl = detail::ScancodeKey(228),
   RightShift = detail::ScancodeKey(229),
   RightAlt = detail::ScancodeKey(230),
+  // A gamepad's buttons read as keys of their own (beyond every keyboard scancode), so screens and
+  // tests treat a pad's press like a key's.
+  GamepadA = detail::ScancodeKey(1024),
+  GamepadB,
+  GamepadX,
+  GamepadY,
+  GamepadStart,
+  GamepadBack,
+  GamepadLeftShoulder,
+  GamepadRightShoulder,
+  GamepadDpadUp,
+  GamepadDpadDown,
+  GamepadDpadLeft,
+  GamepadDpadRight,
 };
+
+// Whether a key is one of a gamepad's buttons.
+constexpr bool IsGamepadKey(KeyCode key) {
+  return static_cast<int32_t>(key) >= static_cast<int32_t>(KeyCode::GamepadA) &&
+         static_cast<int32_t>(key) <= static_cast<int32_t>(KeyCode::GamepadDpadRight);
+}
+
+// What a player can remap on the keyboard: the four move keys and the back key.
+enum class KeyAction { MoveUp, MoveDown, MoveLeft, MoveRight, Back };
+inline constexpr int kKeyActionCount = 5;
 
 }  // namespace engine

@@ -152,4 +152,47 @@ TEST_F(InputTest, HeadlessLeavesSdlVideoAlone) {
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
+// Remapped keys: a chosen key replaces the letter key of its action; the arrows, the gamepad's pad
+// and B button, and Escape for back keep working; None brings the game's own key back.
+TEST_F(InputTest, RemappedMoveAndBackKeys) {
+  auto hold = [&](KeyCode k, bool down) {
+    input.InjectKey(k, down);
+    runtime.StepFrames(1);
+  };
+  input.SetActionKey(KeyAction::MoveUp, KeyCode::I);
+  input.SetActionKey(KeyAction::Back, KeyCode::Backspace);
+  EXPECT_EQ(input.ActionKey(KeyAction::MoveUp), KeyCode::I);
+  EXPECT_EQ(input.ActionKey(KeyAction::MoveDown), KeyCode::S);
+  struct Case {
+    KeyCode key;
+    Vec2 axes;
+  };
+  for (const Case c : {Case{KeyCode::I, {0, 1}}, Case{KeyCode::W, {0, 0}}, Case{KeyCode::UpArrow, {0, 1}},
+                       Case{KeyCode::GamepadDpadUp, {0, 1}}, Case{KeyCode::S, {0, -1}}, Case{KeyCode::D, {1, 0}}}) {
+    hold(c.key, true);
+    EXPECT_EQ(input.MoveAxes(), c.axes) << Input::KeyLabel(c.key);
+    hold(c.key, false);
+  }
+  for (KeyCode back : {KeyCode::Backspace, KeyCode::Escape, KeyCode::GamepadB}) {
+    hold(back, true);
+    EXPECT_TRUE(input.GetActionDown(KeyAction::Back)) << Input::KeyLabel(back);
+    hold(back, false);
+  }
+  hold(KeyCode::Q, true);
+  EXPECT_FALSE(input.GetActionDown(KeyAction::Back));
+  EXPECT_EQ(input.FirstKeyDown(), KeyCode::Q);
+  hold(KeyCode::Q, false);
+  hold(KeyCode::GamepadA, true);
+  EXPECT_EQ(input.FirstKeyDown(), KeyCode::None) << "a gamepad button is not a key to choose";
+  hold(KeyCode::GamepadA, false);
+
+  input.SetActionKey(KeyAction::MoveUp, KeyCode::None);
+  hold(KeyCode::W, true);
+  EXPECT_EQ(input.MoveAxes(), Vec2(0, 1));
+  hold(KeyCode::W, false);
+  EXPECT_EQ(Input::KeyLabel(KeyCode::W), "W");
+  EXPECT_EQ(Input::KeyLabel(KeyCode::Escape), "Esc");
+  EXPECT_EQ(Input::KeyLabel(KeyCode::F3), "F3");
+}
+
 }  // namespace

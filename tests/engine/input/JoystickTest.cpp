@@ -186,4 +186,45 @@ TEST_F(JoystickTest, SwitchingTheStickOffReleasesIt) {
   EXPECT_EQ(joystick->Direction(), Vec2(0, 0));
 }
 
+// The player's stick settings, through the input service as a finger gives them: sensitivity
+// scales the drag before it is cut to the radius; a fixed stick stays where the first press put it.
+TEST_F(JoystickTest, SensitivityScalesTheDragAndAFixedStickStaysWhereFirstPlaced) {
+  auto press = [&](Action a, Vec2 p) {
+    input.InjectPointer(a, p);
+    runtime.StepFrames(1);
+  };
+  struct Case {
+    float sensitivity;
+    float drag;  // pixels right of the press (the radius is 100)
+    float expected;
+  };
+  for (const Case c : {Case{1.0f, 50, 0.5f}, Case{1.5f, 50, 0.75f}, Case{2.0f, 50, 1.0f}, Case{2.0f, 25, 0.5f},
+                       Case{2.0f, 90, 1.0f}}) {
+    joystick->SetSensitivity(c.sensitivity);
+    press(Action::Down, {300, 300});
+    press(Action::Move, {300 + c.drag, 300});
+    EXPECT_NEAR(joystick->Horizontal(), c.expected, 1e-4f) << c.sensitivity << " x " << c.drag;
+    press(Action::Up, {300 + c.drag, 300});
+  }
+
+  joystick->SetSensitivity(1.0f);
+  joystick->SetFixed(true);
+  press(Action::Down, {200, 300});
+  press(Action::Up, {200, 300});
+  EXPECT_TRUE(background->Owner().ActiveSelf()) << "a fixed stick stays shown between presses";
+  // A later press elsewhere steers from where the stick stands.
+  press(Action::Down, {450, 300});
+  EXPECT_NEAR(background->GetTransform().Position().x, 200.0f, 1e-3f);
+  EXPECT_NEAR(joystick->Horizontal(), 1.0f, 1e-4f);
+  press(Action::Move, {250, 300});
+  EXPECT_NEAR(joystick->Horizontal(), 0.5f, 1e-4f);
+  press(Action::Up, {250, 300});
+  EXPECT_EQ(joystick->Direction(), Vec2(0, 0));
+  // Back to floating: hidden, and the next press places it afresh.
+  joystick->SetFixed(false);
+  EXPECT_FALSE(background->Owner().ActiveSelf());
+  press(Action::Down, {450, 300});
+  EXPECT_NEAR(background->GetTransform().Position().x, 450.0f, 1e-3f);
+}
+
 }  // namespace
