@@ -36,6 +36,11 @@ class GuiSystem : public Service {
   Vec2 ScreenSize() const;
   void SetScreenSize(int width, int height);
 
+  // Labels may grow up to this many times their own size, as far as each label's box has room (1
+  // by default; large text sets more). A label that does not fit at its own size keeps it.
+  float TextScale() const { return textScale_; }
+  void SetTextScale(float scale) { textScale_ = scale < 1.0f ? 1.0f : scale; }
+
   // Lays out every widget of every canvas.
   void UpdateLayout();
   // The top-most graphic under a screen point that takes the pointer (none when nothing does).
@@ -60,6 +65,7 @@ class GuiSystem : public Service {
   Runtime& runtime_;
   Vec2 screen_{1080.0f, 1920.0f};
   bool screenSet_ = false;
+  float textScale_ = 1.0f;
   std::vector<Ref<Canvas>> canvases_;  // in order of enabling
   struct Overlay;
   std::shared_ptr<Overlay> overlay_;  // shared: its type is complete only where it is made

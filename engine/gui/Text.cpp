@@ -9,6 +9,7 @@
 #include "engine/gui/DrawList.h"
 #include "engine/gui/Font.h"
 #include "engine/gui/FontLibrary.h"
+#include "engine/gui/GuiSystem.h"
 #include "engine/gui/RectTransform.h"
 
 namespace engine {
@@ -58,32 +59,53 @@ const TextLayout& Text::LayoutIn(const GuiRect& rect, int& size) {
   if (!font) return kNothing;
   const bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap;
   const float wrapWidth = wrap ? std::max(rect.width, 1e-3f) : 0.0f;
-  const GuiRect fitRect = bestFit_ ? rect : GuiRect{};
+  const float scale = GetRuntime().GetService<GuiSystem>().TextScale();
+  // A grown label fits its box, so the box is part of what its layout is made from.
+  const GuiRect fitRect = bestFit_ || scale > 1.0f ? rect : GuiRect{};
   const LayoutKey& k = cachedKey_;
   if (cached_ && k.font == font.get() && k.fontSize == fontSize_ && k.lineSpacing == lineSpacing_ &&
       k.wrapWidth == wrapWidth && k.bestFit == bestFit_ && k.minSize == minSize_ && k.maxSize == maxSize_ &&
-      k.rect == fitRect && k.text == text_) {
+      k.scale == scale && k.rect == fitRect && k.text == text_) {
     size = cachedSize_;
     return cachedLayout_;
   }
-  cachedLayout_ = LayoutFresh(*font, rect, wrapWidth, size);
-  cachedKey_ =
-      LayoutKey{text_, font.get(), fontSize_, lineSpacing_, wrapWidth, bestFit_, minSize_, maxSize_, fitRect};
+  cachedLayout_ = LayoutFresh(*font, rect, wrapWidth, scale, size);
+  cachedKey_ = LayoutKey{text_,    font.get(), fontSize_, lineSpacing_, wrapWidth, bestFit_,
+                         minSize_, maxSize_,   scale,     fitRect};
   cachedSize_ = size;
   cached_ = true;
   return cachedLayout_;
 }
 
-TextLayout Text::LayoutFresh(const Font& fontRef, const GuiRect& rect, float wrapWidth, int& size) const {
+TextLayout Text::LayoutFresh(const Font& fontRef, const GuiRect& rect, float wrapWidth, float scale,
+                             int& size) const {
   size = fontSize_;
   const Font* font = &fontRef;
-  if (!bestFit_) return LayoutText(*font, text_, static_cast<float>(size), lineSpacing_, wrapWidth);
   // The largest size whose lines fit both ways; sizes are whole numbers, searched by halving.
   auto fits = [&](int s, TextLayout& out) {
     out = LayoutText(*font, text_, static_cast<float>(s), lineSpacing_, wrapWidth);
     return out.width <= rect.width + 1e-3f && out.height <= rect.height + 1e-3f;
   };
-  int lo = minSize_, hi = maxSize_;
+  if (!bestFit_) {
+    TextLayout own = LayoutText(*font, text_, static_cast<float>(size), lineSpacing_, wrapWidth);
+    const int grown = static_cast<int>(static_cast<float>(fontSize_) * scale);
+    if (grown <= fontSize_ || !(own.width <= rect.width + 1e-3f && own.height <= rect.height + 1e-3f)) return own;
+    // Grown as far as the box has room, never below its own size.
+    int lo = fontSize_ + 1, hi = grown;
+    while (lo <= hi) {
+      const int mid = (lo + hi) / 2;
+      TextLayout candidate;
+      if (fits(mid, candidate)) {
+        own = std::move(candidate);
+        size = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    return own;
+  }
+  int lo = minSize_, hi = static_cast<int>(static_cast<float>(maxSize_) * scale);
   TextLayout best = LayoutText(*font, text_, static_cast<float>(lo), lineSpacing_, wrapWidth);
   size = lo;
   while (lo <= hi) {

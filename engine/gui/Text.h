@@ -71,7 +71,7 @@ class Text : public Graphic {
   friend void RegisterGuiComponents();
   std::string ResolvedFontName() const;
   const TextLayout& LayoutIn(const GuiRect& rect, int& size);
-  TextLayout LayoutFresh(const Font& font, const GuiRect& rect, float wrapWidth, int& size) const;
+  TextLayout LayoutFresh(const Font& font, const GuiRect& rect, float wrapWidth, float scale, int& size) const;
   GuiRect CurrentRect() const;
 
   std::string text_;
@@ -98,6 +98,7 @@ class Text : public Graphic {
     float wrapWidth = 0;
     bool bestFit = false;
     int minSize = 0, maxSize = 0;
+    float scale = 1.0f;
     GuiRect rect;
   };
   LayoutKey cachedKey_;

@@ -7,6 +7,7 @@
 #include "engine/gui/DrawList.h"
 #include "engine/gui/Font.h"
 #include "engine/gui/FontLibrary.h"
+#include "engine/gui/GuiSystem.h"
 #include "engine/gui/Text.h"
 #include "engine/gui/TextLayout.h"
 
@@ -151,6 +152,37 @@ TEST_F(TextTest, BoldStylePicksTheBoldFace) {
   t->SetFontStyle(FontStyle::Bold);
   ASSERT_NE(t->GetFont(), nullptr);
   EXPECT_NE(t->GetFont()->File().find("DejaVuSans-Bold.ttf"), std::string::npos);
+}
+
+// Large text: a label grows up to the scale as far as its box has room, and one that does not fit
+// at its own size keeps that size; best fit reaches further.
+TEST_F(TextTest, TextScaleGrowsLabelsOnlyAsFarAsTheirBoxesAllow) {
+  auto& gui = runtime.GetService<GuiSystem>();
+  Text* roomy = Label("Play", {600, 200}, 50);
+  Text* snug = Label("Stick sensitivity", {0, 60}, 40);
+  snug->GetRectTransform()->SetSizeDelta({snug->PreferredWidth() + 10, 60});
+  Text* tight = Label("A label far too long for its box", {100, 40}, 40);
+  tight->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+  Text* fitted = Label("OK", {400, 300}, 60);
+  fitted->SetBestFit(true);
+  fitted->SetSizeLimits(20, 60);
+  gui.UpdateLayout();
+  EXPECT_EQ(roomy->AppliedFontSize(), 50);
+
+  gui.SetTextScale(1.3f);
+  gui.UpdateLayout();
+  EXPECT_EQ(roomy->AppliedFontSize(), 65);
+  const int snugSize = snug->AppliedFontSize();
+  EXPECT_GE(snugSize, 40);
+  EXPECT_LT(snugSize, 52) << "grown past its box";
+  const TextLayout layout = snug->Layout();
+  EXPECT_LE(layout.width, snug->GetRectTransform()->Rect().width + 1e-3f);
+  EXPECT_EQ(tight->AppliedFontSize(), 40);
+  EXPECT_EQ(fitted->AppliedFontSize(), 78);
+
+  gui.SetTextScale(0.5f);  // never below a label's own size
+  gui.UpdateLayout();
+  EXPECT_EQ(roomy->AppliedFontSize(), 50);
 }
 
 }  // namespace
