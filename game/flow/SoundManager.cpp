@@ -1,9 +1,11 @@
 // SoundManager: each operation starts (or stops) its own source; starting is gated by the sound switch.
 #include "game/flow/SoundManager.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "game/data/GameSettings.h"
 #include "game/data/PlayerData.h"
 
 namespace {
@@ -19,7 +21,17 @@ void PlayUnlessPlaying(const engine::Ref<engine::AudioSource>& source) {
 
 }  // namespace
 
-void SoundManager::Start() { PlayThemeSound(); }
+void SoundManager::Start() {
+  if (engine::AudioSource* theme = themeSound.Get()) theme->SetGroup(engine::AudioGroup::Music);
+  ApplyVolumes();
+  PlayThemeSound();
+}
+
+void SoundManager::ApplyVolumes() {
+  auto& mixer = GetRuntime().GetService<engine::AudioMixer>();
+  mixer.SetGroupVolume(engine::AudioGroup::Music, static_cast<float>(GameSettings::MusicVolume()) / 100.0f);
+  mixer.SetGroupVolume(engine::AudioGroup::Effects, static_cast<float>(GameSettings::EffectsVolume()) / 100.0f);
+}
 
 void SoundManager::PlayThemeSound() {
   if (PlayerData::IsTheme()) PlayUnlessPlaying(themeSound);

@@ -15,9 +15,15 @@ class AudioSource;
 // Each sound has its own source set in the main scene, so sounds overlap freely and a repeated call
 // restarts the same source. While the switch (PlayerData::IsTheme) is off nothing new starts; the
 // two stop operations always work.
+//
+// The theme plays in the mixer's music group, every other sound in the effects group; the player's
+// two volumes (GameSettings) set the groups.
 class SoundManager : public SingletonFreeAlive<SoundManager> {
  public:
   void Start() override;
+
+  // Gives the mixer's music and effects groups the player's volumes.
+  void ApplyVolumes();
 
   void PlayThemeSound();
   void StopThemeSound();

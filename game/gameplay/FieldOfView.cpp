@@ -178,7 +178,7 @@ void FieldOfView::LateUpdate() {
   // The mesh is only looked at when the frame is drawn: a run without a window builds none.
   const bool drawn = FrameIsDrawn();
   if (drawn) DrawFieldOfView();
-  DressCone(drawn);
+  DressCone(drawn, highContrast_);
   // An alerted cone also pulses (1.5 times a second), so it reads without telling colours apart.
   if (alerted_ && lightMat) {
     const float pulse =
@@ -280,14 +280,27 @@ void FieldOfView::DrawFieldOfView() {
   viewMesh->Assign(vertices_, normals_, triangles_);
 }
 
-void FieldOfView::DressCone(bool outlineRebuilt) {
-  if (alerted_ && !dressedAlert_) {
-    dressedAlert_ = true;
-    if (lightMat)
-      lightMat->SetPattern(engine::SurfacePattern::Stripes, alertStripeColor, alertStripeSpacing, 0.45f);
-    if (engine::LineRenderer* line = edgeLine.Get()) line->SetColor(alertEdgeColor);
-  }
+void FieldOfView::DressCone(bool outlineRebuilt, bool highContrast) {
   engine::LineRenderer* line = edgeLine.Get();
+  if ((alerted_ && !dressedAlert_) || highContrast != dressedContrast_) {
+    dressedAlert_ = alerted_;
+    dressedContrast_ = highContrast;
+    if (lightMat) {
+      engine::Color stripes = alerted_ ? alertStripeColor : edgeColor;
+      if (highContrast) stripes.a = 1.0f;
+      if (alerted_)
+        lightMat->SetPattern(engine::SurfacePattern::Stripes, stripes, alertStripeSpacing, highContrast ? 0.6f : 0.45f);
+      else if (highContrast)
+        lightMat->SetPattern(engine::SurfacePattern::Stripes, stripes, alertStripeSpacing, 0.35f);
+      else
+        lightMat->ClearPattern();
+    }
+    if (line) {
+      line->SetColor(alerted_ ? alertEdgeColor : edgeColor);
+      if (edgeWidth_ < 0.0f) edgeWidth_ = line->StartWidth();
+      line->SetWidth(highContrast ? edgeWidth_ * kContrastEdgeScale : edgeWidth_);
+    }
+  }
   if (!line || !outlineRebuilt) return;
   // The rim: from the officer out along one side, round the clipped arc and back.
   edgePoints_.assign(1, GetTransform().Position());

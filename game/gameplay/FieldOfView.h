@@ -78,6 +78,12 @@ class FieldOfView : public engine::Component {
   void Awake() override;
   void LateUpdate() override;
 
+  // High-contrast cones (a player's setting): every cone gets a rim this many times as thick and
+  // hatching over its fill, strong ones once alerted.
+  static constexpr float kContrastEdgeScale = 2.5f;
+  static void SetHighContrast(bool on) { highContrast_ = on; }
+  static bool HighContrast() { return highContrast_; }
+
   engine::Color alertColor{1.0f, 0.25f, 0.2f, 0.55f};
   // The look that reads without colour: the cone's rim (a line on the cone object, when it has
   // one) and, once alerted, stripes over the fill.
@@ -97,7 +103,7 @@ class FieldOfView : public engine::Component {
   friend void RegisterGameplayComponents();
   engine::Routine FindTargetsWithDelay(float delay);
   // The rim along the drawn outline, and the alert's stripes and rim colour.
-  void DressCone(bool outlineRebuilt);
+  void DressCone(bool outlineRebuilt, bool highContrast);
   // Whether this frame ends with drawing (a window is open).
   bool FrameIsDrawn();
 
@@ -105,6 +111,9 @@ class FieldOfView : public engine::Component {
   engine::Ref<engine::LineRenderer> edgeLine;
   std::vector<engine::Vec3> edgePoints_;
   bool dressedAlert_ = false;
+  bool dressedContrast_ = false;
+  float edgeWidth_ = -1.0f;  // the rim's own width, taken when high contrast first widens it
+  static inline bool highContrast_ = false;
   std::vector<engine::Ref<engine::Transform>> visibleTargets;
   std::shared_ptr<engine::Material> lightMat;
   engine::Ref<EnemyBase> enemyScript;

@@ -7,5 +7,7 @@ VibrationBackend& Vibration::Backend() {
 }
 
 void Vibration::Init() { Backend().Initialize(); }
-void Vibration::Vibrate() { Backend().Pulse(); }
+void Vibration::Vibrate() {
+  if (enabled_) Backend().Pulse();
+}
 void Vibration::SetBackend(VibrationBackend* backend) { backend_ = backend; }

@@ -14,12 +14,15 @@ class Vibration {
  public:
   // The level flow initialises the service when it starts.
   static void Init();
-  // A short pulse (a cannon shot).
+  // A short pulse (a cannon shot); nothing while the player has turned vibration off.
   static void Vibrate();
+  static bool Enabled() { return enabled_; }
+  static void SetEnabled(bool on) { enabled_ = on; }
   // Not owned; nullptr restores the silent default.
   static void SetBackend(VibrationBackend* backend);
 
  private:
   static VibrationBackend& Backend();
   static inline VibrationBackend* backend_ = nullptr;
+  static inline bool enabled_ = true;
 };

@@ -1,6 +1,7 @@
 // BoxRewardPanel: a showing's set-up, the prize draw, the key and coin flights, and the button rule.
 //
 // Sections: creation · showing · opening a chest · flights · keys and buttons.
+#include "game/data/GameSettings.h"
 #include "game/ui/BoxRewardPanel.h"
 
 #include <algorithm>
@@ -236,6 +237,11 @@ void BoxRewardPanel::ShowEffectCoin(int idBox) {
   const engine::Vec3 from = listItems.at(static_cast<size_t>(idBox))->GetTransform().Position();
   engine::Transform* target = moneyTarget.Get();
   if (!target) return;
+  // With reduced motion no coins fly: the landing's sound alone tells the coins came in.
+  if (GameSettings::ReducedMotion()) {
+    SoundManager::Instance()->PlayCoin();
+    return;
+  }
   engine::Random& rng = GetRuntime().Rng();
   for (int j = 0; j < kCoinsPerChest; ++j) {
     const size_t slot = static_cast<size_t>(kCoinsPerChest * idBox + j);

@@ -22,6 +22,7 @@
 #include "game/ui/NotEligible.h"
 #include "game/ui/RateUI.h"
 #include "game/ui/ResultPanel.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/UiDelay.h"
 #include "game/ui/BoxRewardPanel.h"
 #include "game/ui/ShopPanel.h"
@@ -57,11 +58,13 @@ HudFlowScreens& Link() {
 
 void HUDSystem::Update() {
   engine::Input* input = GetRuntime().FindService<engine::Input>();
-  if (!input || !input->GetKeyDown(engine::KeyCode::Escape)) return;
+  if (!input || !input->GetActionDown(engine::KeyAction::Back)) return;
   if (const AdMediation* ads = AdMediation::Installed(); ads && ads->FullScreenAdShown()) return;
   // Only the screen in front answers: a popup over the shop closes, not the shop under it.
   if (Panel* front = FrontPanel(); front && front->PhysicBackEnable()) front->Back();
 }
+
+void HUDSystem::Start() { SettingsPanel::ApplySettings(GetRuntime()); }
 
 Panel* HUDSystem::FrontPanel() const {
   Panel* front = nullptr;

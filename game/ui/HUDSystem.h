@@ -18,8 +18,11 @@ class HUDSystem : public UIPanels<HUDSystem> {
   static constexpr float kNewPetDelay = 1.0f;
 
   void Awake() override;
+  // Puts the player's settings into effect for the run.
+  void Start() override;
   void OnDestroy() override;
-  // The device's back key (Escape on desktop) is the back action of the screen in front.
+  // The device's back key (Escape on desktop, or the key the player chose) is the back action of
+  // the screen in front.
   void Update() override;
   // The shown panel drawn last (in front of the others), or nullptr.
   Panel* FrontPanel() const;

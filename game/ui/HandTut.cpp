@@ -6,14 +6,31 @@
 #include "engine/core/Transform.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/tween/Tweens.h"
+#include "game/data/GameSettings.h"
+
+void HandTut::StandStill() {
+  if (!started_) return;
+  started_ = false;
+  engine::Tweens::Kill(GetTransform());
+  if (auto* rect = hasRect_ ? GetComponent<engine::RectTransform>() : nullptr)
+    rect->SetAnchoredPosition(fromAnchored_);
+  else
+    GetTransform().SetLocalPosition(fromLocal_);
+}
 
 void HandTut::OnEnable() {
+  if (GameSettings::ReducedMotion()) {
+    StandStill();
+    return;
+  }
   if (started_) return;
   started_ = true;
   const engine::Vec2 reach = flip ? engine::Vec2(-kReach, kReach) : engine::Vec2(kReach, -kReach);
   auto* rect = GetComponent<engine::RectTransform>();
+  hasRect_ = rect != nullptr;
   if (!rect) {
     const engine::Vec3 p = GetTransform().LocalPosition();
+    fromLocal_ = p;
     engine::Tweens::MoveLocal(GetTransform(), p + engine::Vec3(reach, 0.0f), kHalfCycle)
         .SetEase(engine::Ease::Flash)
         .SetLoops(-1, engine::LoopType::Yoyo)
@@ -25,6 +42,7 @@ void HandTut::OnEnable() {
   // hand keeps pointing at the same widget rather than at the place it once had on screen.
   rect->Refresh();
   const engine::Vec2 from = rect->AnchoredPosition();
+  fromAnchored_ = from;
   engine::Ref<engine::RectTransform> r(rect);
   engine::Tweens::To([r] { return r ? r->AnchoredPosition() : engine::Vec2(0.0f); },
                      [r](engine::Vec2 v) {

@@ -1,8 +1,9 @@
 // HandTut: the pointing hand of tutorials: bobs diagonally toward what it points at, for as long as
-// it is shown.
+// it is shown. With reduced motion it stands still where it points.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 class HandTut : public engine::Component {
  public:
@@ -16,5 +17,9 @@ class HandTut : public engine::Component {
   bool flip = false;
 
  private:
+  void StandStill();
   bool started_ = false;
+  bool hasRect_ = false;
+  engine::Vec3 fromLocal_{0.0f};
+  engine::Vec2 fromAnchored_{0.0f};
 };

@@ -1,4 +1,5 @@
 // ItemReward: the chest's shake, its tap and the prize it shows.
+#include "game/data/GameSettings.h"
 #include "game/ui/ItemReward.h"
 
 #include <string>
@@ -41,7 +42,7 @@ void ItemReward::InitReward(int idBox_) {
 void ItemReward::ShakeBox() {
   if (shakeChest.IsActive()) shakeChest.Kill();
   engine::SceneObject* c = chest.Get();
-  if (!c || hasOpen) return;
+  if (!c || hasOpen || GameSettings::ReducedMotion()) return;
   shakeChest = engine::Tweens::ShakeRotation(c->GetTransform(), kShakeTime, kShakeStrength, kShakeVibrato,
                                              kShakeRandomness, true)
                    .SetUpdate(true)

@@ -1,6 +1,7 @@
 // ResultPanel: the win and loss set-ups, the key and chest animations, and the four button paths.
 //
 // Sections: start · InitResult · keys and chest · button paths.
+#include "game/data/GameSettings.h"
 #include "game/ui/ResultPanel.h"
 
 #include <string>
@@ -152,7 +153,9 @@ void ResultPanel::AnimationChest() {
       });
     }
     UiDelay(*this, 1.5f, [this] {
-      engine::Tweens::ShakeRotation(chest.Checked().GetTransform(), 0.5f, 60.0f, 30, 45.0f, true)
+      // With reduced motion the chest keeps still for the shake's time; what follows comes as ever.
+      const float strength = GameSettings::ReducedMotion() ? 0.0f : 60.0f;
+      engine::Tweens::ShakeRotation(chest.Checked().GetTransform(), 0.5f, strength, 30, 45.0f, true)
           .SetEase(Ease::Flash)
           .SetUpdate(true)
           .OnComplete([this] {

@@ -33,6 +33,7 @@
 #include "game/ui/RateUI.h"
 #include "game/ui/ResultPanel.h"
 #include "game/ui/RippleButton.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/ShopPanel.h"
 #include "game/ui/ShopSkin.h"
 #include "game/ui/ShopSkinPreview.h"
@@ -128,6 +129,7 @@ void RegisterActions() {
   UiActions::Add("RateUI.ButtonStarClicked", &RateUI::ButtonStarClicked);
   UiActions::Add("RateUI.MaybeLater", &RateUI::MaybeLater);
   UiActions::Add("DevLevelPanel.Toggle", &DevLevelPanel::Toggle);
+  UiActions::Add("SettingsPanel.Open", [](engine::SceneObject&, bool) { SettingsPanel::Open(); });
 }
 
 }  // namespace
@@ -179,6 +181,8 @@ void RegisterUiComponents() {
       .Field("hand", &IngamePanel::hand)
       .Field("handMode", &IngamePanel::handMode)
       .Field("isOpenSetting", &IngamePanel::isOpenSetting);
+
+  RegisterPanel<SettingsPanel>("SettingsPanel");
 
   RegisterPanel<ResultPanel>("ResultPanel")
       .Field("winPanel", &ResultPanel::winPanel)

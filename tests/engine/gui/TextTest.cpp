@@ -180,6 +180,13 @@ TEST_F(TextTest, TextScaleGrowsLabelsOnlyAsFarAsTheirBoxesAllow) {
   EXPECT_EQ(tight->AppliedFontSize(), 40);
   EXPECT_EQ(fitted->AppliedFontSize(), 78);
 
+  // A word that just fits its box is not broken to grow.
+  Text* word = Label("More", {0, 130}, 40);
+  word->GetRectTransform()->SetSizeDelta({word->PreferredWidth() + 4, 130});
+  gui.UpdateLayout();
+  EXPECT_EQ(word->Layout().lines.size(), 1u);
+  EXPECT_LE(word->AppliedFontSize(), 41);
+
   gui.SetTextScale(0.5f);  // never below a label's own size
   gui.UpdateLayout();
   EXPECT_EQ(roomy->AppliedFontSize(), 50);

@@ -22,6 +22,7 @@
 #include "game/islands/AreaPanel.h"
 #include "game/ui/BoxRewardPanel.h"
 #include "game/ui/DailyLoginPanel.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/ShopPanel.h"
 #include "game/connect/UIDogConnect.h"
 
@@ -80,6 +81,7 @@ class TemplatesTest : public UiTest {
     Check<RateUI>("RateUI");
     Check<AreaPanel>("AreaPanel");
     Check<UIDogConnect>("UIDogConnect");
+    Check<SettingsPanel>("SettingsPanel");
   }
 };
 
