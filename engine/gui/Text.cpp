@@ -90,12 +90,14 @@ TextLayout Text::LayoutFresh(const Font& fontRef, const GuiRect& rect, float wra
     TextLayout own = LayoutText(*font, text_, static_cast<float>(size), lineSpacing_, wrapWidth);
     const int grown = static_cast<int>(static_cast<float>(fontSize_) * scale);
     if (grown <= fontSize_ || !(own.width <= rect.width + 1e-3f && own.height <= rect.height + 1e-3f)) return own;
-    // Grown as far as the box has room, never below its own size.
+    // Grown as far as the box has room, never below its own size, and on no more lines than at its
+    // own size (a word is never broken to make room).
+    const size_t lines = own.lines.size();
     int lo = fontSize_ + 1, hi = grown;
     while (lo <= hi) {
       const int mid = (lo + hi) / 2;
       TextLayout candidate;
-      if (fits(mid, candidate)) {
+      if (fits(mid, candidate) && candidate.lines.size() <= lines) {
         own = std::move(candidate);
         size = mid;
         lo = mid + 1;
