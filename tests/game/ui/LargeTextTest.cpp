@@ -90,9 +90,12 @@ class LargeTextTest : public uitest::UiTest {
       ++tally.labels;
       if (text->AppliedFontSize() > own) ++tally.grown;
       EXPECT_GE(text->AppliedFontSize(), own) << text->Name() << " '" << text->GetText() << "' shrank";
-      if (fitsOwn) EXPECT_TRUE(Fits(*text)) << text->Name() << " '" << text->GetText() << "' is cut off";
-      if (!text->BestFit())
+      if (fitsOwn) {
+        EXPECT_TRUE(Fits(*text)) << text->Name() << " '" << text->GetText() << "' is cut off";
+      }
+      if (!text->BestFit()) {
         EXPECT_LE(text->Layout().lines.size(), lines) << text->Name() << " '" << text->GetText() << "' wrapped anew";
+      }
     }
     panel->HideSelf();
   }

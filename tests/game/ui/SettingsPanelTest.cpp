@@ -261,8 +261,9 @@ TEST_F(SettingsPanelTest, EverySettingIsChangedSavedReadBackAfterARestartAndAppl
        },
        [&] {
          EXPECT_EQ(runtime->GetService<engine::GuiSystem>().TextScale(), GameSettings::kLargeTextScale);
-         engine::SceneObject* caption = At("SettingsPanel/Window/Title");
-         if (caption) EXPECT_GT(caption->GetComponent<engine::Text>()->AppliedFontSize(), 80);
+         engine::SceneObject* title = At("SettingsPanel/Window/Title");
+         ASSERT_NE(title, nullptr);
+         EXPECT_GT(title->GetComponent<engine::Text>()->AppliedFontSize(), 80) << "the title did not grow";
        }},
       {"reduced motion", [&] { TapRow("ReducedMotion", "Toggle"); },
        [&] { EXPECT_TRUE(GameSettings::ReducedMotion()); },
