@@ -2,20 +2,19 @@
 // bounds the audio thread's share of a frame.
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 
 namespace {
 
 std::shared_ptr<engine::AudioClip> NoiseClip(double seconds, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_real_distribution<float> d(-0.2f, 0.2f);
+  engine::Random random(seed);
   std::vector<float> samples(static_cast<size_t>(seconds * engine::AudioClip::kSampleRate) * 2);
-  for (float& s : samples) s = d(gen);
+  for (float& s : samples) s = random.Range(-0.2f, 0.2f);
   return std::make_shared<engine::AudioClip>("noise", std::move(samples));
 }
 

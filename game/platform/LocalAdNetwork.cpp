@@ -76,7 +76,7 @@ void LocalAdNetwork::After(double seconds, std::function<void()> fn) {
 }
 
 bool LocalAdNetwork::Fills() {
-  return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < settings_.fillRate;
+  return random_.Chance(settings_.fillRate);
 }
 
 LocalAdNetwork::Unit& LocalAdNetwork::UnitOf(AdFormat format) {
@@ -203,7 +203,7 @@ void LocalAdNetwork::ShowFullscreen(AdFormat format) {
   if (unit.state != State::Ready) return displayFailed(AdErrorCode::FullscreenAdNotReady);
   if (interstitial_.state == State::Showing || rewarded_.state == State::Showing)
     return displayFailed(AdErrorCode::FullscreenAdAlreadyShowing);
-  if (std::uniform_real_distribution<double>(0.0, 1.0)(random_) < settings_.displayFailureRate) {
+  if (random_.Chance(settings_.displayFailureRate)) {
     unit.state = State::Empty;
     return displayFailed(AdErrorCode::Unspecified);
   }

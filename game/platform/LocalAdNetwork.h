@@ -3,10 +3,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/platform/AdMediation.h"
@@ -89,7 +89,7 @@ class LocalAdNetwork final : public AdMediation {
   Unit& UnitOf(AdFormat format);
 
   LocalAdNetworkSettings settings_;
-  std::mt19937_64 random_;
+  engine::Random random_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::function<void()> onInitialized_;
   bool keyValid_ = false;

@@ -2,8 +2,9 @@
 #include "PuzzleGenerator.h"
 
 #include <algorithm>
-#include <random>
 #include <stdexcept>
+
+#include "engine/core/Random.h"
 
 namespace puzzle {
 
@@ -17,18 +18,18 @@ struct Visit {
 
 // A random line: a self-avoiding walk that may cross a cell it passed straight through, at right
 // angles and straight on.
-std::optional<std::vector<Visit>> DrawLine(const Board& shape, int length, std::mt19937_64& rng) {
+std::optional<std::vector<Visit>> DrawLine(const Board& shape, int length, engine::Random& rng) {
   const int n = shape.columns * shape.rows;
   std::vector<int> straightAxis(static_cast<size_t>(n), -1);  // 0 north-south, 1 east-west, 2 crossed
   std::vector<bool> used(static_cast<size_t>(n), false);
   std::vector<Visit> line;
-  const int start = std::uniform_int_distribution<int>(0, n - 1)(rng);
+  const int start = rng.Range(0, n);
   line.push_back({start, -1, -1});
   used[static_cast<size_t>(start)] = true;
   int at = start, in = -1;
   for (int steps = 0; steps < length * 4 && static_cast<int>(line.size()) < length; ++steps) {
     std::vector<int> sides{0, 1, 2, 3};
-    std::shuffle(sides.begin(), sides.end(), rng);
+    rng.Shuffle(sides.begin(), sides.end());
     bool moved = false;
     for (int out : sides) {
       if (out == in) continue;
@@ -82,13 +83,13 @@ int QuartersFor(Piece piece, int mask) {
 }  // namespace
 
 std::optional<Generated> Generate(const LevelPlan& plan, uint64_t seed) {
-  std::mt19937_64 rng(seed);
+  engine::Random rng(seed);
   Board board;
   board.columns = plan.columns;
   board.rows = plan.rows;
   board.cells.assign(static_cast<size_t>(plan.columns * plan.rows), Cell{});
   // Line length in visits; a crossing adds a visit without a new tile.
-  const int length = std::uniform_int_distribution<int>(plan.minTiles, plan.maxTiles + 2)(rng);
+  const int length = rng.Range(plan.minTiles, plan.maxTiles + 3);
   auto drawn = DrawLine(board, length, rng);
   if (!drawn) return std::nullopt;
   const std::vector<Visit>& line = *drawn;

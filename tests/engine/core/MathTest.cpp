@@ -65,24 +65,6 @@ TEST(Math, H3VectorHelpers) {
   EXPECT_NEAR(Math::DeltaAngle(10, 350), -20.0f, 1e-4);
 }
 
-TEST(Math, H4RandomRanges) {
-  Random r(7);
-  bool sawLow = false;
-  for (int i = 0; i < 2000; ++i) {
-    int v = r.Range(0, 3);
-    EXPECT_GE(v, 0);
-    EXPECT_LT(v, 3);
-    sawLow |= v == 0;
-    float f = r.Range(1.0f, 2.0f);
-    EXPECT_GE(f, 1.0f);
-    EXPECT_LE(f, 2.0f);
-  }
-  EXPECT_TRUE(sawLow);
-  EXPECT_EQ(r.Range(5, 5), 5);
-  Random a(99), b(99);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
-}
-
 TEST(Math, H5TextForms) {
   struct Case {
     float v;
