@@ -1,12 +1,7 @@
-// FileRemoteConfig: the worker-thread read of the file, the main-thread delivery and the value layers.
+// FileRemoteConfig: the read of the file at fetch time, its delivery after the latency and the value layers.
 #include "game/platform/FileRemoteConfig.h"
 
-#include <chrono>
-#include <fstream>
-#include <future>
 #include <sstream>
-#include <system_error>
-#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -15,44 +10,6 @@
 #include "game/platform/RemoteConfigFile.h"
 
 namespace {
-
-struct ReadResult {
-  bool missing = false;
-  RemoteConfigFileContent content;
-};
-
-// Runs on the worker thread: reads and parses, and writes no log line (the log is the main
-// thread's).
-ReadResult ReadFile(const std::string& path) {
-  ReadResult r;
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::exists(path, ec)) {
-    r.missing = true;
-    return r;
-  }
-  if (std::filesystem::is_directory(path, ec)) {
-    r.content.error = "it is a folder, not a file";
-    return r;
-  }
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMaxRemoteConfigFileSize) {
-    r.content.error = "the file is larger than " + std::to_string(kMaxRemoteConfigFileSize) + " bytes";
-    return r;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    r.content.error = "it cannot be opened for reading";
-    return r;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    r.content.error = "it cannot be read";
-    return r;
-  }
-  r.content = ParseRemoteConfigText(text.str());
-  return r;
-}
 
 std::string DefaultText(const ConfigDefault& value) {
   struct Visitor {
@@ -71,7 +28,7 @@ std::string DefaultText(const ConfigDefault& value) {
 }  // namespace
 
 struct FileRemoteConfig::PendingFetch {
-  std::future<ReadResult> read;
+  RemoteConfigFileRead read;
   std::function<void(TaskStatus)> done;
 };
 
@@ -92,7 +49,8 @@ void FileRemoteConfig::SetDefaults(const std::map<std::string, ConfigDefault>& d
 void FileRemoteConfig::Fetch(double, std::function<void(TaskStatus)> done) {
   auto pending = std::make_shared<PendingFetch>();
   pending->done = std::move(done);
-  pending->read = std::async(std::launch::async, ReadFile, path_);
+  // A regular file of at most 1 MiB reads in well under a frame; anything else is refused unread.
+  pending->read = ReadRemoteConfigFile(path_);
   info_.lastFetchStatus = LastFetchStatus::Pending;
   if (!engine::Runtime::TryCurrent()) {
     Deliver(pending);
@@ -100,27 +58,12 @@ void FileRemoteConfig::Fetch(double, std::function<void(TaskStatus)> done) {
   }
   std::weak_ptr<int> alive = alive_;
   engine::Tweens::DelayedCall(static_cast<float>(latencySeconds_), [this, alive, pending] {
-    if (!alive.expired()) DeliverWhenRead(pending, true);
-  });
-}
-
-// A read that has not ended by its delivery time gets a short wait, so that runs deliver on the
-// same frame; one that takes longer (a stalled disk) is looked at again each frame instead of
-// holding the game up.
-void FileRemoteConfig::DeliverWhenRead(std::shared_ptr<PendingFetch> pending, bool firstTry) {
-  const auto wait = firstTry ? std::chrono::milliseconds(500) : std::chrono::milliseconds(0);
-  if (pending->read.wait_for(wait) == std::future_status::ready) {
-    Deliver(pending);
-    return;
-  }
-  std::weak_ptr<int> alive = alive_;
-  engine::Tweens::DelayedCall(0.0f, [this, alive, pending] {
-    if (!alive.expired()) DeliverWhenRead(pending, false);
+    if (!alive.expired()) Deliver(pending);
   });
 }
 
 void FileRemoteConfig::Deliver(const std::shared_ptr<PendingFetch>& pending) {
-  ReadResult result = pending->read.get();
+  RemoteConfigFileRead& result = pending->read;
   TaskStatus status = TaskStatus::Completed;
   if (result.missing) {
     if (!path_.empty()) engine::Log::Info("Remote configuration: no file at " + path_ + "; no remote values");

@@ -7,11 +7,12 @@
 
 #include "game/platform/RemoteConfig.h"
 
-// Stands in for the remote service: the dependencies are always there, a fetch reads the file on a
-// worker thread and its result is delivered on the main thread, `latencySeconds` (real time) after
-// the request or when the read ends, whichever is later, so a run delivers on the same frame each
-// time. A missing file is a fetch without values; a damaged one is one error line naming the file
-// and what is wrong, and a failed fetch. An empty path means there is no file.
+// Stands in for the remote service: the dependencies are always there, a fetch reads the file at
+// once (no thread: ReadRemoteConfigFile reads only a regular file, at most 1 MiB) and delivers its
+// result on the main thread `latencySeconds` later (a delayed call, on unscaled time), so a run
+// delivers on the same frame each time (at once when no runtime is running). A missing file is a
+// fetch without values; a damaged one, or anything but a regular file, is one error line naming
+// the file and what is wrong, and a failed fetch. An empty path means there is no file.
 class FileRemoteConfig final : public RemoteConfig {
  public:
   explicit FileRemoteConfig(std::string path, double latencySeconds = 0.25);
@@ -29,7 +30,6 @@ class FileRemoteConfig final : public RemoteConfig {
  private:
   struct PendingFetch;
   void Deliver(const std::shared_ptr<PendingFetch>& pending);
-  void DeliverWhenRead(std::shared_ptr<PendingFetch> pending, bool firstTry);
 
   std::string path_;
   double latencySeconds_;

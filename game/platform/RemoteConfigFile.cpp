@@ -1,7 +1,14 @@
 // RemoteConfigFile: the one parse of a remote configuration file, also the target of the fuzzer.
 #include "game/platform/RemoteConfigFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace {
 
@@ -68,4 +75,47 @@ RemoteConfigFileContent ParseRemoteConfigText(std::string_view text) {
                      "; a value must be a text, a number, true or false");
   }
   return out;
+}
+
+RemoteConfigFileRead ReadRemoteConfigFile(const std::string& path) {
+  RemoteConfigFileRead r;
+  if (path.empty()) {
+    r.missing = true;
+    return r;
+  }
+  // Opened without blocking, so a pipe with no writer opens at once and is refused by its type below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) r.missing = true;
+    else r.content.error = "it cannot be opened for reading";
+    return r;
+  }
+  struct stat info {};
+  std::string text;
+  if (::fstat(fd, &info) != 0) {
+    r.content.error = "it cannot be read";
+  } else if (S_ISDIR(info.st_mode)) {
+    r.content.error = "it is a folder, not a file";
+  } else if (!S_ISREG(info.st_mode)) {
+    r.content.error = "it is not a regular file (a device, a pipe or a socket)";
+  } else if (static_cast<unsigned long long>(info.st_size) > kMaxRemoteConfigFileSize) {
+    r.content.error = "the file is larger than " + std::to_string(kMaxRemoteConfigFileSize) + " bytes";
+  } else {
+    // One byte past the cap tells a file that grew (or claimed too small a size) from one that fits.
+    char buffer[16384];
+    while (text.size() <= kMaxRemoteConfigFileSize) {
+      const size_t want = std::min(sizeof buffer, kMaxRemoteConfigFileSize + 1 - text.size());
+      const ssize_t got = ::read(fd, buffer, want);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        r.content.error = "it cannot be read";
+        break;
+      }
+      if (got == 0) break;
+      text.append(buffer, static_cast<size_t>(got));
+    }
+  }
+  ::close(fd);
+  if (r.content.error.empty()) r.content = ParseRemoteConfigText(text);
+  return r;
 }

@@ -18,3 +18,16 @@ inline constexpr size_t kMaxRemoteConfigFileSize = 1 << 20;
 
 // Never throws; takes any bytes.
 RemoteConfigFileContent ParseRemoteConfigText(std::string_view text);
+
+// What reading a remote configuration file found: no file there, or the file's parsed content.
+struct RemoteConfigFileRead {
+  bool missing = false;
+  RemoteConfigFileContent content;
+};
+
+// Reads and parses the file at `path` at once, on the calling thread; an empty path is a missing
+// file. Only a regular file is read: a folder, a device or a pipe is refused as damaged without a
+// single byte read from it (so /dev/zero cannot fill the memory and a pipe nobody writes cannot
+// stall the game), and no more than kMaxRemoteConfigFileSize bytes are read whatever size the file
+// claims. Never throws, writes no log line.
+RemoteConfigFileRead ReadRemoteConfigFile(const std::string& path);

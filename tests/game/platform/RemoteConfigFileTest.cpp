@@ -1,7 +1,9 @@
 // The remote configuration file's parse and the file service: values held as text, damaged files
-// refused with a reason, the read on a worker thread delivered on the main thread, and the value
-// layers (active, then defaults, then empty).
+// refused with a reason, only regular files read and never past the cap, the read delivered on the
+// main thread after its latency, and the value layers (active, then defaults, then empty).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -176,6 +178,51 @@ TEST_F(FileRemoteConfigTest, AMissingFileIsAFetchWithoutValuesAndADamagedOneIsOn
   FileRemoteConfig folder(dir.string(), 0.0);
   EXPECT_EQ(FetchWith(folder), TaskStatus::Faulted);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "folder"));
+}
+
+// Devices, pipes and oversized files are refused without reading them: /dev/zero would grow the game
+// without end, and a pipe nobody writes would block the read (and the game) for ever.
+TEST_F(FileRemoteConfigTest, OnlyARegularFileWithinTheCapIsRead) {
+  const std::string fifo = (dir / "pipe.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = (dir / "large.json").string();
+  std::filesystem::resize_file(Write("large.json", "{}"), kMaxRemoteConfigFileSize + 1);
+  std::string fits = "{\"k\": \"v\"}";
+  fits.resize(kMaxRemoteConfigFileSize, ' ');
+  struct Case {
+    std::string path;
+    bool missing;
+    const char* error;  // part of the error, empty for a good read
+  };
+  const Case cases[] = {
+      {"", true, ""},
+      {(dir / "absent.json").string(), true, ""},
+      {(dir / "absent" / "below.json").string(), true, ""},
+      {"/dev/zero", false, "not a regular file"},
+      {"/dev/null", false, "not a regular file"},
+      {fifo, false, "not a regular file"},
+      {dir.string(), false, "folder"},
+      {large, false, "larger than 1048576 bytes"},
+      {Write("fits.json", fits), false, ""},
+      {Write("damaged.json", "{\"k\": "), false, "not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    const RemoteConfigFileRead r = ReadRemoteConfigFile(c.path);
+    EXPECT_EQ(r.missing, c.missing) << c.path;
+    if (*c.error == '\0') {
+      EXPECT_EQ(r.content.error, "") << c.path;
+    } else {
+      EXPECT_NE(r.content.error.find(c.error), std::string::npos) << c.path << ": " << r.content.error;
+      EXPECT_TRUE(r.content.values.empty()) << c.path;
+    }
+  }
+  EXPECT_EQ(ReadRemoteConfigFile((dir / "fits.json").string()).content.values.at("k"), "v");
+
+  // Through the service: the pipe is a failed fetch with one error line, delivered as any other.
+  FileRemoteConfig config(fifo, 0.1);
+  EXPECT_EQ(FetchWith(config), TaskStatus::Faulted);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, fifo));
 }
 
 TEST_F(FileRemoteConfigTest, AFetchThatEndsAfterItsServiceIsGoneDeliversNothing) {
