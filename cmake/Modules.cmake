@@ -31,6 +31,7 @@ function(tiptoe_test_folder folder)
   target_compile_options(${target} PRIVATE ${TIPTOE_TEST_COMPILE_OPTIONS})
   target_compile_definitions(${target} PRIVATE
     TIPTOE_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+    TIPTOE_GENERATED_ASSETS_DIR="${TIPTOE_GENERATED_ASSETS_DIR}"
     TIPTOE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

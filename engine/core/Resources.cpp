@@ -13,25 +13,30 @@
 
 namespace engine {
 
-Resources::Resources(Runtime& runtime, std::string assetsDir)
-    : runtime_(runtime), assetsDir_(std::move(assetsDir)) {}
+Resources::Resources(Runtime& runtime, std::string assetsDir, std::string generatedDir)
+    : runtime_(runtime), assetsDir_(std::move(assetsDir)), generatedDir_(std::move(generatedDir)) {}
 
 Resources::~Resources() = default;
 
 std::string Resources::FullPath(std::string_view assetPath) const {
-  if (assetsDir_.empty()) return std::string(assetPath);
-  return assetsDir_ + "/" + std::string(assetPath);
+  const std::string inAssets = assetsDir_.empty() ? std::string(assetPath) : assetsDir_ + "/" + std::string(assetPath);
+  if (generatedDir_.empty()) return inAssets;
+  std::error_code ec;
+  if (std::filesystem::exists(inAssets, ec)) return inAssets;
+  std::string inGenerated = generatedDir_ + "/" + std::string(assetPath);
+  return std::filesystem::exists(inGenerated, ec) ? inGenerated : inAssets;
 }
 
 bool Resources::Exists(std::string_view path) const {
   if (docs_.count(std::string(path))) return true;
-  return std::filesystem::exists(FullPath(path) + ".json");
+  std::error_code ec;
+  return std::filesystem::exists(FullPath(std::string(path) + ".json"), ec);
 }
 
 std::shared_ptr<const nlohmann::json> Resources::Read(std::string_view path, bool warn) {
   std::string key(path);
   if (auto it = docs_.find(key); it != docs_.end()) return it->second;
-  std::string file = FullPath(path) + ".json";
+  std::string file = FullPath(key + ".json");
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (warn) Log::Warning("resource not found: " + key + " (" + file + ")");

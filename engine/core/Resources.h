@@ -30,11 +30,15 @@ class Template {
 
 class Resources {
  public:
-  explicit Resources(Runtime& runtime, std::string assetsDir);
+  // `generatedDir` (may be empty) is the second root, for files the build generates.
+  Resources(Runtime& runtime, std::string assetsDir, std::string generatedDir = "");
   ~Resources();
 
   const std::string& AssetsDir() const { return assetsDir_; }
-  // Full file path of an asset path under the assets folder.
+  // Full path of a file by its path under the assets root ("Scenes/Main.json"): under the assets
+  // folder when it is there, else under the generated folder when it is there, else (for the
+  // message that it is missing) where the assets folder would hold it. A file in the assets folder
+  // wins, so `--assets DIR` with a full copy of the game's files is used as it is.
   std::string FullPath(std::string_view assetPath) const;
 
   // A template at "<assets>/<path>.json"; nullptr with a warning when missing or not valid JSON.
@@ -56,7 +60,7 @@ class Resources {
  private:
   std::shared_ptr<const nlohmann::json> Read(std::string_view path, bool warn);
   Runtime& runtime_;
-  std::string assetsDir_;
+  std::string assetsDir_, generatedDir_;
   std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> docs_;
   std::unordered_map<std::string, std::unique_ptr<Template>> templates_;
 };

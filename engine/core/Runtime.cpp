@@ -51,12 +51,23 @@ struct Runtime::QueuedSceneOp {
   std::shared_ptr<AsyncOperation::State> state;
 };
 
+namespace {
+#ifdef TIPTOE_GENERATED_ASSETS_DIR
+std::string gGeneratedAssetsDir = TIPTOE_GENERATED_ASSETS_DIR;
+#else
+std::string gGeneratedAssetsDir;
+#endif
+}  // namespace
+
+std::string DefaultGeneratedAssetsDir() { return gGeneratedAssetsDir; }
+void SetDefaultGeneratedAssetsDir(std::string dir) { gGeneratedAssetsDir = std::move(dir); }
+
 // ---------------------------------------------------------------- current runtime
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_(options_.seed) {
   previousCurrent_ = gCurrent;
   gCurrent = this;
-  resources_ = std::make_unique<Resources>(*this, options_.assetsDir);
+  resources_ = std::make_unique<Resources>(*this, options_.assetsDir, options_.generatedDir);
   keepAliveScene_ = &NewScene("KeepAlive");
   keepAliveScene_->keepAlive_ = true;
 }
@@ -786,7 +797,7 @@ bool Runtime::FillScene(Scene& scene) {
       if (SceneObject* o = r.Get()) Release(*o);
     return ok;
   }
-  std::string file = resources_->FullPath("Scenes/" + scene.name_) + ".json";
+  std::string file = resources_->FullPath("Scenes/" + scene.name_ + ".json");
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     Log::Error("scene not found: '" + scene.name_ + "' (" + file + ")");

@@ -21,6 +21,12 @@ namespace engine {
 
 class Resources;
 
+// The folder where the build that compiled the engine writes the files it generates (the level
+// scenes and their baked navigation meshes): "<build folder>/assets". Empty when unknown. A tool
+// that writes such files elsewhere sets it for the runtimes it makes afterwards.
+std::string DefaultGeneratedAssetsDir();
+void SetDefaultGeneratedAssetsDir(std::string dir);
+
 struct RuntimeOptions {
   // Simulated clock: every frame advances by frameLength. Real clock: wall time between frames.
   bool realClock = false;
@@ -28,6 +34,9 @@ struct RuntimeOptions {
   double fixedDeltaTime = 0.02;
   bool headless = true;
   std::string assetsDir;
+  // A second assets root for generated files, so that building never writes into the source tree:
+  // an asset that is not under assetsDir is looked for here. Empty: none.
+  std::string generatedDir = DefaultGeneratedAssetsDir();
   uint64_t seed = 12345;
   // Whether leaving the window or the app (focus lost, minimised, sent to the background) pauses
   // play. Interactive play wants it; runs with a set length and scripted runs keep going.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMeshModifier.h"
@@ -30,9 +31,9 @@ std::string NavMeshSurface::BakedPath(const std::string& assetsDir, const std::s
 
 std::shared_ptr<const NavMesh> NavMeshSurface::LoadBaked(uint64_t key) const {
   const Scene* scene = Owner().GetScene();
-  const std::string& assets = GetRuntime().Options().assetsDir;
-  if (!bakedMeshesUsed || !scene || assets.empty()) return nullptr;
-  std::ifstream in(BakedPath(assets, scene->Name()), std::ios::binary);
+  const RuntimeOptions& options = GetRuntime().Options();
+  if (!bakedMeshesUsed || !scene || (options.assetsDir.empty() && options.generatedDir.empty())) return nullptr;
+  std::ifstream in(GetRuntime().GetResources().FullPath("Scenes/" + scene->Name() + ".nav"), std::ios::binary);
   if (!in) return nullptr;
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // The file holds one baked mesh per surface of the scene, one after another.

@@ -39,7 +39,8 @@ class NavMeshSurface : public Component {
   uint64_t LastInputKey() const { return lastKey_; }
   // Whether builds look for baked meshes at all (on unless turned off, to measure a build).
   static void SetBakedMeshesUsed(bool used);
-  // Where the baked meshes of a scene live.
+  // Where the baked meshes of a scene go under an assets root (levelnav writes the build's there;
+  // a surface finds them through the resources, in the assets or the generated folder).
   static std::string BakedPath(const std::string& assetsDir, const std::string& sceneName);
 
   void OnEnable() override;

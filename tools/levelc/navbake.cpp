@@ -1,8 +1,11 @@
 // levelnav: bakes the navigation meshes of compiled level scenes, so levels load them instead of
 // building them.
 //
-//   levelnav ASSETS_DIR SCENE...    writes ASSETS_DIR/Scenes/<scene>.nav for each level scene
-//   levelnav ASSETS_DIR             the same for every level scene there ("Level...json")
+//   levelnav ASSETS_DIR OUT_DIR SCENE...  writes OUT_DIR/Scenes/<scene>.nav for each level scene
+//   levelnav ASSETS_DIR OUT_DIR           the same for every level scene in OUT_DIR/Scenes
+//
+// ASSETS_DIR holds the game's own files (templates, the build list); OUT_DIR is the generated
+// folder where levelc wrote the level scenes, the game's second assets root.
 //
 // Each scene is loaded headless as the game loads it, and the meshes its surfaces build are saved
 // under the key of what they were built from; a level changed later (a template, a source) no
@@ -21,27 +24,28 @@
 #include "game/autoplay/LevelRunner.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: levelnav ASSETS_DIR [SCENE...]\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: levelnav ASSETS_DIR OUT_DIR [SCENE...]\n");
     return 2;
   }
-  const std::string assets = argv[1];
-  std::vector<std::string> scenes(argv + 2, argv + argc);
+  const std::string assets = argv[1], generated = argv[2];
+  std::vector<std::string> scenes(argv + 3, argv + argc);
   if (scenes.empty()) {
     std::error_code error;
-    for (const auto& e : std::filesystem::directory_iterator(assets + "/Scenes", error)) {
+    for (const auto& e : std::filesystem::directory_iterator(generated + "/Scenes", error)) {
       const std::string name = e.path().filename().string();
       if (e.path().extension() == ".json" && name.rfind("Level", 0) == 0) scenes.push_back(e.path().stem().string());
     }
     if (error) {
-      std::fprintf(stderr, "levelnav: cannot list %s/Scenes: %s\n", assets.c_str(), error.message().c_str());
+      std::fprintf(stderr, "levelnav: cannot list %s/Scenes: %s\n", generated.c_str(), error.message().c_str());
       return 1;
     }
   }
+  engine::SetDefaultGeneratedAssetsDir(generated);  // the runners load the scenes from there
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
   int failures = 0;
   for (const std::string& scene : scenes) {
-    const std::string path = engine::NavMeshSurface::BakedPath(assets, scene);
+    const std::string path = engine::NavMeshSurface::BakedPath(generated, scene);
     std::error_code ignored;
     std::filesystem::remove(path, ignored);  // never bake from an old bake
     LevelRunnerOptions options;

@@ -189,6 +189,39 @@ TEST_F(SceneFileTest, InvalidJsonSceneFileFailsAndTheGameGoesOn) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "not valid JSON"));
 }
 
+// Generated files (the compiled level scenes) live in a second root, the build's generated folder:
+// what the assets folder holds comes from there, the rest from the generated folder, and a missing
+// file is reported where the assets folder would hold it.
+TEST_F(SceneFileTest, FilesComeFromTheAssetsFolderThenTheGeneratedOne) {
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "tiptoe_two_roots";
+  std::filesystem::remove_all(root);
+  for (const char* folder : {"assets/Scenes", "generated/Scenes", "generated/Data"})
+    std::filesystem::create_directories(root / folder);
+  const auto scene = [](const char* name) { return std::string("{\"objects\": [{\"name\": \"") + name + "\"}]}"; };
+  std::ofstream(root / "assets/Scenes/Both.json") << scene("FromAssets");
+  std::ofstream(root / "generated/Scenes/Both.json") << scene("FromGenerated");
+  std::ofstream(root / "generated/Scenes/Compiled.json") << scene("Compiled");
+  std::ofstream(root / "generated/Data/Numbers.json") << "[1, 2]";
+  RuntimeOptions opt;
+  opt.assetsDir = (root / "assets").string();
+  opt.generatedDir = (root / "generated").string();
+  Runtime local(opt);
+  LogCapture log;
+  local.LoadSceneAsync("Both", LoadSceneMode::Additive);
+  local.LoadSceneAsync("Compiled", LoadSceneMode::Additive);
+  local.LoadSceneAsync("Absent", LoadSceneMode::Additive);
+  local.StepFrames(2);
+  EXPECT_NE(local.FindObject("FromAssets"), nullptr);
+  EXPECT_EQ(local.FindObject("FromGenerated"), nullptr) << "the assets folder wins";
+  EXPECT_NE(local.FindObject("Compiled"), nullptr) << "a generated scene is found";
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, (root / "assets/Scenes/Absent.json").string()));
+  EXPECT_TRUE(local.GetResources().Exists("Data/Numbers"));
+  ASSERT_NE(local.GetResources().LoadData("Data/Numbers"), nullptr);
+  EXPECT_EQ(local.GetResources().LoadData("Data/Numbers")->size(), 2u);
+  std::filesystem::remove_all(root);
+}
+
 // A scene or template nested tens of thousands deep is refused with one line naming the file and
 // the depth, before any reader walks it; nothing overflows the stack.
 TEST_F(SceneFileTest, FilesNestedTooDeepAreRefusedWithOneLine) {

@@ -118,6 +118,29 @@ TEST_F(NavMeshSurfaceBake, ASceneLoadsItsBakedMeshWhileTheLevelIsUnchanged) {
   NavMeshSurface::SetBakedMeshesUsed(true);
 }
 
+// The build bakes its levels into its generated folder, the second assets root; a scene finds its
+// mesh there as well.
+TEST_F(NavMeshSurfaceBake, ABakeInTheGeneratedFolderIsFound) {
+  uint64_t key = 0;
+  const auto built = Play(&key);
+  ASSERT_NE(built, nullptr);
+  const std::filesystem::path generated = assets / "generated";
+  std::filesystem::create_directories(generated / "Scenes");
+  {
+    const std::vector<unsigned char> bytes = built->Save(key);
+    std::ofstream out(NavMeshSurface::BakedPath(generated.string(), "Corridor"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  RuntimeOptions o = Options();
+  o.generatedDir = generated.string();
+  Runtime rt(o);
+  rt.SetActiveScene(rt.CreateScene("Corridor"));
+  Level level(rt);
+  rt.Step();
+  ASSERT_NE(level.surface->Mesh(), nullptr);
+  EXPECT_TRUE(level.surface->Mesh()->Stats().baked);
+}
+
 TEST_F(NavMeshSurfaceBake, ADamagedBakedFileIsIgnored) {
   std::ofstream(NavMeshSurface::BakedPath(assets.string(), "Corridor"), std::ios::binary) << "not a mesh";
   const auto mesh = Play();

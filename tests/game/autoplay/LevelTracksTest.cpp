@@ -105,6 +105,17 @@ TEST(LevelTracksCover, EveryLevelSourceHasATrack) {
   for (const std::string& scene : scenes) EXPECT_TRUE(fs::exists(kLevels / LevelTrack::FileName(scene))) << scene;
 }
 
+// The build compiles every level source into its own generated folder, with the baked navigation
+// mesh beside it, and nothing into the source tree (two build folders never overwrite each other).
+TEST(LevelTracksCover, EveryLevelIsCompiledIntoTheBuildFolderNotTheSourceTree) {
+  for (const std::string& scene : LevelScenes()) {
+    const fs::path generated = fs::path(TIPTOE_GENERATED_ASSETS_DIR) / "Scenes";
+    EXPECT_TRUE(fs::exists(generated / (scene + ".json"))) << scene;
+    EXPECT_TRUE(fs::exists(generated / (scene + ".nav"))) << scene;
+    EXPECT_FALSE(fs::exists(fs::path(TIPTOE_ASSETS_DIR) / "Scenes" / (scene + ".json"))) << scene;
+  }
+}
+
 TEST(LevelReplayDeterminism, TheSameTrackEndsInTheSameState) {
   engine::LogCapture quiet;
   std::string error;

@@ -116,7 +116,7 @@ Frame Capture(engine::Runtime& rt, const std::string& name) {
 // The floor colour of every compiled level, as its floors are overridden.
 std::set<std::string> ChapterFloors() {
   std::set<std::string> colours;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(TIPTOE_ASSETS_DIR) + "/Scenes")) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TIPTOE_GENERATED_ASSETS_DIR) + "/Scenes")) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("Level", 0) != 0 || entry.path().extension() != ".json") continue;
     std::ifstream in(entry.path());

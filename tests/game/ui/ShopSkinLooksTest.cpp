@@ -41,7 +41,7 @@ double Saturation(const engine::Color& c) {
 // Every floor colour the compiled levels give their tiles.
 std::set<std::string> FloorColours() {
   std::set<std::string> colours;
-  for (const auto& entry : fs::directory_iterator(fs::path(TIPTOE_ASSETS_DIR) / "Scenes")) {
+  for (const auto& entry : fs::directory_iterator(fs::path(TIPTOE_GENERATED_ASSETS_DIR) / "Scenes")) {
     if (entry.path().filename().string().rfind("Level", 0) != 0) continue;
     std::ifstream in(entry.path());
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
