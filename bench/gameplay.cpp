@@ -197,7 +197,7 @@ struct HeavyLevel {
   HeavyLevel() {
     namespace fs = std::filesystem;
     uintmax_t size = 0;
-    for (const auto& e : fs::directory_iterator(fs::path(TIPTOE_ASSETS_DIR) / "Scenes")) {
+    for (const auto& e : fs::directory_iterator(fs::path(TIPTOE_GENERATED_ASSETS_DIR) / "Scenes")) {
       const std::string name = e.path().stem().string();
       if (name.rfind("Level", 0) == 0 && e.path().extension() == ".json" && e.file_size() > size)
         size = e.file_size(), scene = name;
