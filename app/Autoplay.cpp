@@ -6,10 +6,15 @@
 #include <filesystem>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/gui/Graphic.h"
+#include "engine/gui/GuiSystem.h"
 #include "engine/gui/RectTransform.h"  // FloatingJoystick.h uses it inline
 #include "engine/input/FloatingJoystick.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "game/autoplay/LevelRunner.h"
 #include "game/autoplay/LevelTrack.h"
 #include "game/data/PlayerData.h"
@@ -17,6 +22,12 @@
 #include "game/framework/EventDispatcher.h"
 #include "game/framework/EventKey.h"
 #include "game/gameplay/Player.h"
+#include "game/ui/BoxRewardPanel.h"
+#include "game/ui/ButtonBase.h"
+#include "game/ui/GiftPetReward.h"
+#include "game/ui/HUDSystem.h"
+#include "game/ui/ItemReward.h"
+#include "game/ui/ResultPanel.h"
 
 namespace app {
 
@@ -57,6 +68,39 @@ class Autoplay::EndingWatch {
   }
 };
 
+// Watches the scenes that load: holds the level flow back before its start (so that autoplay, not
+// the start-up's own timing, chooses the frame its first level opens on) and counts the levels it
+// opens, with the frame count after the frame that opened the last one.
+class Autoplay::SceneWatch {
+ public:
+  explicit SceneWatch(engine::Runtime& rt) : rt_(rt) {
+    id_ = rt.AddSceneLoadedListener([this](engine::Scene& scene) { Loaded(scene); });
+  }
+  ~SceneWatch() { rt_.RemoveSceneLoadedListener(id_); }
+  SceneWatch(const SceneWatch&) = delete;
+  SceneWatch& operator=(const SceneWatch&) = delete;
+
+  GameManager* flow = nullptr;
+  int levelLoads = 0;
+  int64_t loadFrame = -1;  // the frame count of the frame that opened the last level
+
+ private:
+  void Loaded(engine::Scene& scene) {
+    if (!flow) {
+      // Found as its scene comes to life, before any start hook: disabled, it opens no level yet.
+      flow = rt_.FindObjectOfType<GameManager>();
+      if (flow) flow->SetEnabled(false);
+      return;
+    }
+    if (scene.Name() == flow->CacheScene()) {
+      ++levelLoads;
+      loadFrame = static_cast<int64_t>(rt_.FrameCount());
+    }
+  }
+  engine::Runtime& rt_;
+  int id_ = 0;
+};
+
 namespace {
 
 const char* KindName(ConditionLevel kind) {
@@ -89,6 +133,79 @@ void HoldStick(engine::Runtime& rt, float horizontal, float vertical) {
   rt.GetService<engine::Input>().InjectGamepadStick({horizontal, vertical});
 }
 
+// A button the player could press now: shown, taking taps, and the first thing a tap at its
+// centre reaches (not under a lock or another screen).
+bool Pressable(engine::Runtime& rt, const engine::Ref<ButtonBase>& button) {
+  const ButtonBase* b = button.Get();
+  if (!b || !b->Owner().ActiveInHierarchy() || !b->Enabled() || !b->interactable) return false;
+  auto* rect = b->Owner().GetComponent<engine::RectTransform>();
+  if (!rect) return false;
+  engine::GuiSystem& gui = rt.GetService<engine::GuiSystem>();
+  gui.UpdateLayout();
+  const engine::GuiHit hit = gui.Raycast(rect->ScreenRect().Center());
+  if (!hit || !hit.interactable) return false;
+  for (const engine::Transform* t = &hit.graphic->GetTransform(); t; t = t->Parent())
+    if (&t->Owner() == &b->Owner()) return true;
+  return false;
+}
+
+// A press and release at the centre of a widget, as a finger gives them (they reach whatever is on
+// top there, on the next frame).
+void TapAt(engine::Runtime& rt, const engine::SceneObject& widget) {
+  auto* rect = widget.GetComponent<engine::RectTransform>();
+  if (!rect) return;
+  rt.GetService<engine::GuiSystem>().UpdateLayout();
+  const engine::Vec2 p = rect->ScreenRect().Center();
+  auto& input = rt.GetService<engine::Input>();
+  input.InjectPointer(engine::Input::PointerAction::Down, p);
+  input.InjectPointer(engine::Input::PointerAction::Up, p);
+}
+
+// What a player does on the screens between two levels, one step at a time: on the result screen
+// the next-level button (only when `nextNow`: the caller times it), on the gift pet "not now", on
+// the box reward a closed chest while keys are left and then "no, thanks"; anything else in front
+// (a new-pet popup, a prompt) the back key. True when the next-level button was pressed.
+bool PressOn(engine::Runtime& rt, bool nextNow, int& framesSinceAction) {
+  HUDSystem* hud = HUDSystem::Instance();
+  Panel* front = hud ? hud->FrontPanel() : nullptr;
+  if (!front) return false;
+  if (auto* result = dynamic_cast<ResultPanel*>(front)) {
+    if (result->hasDoneAction || !Pressable(rt, result->buttonNextLV)) return false;
+    if (!nextNow) return false;
+    TapAt(rt, result->buttonNextLV->Owner());
+    return true;
+  }
+  framesSinceAction += 1;
+  if (auto* gift = dynamic_cast<GiftPetReward*>(front)) {
+    if (Pressable(rt, gift->buttonX) && framesSinceAction > 30) {
+      TapAt(rt, gift->buttonX->Owner());
+      framesSinceAction = 0;
+    }
+    return false;
+  }
+  if (auto* box = dynamic_cast<BoxRewardPanel*>(front)) {
+    if (framesSinceAction <= 30) return false;
+    framesSinceAction = 0;
+    if (box->countKeys > 0 && box->FlightsUnderWay() == 0) {
+      for (const engine::Ref<ItemReward>& item : box->listItems)
+        if (item && !item->hasOpen && !item->isOpening && Pressable(rt, item->btn)) {
+          TapAt(rt, item->btn->Owner());
+          return false;
+        }
+    }
+    if (Pressable(rt, box->buttonLoseIt)) TapAt(rt, box->buttonLoseIt->Owner());
+    return false;
+  }
+  if (framesSinceAction > 60) {
+    rt.GetService<engine::Input>().InjectKey(engine::KeyCode::Escape, true);
+    framesSinceAction = 0;
+  } else if (framesSinceAction == 2) {
+    rt.GetService<engine::Input>().InjectKey(engine::KeyCode::Escape, false);
+  }
+  return false;
+}
+
+
 }  // namespace
 
 std::string DefaultTracksDir(const std::string& assetsDir) {
@@ -103,10 +220,13 @@ int RunAutoplay(engine::Runtime& rt, int levels, const std::string& tracksDir, s
   return run.Status();
 }
 
-// The boot scene, the main scene and the level flow's first level.
+// The boot scene and the main scene, whose level flow is held before it opens its first level.
 constexpr int kBootFrames = 60 * 60;
 // A little time for an ending that comes just after the last input.
 constexpr int kTailFrames = 120;
+// The longest way from a win to the next level through the screens between (result, gift pet,
+// box reward) before the run gives up.
+constexpr int kBetweenLevelsFrames = 120 * 60;
 
 Autoplay::Autoplay(engine::Runtime& runtime, int levels, std::string tracksDir, std::FILE* out, AutoplayStop stop)
     : rt_(runtime),
@@ -114,15 +234,27 @@ Autoplay::Autoplay(engine::Runtime& runtime, int levels, std::string tracksDir, 
       tracksDir_(std::move(tracksDir)),
       out_(out),
       stop_(std::move(stop)),
-      ending_(std::make_unique<EndingWatch>()) {}
+      ending_(std::make_unique<EndingWatch>()),
+      scenes_(std::make_unique<SceneWatch>(runtime)),
+      // The result screen's delay at the frame rate and one frame for the level to load; measured
+      // again at each level, so a changed delay is followed.
+      tapToLoad_(static_cast<int64_t>(ResultPanel::kNextLevelDelay * 60.0f + 0.5f) + 1) {}
 
 Autoplay::~Autoplay() = default;
 
 bool Autoplay::Finish(int status) {
+  // A level flow still held (a run that ended before its first level) is let go.
+  if (flow_ && !flow_->Enabled()) flow_->SetEnabled(true);
   status_ = status;
   stage_ = Stage::Done;
   std::fflush(out_);
   return false;
+}
+
+bool Autoplay::StepFrame() {
+  rt_.Step();
+  stopped_ = stop_.seconds > 0.0 && startTime_ >= 0.0 && rt_.Time() - startTime_ + 1e-9 >= stop_.seconds;
+  return stopped_;
 }
 
 // Each call runs exactly one frame of the runtime (or none, once the run has ended), in the order
@@ -136,58 +268,65 @@ bool Autoplay::Step() {
       }
       rt_.Step();
       ++bootFrames_;
-      flow_ = rt_.FindObjectOfType<GameManager>();
-      if (!flow_ || !LevelAlive(rt_, *flow_)) return true;
+      flow_ = scenes_->flow;
+      if (!flow_) return true;
       engine::SceneObject* stick = flow_->floatingJoystick.Get();
       if (!stick || !stick->GetComponentInChildren<engine::FloatingJoystick>(true)) {
         std::fprintf(out_, "autoplay: the level flow has no joystick to steer the cat with\n");
         return Finish(2);
       }
       if (levels_ <= 0) return Finish(0);
-      // Every level starts on the frame cadence its track was recorded on.
       HoldStick(rt_, 0, 0);
       stage_ = Stage::Align;
       return true;
     }
     case Stage::Align:
-      if ((rt_.FrameCount() + 1) % kLevelFrameCadence != 0) {
+      // The level flow starts one frame before the level's frame on the cadence: its start asks
+      // for the first level, which comes to life on the next frame. It opens it once.
+      if ((rt_.FrameCount() + 2) % kLevelFrameCadence != 0) {
         rt_.Step();
         return true;
       }
-      return StartLevel();
+      flow_->SetEnabled(true);
+      rt_.Step();
+      stage_ = Stage::OpenFirst;
+      return true;
+    case Stage::OpenFirst:
+      rt_.Step();
+      startTime_ = rt_.Time();
+      return BeginLevel();
     case Stage::Play:
       return StepPlay();
     case Stage::Tail:
       if (tailFrames_ < kTailFrames && !ending_->ended && !stopped_) {
-        rt_.Step();
-        stopped_ = stop_.seconds > 0.0 && startTime_ >= 0.0 && rt_.Time() - startTime_ + 1e-9 >= stop_.seconds;
+        StepFrame();
         ++tailFrames_;
         ++frames_;
         return true;
       }
       return EndLevel();
+    case Stage::Between:
+      return StepBetween();
     case Stage::Done:
       return false;
   }
   return false;
 }
 
-// Opens the next level (the first one, which the level flow opened at start-up on a frame of its
-// own choosing, is opened again) and runs its first frame.
-bool Autoplay::StartLevel() {
+// The level the flow has just opened: it must be alive, on the cadence, and have its track.
+bool Autoplay::BeginLevel() {
   ending_->Reset();
-  if (level_ == 0) {
-    flow_->Clear();
-    flow_->LoadLevel(flow_->CurLevel());
-  } else {
-    flow_->NextLevel();
-  }
   ++level_;
-  rt_.Step();
-  if (startTime_ < 0.0) startTime_ = rt_.Time();
   scene_ = flow_->CacheScene();
   if (!LevelAlive(rt_, *flow_)) {
     std::fprintf(out_, "%-16s did not load\n", scene_.c_str());
+    return Finish(1);
+  }
+  // The tracks were recorded on levels started on the cadence; one started elsewhere sees other
+  // physics and could be lost for no fault of the level.
+  if (scenes_->loadFrame < 0 || scenes_->loadFrame % kLevelFrameCadence != 0) {
+    std::fprintf(out_, "%-16s opened off the frame cadence (frame %lld)\n", scene_.c_str(),
+                 static_cast<long long>(scenes_->loadFrame));
     return Finish(1);
   }
   std::string error;
@@ -220,8 +359,7 @@ bool Autoplay::StepPlay() {
   }
   const LevelTrackSegment& seg = segments[segment_];
   HoldStick(rt_, seg.horizontal, seg.vertical);
-  rt_.Step();
-  stopped_ = stop_.seconds > 0.0 && startTime_ >= 0.0 && rt_.Time() - startTime_ + 1e-9 >= stop_.seconds;
+  StepFrame();
   ++segmentFrame_;
   ++frames_;
   return true;
@@ -242,10 +380,46 @@ bool Autoplay::EndLevel() {
     std::fprintf(out_, "autoplay: %d levels, resident memory %.1f MB\n", played_, ResidentMegabytes());
   std::fflush(out_);
   if (!ending_->won) return Finish(1);
-  if (played_ >= levels_) return Finish(0);
+  if (played_ >= levels_) {
+    // Every level was played before the stop time: the picture asked for is the last frame, and
+    // the run says so rather than ending with no picture and no word.
+    if (stop_.seconds > 0.0 && stop_.atStop) {
+      std::fprintf(out_, "autoplay: the levels ended at %.2f s of play, before the %.2f s asked for; stopping on the "
+                   "last frame\n", rt_.Time() - startTime_, stop_.seconds);
+      return Finish(stop_.atStop() ? 0 : 1);
+    }
+    return Finish(0);
+  }
   HoldStick(rt_, 0, 0);
-  stage_ = Stage::Align;
+  loadsBefore_ = scenes_->levelLoads;
+  betweenFrames_ = 0;
+  framesSinceAction_ = 0;
+  tapFrame_ = -1;
+  stage_ = Stage::Between;
   return Step();
+}
+
+// On through the screens after a win, as a player goes: the result screen's own button (which
+// counts toward the interstitials and pays its coins), the gift pet, the box reward. The button is
+// pressed on the frame that makes the next level open on the cadence.
+bool Autoplay::StepBetween() {
+  if (betweenFrames_++ >= kBetweenLevelsFrames) {
+    std::fprintf(out_, "autoplay: no next level within %d frames of the last win\n", kBetweenLevelsFrames);
+    return Finish(1);
+  }
+  const int64_t frame = static_cast<int64_t>(rt_.FrameCount());
+  const bool nextNow = (frame + tapToLoad_) % kLevelFrameCadence == 0;
+  if (PressOn(rt_, nextNow, framesSinceAction_)) tapFrame_ = frame;
+  StepFrame();
+  if (scenes_->levelLoads != loadsBefore_) {
+    if (tapFrame_ >= 0) tapToLoad_ = scenes_->loadFrame - tapFrame_;
+    return BeginLevel();
+  }
+  if (stopped_) {
+    std::fprintf(out_, "autoplay: stopped at %.2f s of play, between levels\n", rt_.Time() - startTime_);
+    return Finish(!stop_.atStop || stop_.atStop() ? 0 : 1);
+  }
+  return true;
 }
 
 }  // namespace app

@@ -1,7 +1,9 @@
 // Autoplay: plays the next levels of the save with their stored winning tracks, through the real
-// level flow (the level flow's win, progression and next level), and prints one line per level.
+// level flow and screens (the win, the progression, and the result screen's own next-level button,
+// past the gift pet and the box reward as a player goes), and prints one line per level.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -19,15 +21,18 @@ namespace app {
 std::string DefaultTracksDir(const std::string& assetsDir);
 
 // Call after the game is set up and the boot scene is queued (components registered, the save
-// store given, the build list loaded). Steps the runtime until the level flow has opened its
-// first level, then plays `levels` levels with the tracks in `tracksDir`, each started on the
-// frame cadence its track was recorded on. Prints per level: scene, kind, result, play time in
+// store given, the build list loaded). Steps the runtime until the level flow is in place, holds
+// it back until it can open its first level on the frame cadence the tracks were recorded on, then
+// plays `levels` levels with the tracks in `tracksDir`; each next level is asked for on the result
+// screen, timed so that it too opens on the cadence. Prints per level: scene, kind, result, play time in
 // game seconds and coins, to `out`. Returns 0 when every level was won, 1 when a level was lost
 // or had no track, 2 when the game never opened a level.
 //
 // With `stop.seconds` above 0, play ends early once that much game time has passed since the first
 // level started, in the middle of whatever level is then running: `stop.atStop` is called on that
 // frame (the app saves its screenshot there) and its answer is the result (true: 0, false: 1).
+// When every level is played before that time, the run says so and stops on its last frame the
+// same way.
 struct AutoplayStop {
   double seconds = 0.0;
   std::function<bool()> atStop;
@@ -55,12 +60,16 @@ class Autoplay {
   int LevelsWon() const { return won_; }
 
  private:
-  enum class Stage { Boot, Align, Play, Tail, Done };
+  enum class Stage { Boot, Align, OpenFirst, Play, Tail, Between, Done };
   class EndingWatch;
-  bool StartLevel();
+  class SceneWatch;
+  bool BeginLevel();
   bool EndLevel();
   bool Finish(int status);
   bool StepPlay();
+  bool StepBetween();
+  // One frame; true once the stop time has come.
+  bool StepFrame();
 
   engine::Runtime& rt_;
   int levels_;
@@ -68,6 +77,13 @@ class Autoplay {
   std::FILE* out_;
   AutoplayStop stop_;
   std::unique_ptr<EndingWatch> ending_;
+  std::unique_ptr<SceneWatch> scenes_;
+  // Frames from the tap on the result screen's next-level button to the frame the level opens on.
+  int64_t tapToLoad_ = 0;
+  int loadsBefore_ = 0;      // levels opened when the screens between two levels began
+  int betweenFrames_ = 0;    // frames spent on those screens
+  int framesSinceAction_ = 0;
+  int64_t tapFrame_ = -1;    // the frame the next-level button was last pressed on
   Stage stage_ = Stage::Boot;
   int status_ = 0;
   GameManager* flow_ = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,9 @@
 #include "engine/store/MemoryStore.h"
 #include "game/GameModule.h"
 #include "game/data/PlayerData.h"
+#include "game/framework/EventDispatcher.h"
+#include "game/framework/EventKey.h"
+#include "game/services/AdManager.h"
 
 namespace {
 
@@ -80,6 +84,43 @@ TEST_F(AutoplayTest, ARescueLevelDueInTheSaveIsPlayedAndWonWithItsPets) {
   EXPECT_NE(text.find("Level 6 "), std::string::npos) << text;
   EXPECT_FALSE(PlayerData::IsLevelRescue());
   EXPECT_EQ(PlayerData::LevelUnlock(), 6);
+}
+
+// Autoplay goes the player's way: the level flow opens the first level once, and each next level
+// comes through the result screen's own button (its count toward the interstitials, its coins),
+// past the box reward that the third key opens.
+TEST_F(AutoplayTest, EachLevelOpensOnceAndTheNextComesThroughTheResultScreensButton) {
+  std::map<int, int> opened;  // level index: times the level flow started it
+  auto& events = Vantrel::EventDispatcher::Instance();
+  events.RegisterListener<Vantrel::EventKey::StartNewLevel>(
+      this, [&](const Vantrel::EventKey::StartNewLevel& e) { ++opened[e.level]; });
+  int status = -1;
+  const std::string text = Play(4, status);
+  events.RemoveListener<Vantrel::EventKey::StartNewLevel>(static_cast<const void*>(this));
+  ASSERT_EQ(status, 0) << text;
+  EXPECT_EQ(opened, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}, {3, 1}})) << "each level opened once";
+  AdManager* ads = AdManager::Instance();
+  ASSERT_NE(ads, nullptr);
+  EXPECT_EQ(ads->Inter_next_countplay, 3.0f) << "three presses of the next-level button";
+  EXPECT_EQ(PlayerData::StarReward(), 1) << "the chest opened at the third key, the fourth win gave one";
+  EXPECT_GE(PlayerData::Coin(), 3 * 20) << "the result screen paid for each next level";
+}
+
+// A stop time after the last level: the run stops on the last frame, keeps it and says so.
+TEST_F(AutoplayTest, AStopTimeAfterTheLastLevelStopsOnTheLastFrameAndSaysSo) {
+  int calls = 0;
+  app::AutoplayStop stop;
+  stop.seconds = 60.0;
+  stop.atStop = [&] {
+    ++calls;
+    return true;
+  };
+  int status = -1;
+  const std::string text = Play(1, status, stop);
+  EXPECT_EQ(status, 0) << text;
+  EXPECT_EQ(calls, 1) << "the picture is taken";
+  EXPECT_NE(text.find("Level 1          Single won"), std::string::npos) << text;
+  EXPECT_NE(text.find("before the 60.00 s asked for"), std::string::npos) << text;
 }
 
 TEST_F(AutoplayTest, StopsInTheMiddleOfPlayAtTheGivenGameTime) {

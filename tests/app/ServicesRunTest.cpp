@@ -44,6 +44,12 @@ const char* kRemoteValues = R"({"reward_free_item": false, "reward_free_coin": f
   "banner_id": false, "inter_next_evenlevel": false, "inter_next_level": "3", "inter_next_oddlevel": false,
   "Inter_next_countplay": "2", "Bonus_next_level": "12", "Rescue_next_level": "5"})";
 
+// The same with an interstitial after every press of the result screen's next-level button (with no
+// remote values a player sees none there: the button's count never meets a pacing of 0).
+const char* kInterstitialEveryNext = R"({"reward_free_item": false, "reward_free_coin": false, "inter_restart": false,
+  "banner_id": false, "inter_next_evenlevel": false, "inter_next_level": "3", "inter_next_oddlevel": false,
+  "Inter_next_countplay": "1", "Bonus_next_level": "12", "Rescue_next_level": "5"})";
+
 class ServicesRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -130,26 +136,33 @@ TEST_F(ServicesRunTest, TheLevelFlowUsesTheFileOrElseItsOwnCadences) {
 TEST_F(ServicesRunTest, AnOfflineRunReportsNoLevelsButStillItsAdImpressions) {
   int status = -1;
   const fs::path data = dir / "data";
-  const std::string out = RunTiptoe("--headless --autoplay 2 --data-dir " + data.string(), status, "TIPTOE_OFFLINE=1 ");
+  const std::string out = RunTiptoe(
+      "--headless --autoplay 2 --data-dir " + data.string() + " --remote-config " + WriteConfig(kInterstitialEveryNext),
+      status, "TIPTOE_OFFLINE=1 ");
   ASSERT_EQ(status, 0) << out;
   const std::string analytics = ReadAll(data / "analytics.jsonl");
   EXPECT_EQ(Count(analytics, "\"event\":\"Play_"), 0) << analytics;
   EXPECT_EQ(Count(analytics, "\"event\":\"Win_"), 0) << analytics;
-  EXPECT_GE(Count(analytics, "\"event\":\"interstitial_impression\""), 1) << analytics;
+  EXPECT_EQ(Count(analytics, "\"event\":\"interstitial_impression\""), 1) << "one next level, one interstitial";
 }
 
 TEST_F(ServicesRunTest, TenAutoplayedLevelsWriteTheirAnalyticsAndNoLineHoldsAnAdSetting) {
   int status = -1;
   const fs::path data = dir / "data";
-  const std::string out = RunTiptoe("--headless --autoplay 10 --data-dir " + data.string(), status);
+  const std::string out = RunTiptoe(
+      "--headless --autoplay 10 --data-dir " + data.string() + " --remote-config " + WriteConfig(kInterstitialEveryNext),
+      status);
   ASSERT_EQ(status, 0) << out;
   const std::string analytics = ReadAll(data / "analytics.jsonl");
   const std::string attribution = ReadAll(data / "attribution.jsonl");
-  EXPECT_GE(Count(analytics, "\"event\":\"Play_Level"), 10) << analytics;
+  // Each level reported as it is opened, once: the first one too.
+  EXPECT_EQ(Count(analytics, "\"event\":\"Play_Level"), 10) << analytics;
+  EXPECT_EQ(Count(analytics, "\"event\":\"Play_Level_1\""), 1) << analytics;
   EXPECT_EQ(Count(analytics, "\"event\":\"Win_Level"), 10) << analytics;
   EXPECT_NE(analytics.find("\"event\":\"Win_LevelRescue_1\""), std::string::npos) << analytics;
   EXPECT_GE(Count(analytics, "\"event\":\"Unlock_Pet_"), 1) << "the first rescue's gift pet";
-  EXPECT_GE(Count(analytics, "\"event\":\"interstitial_impression\""), 1);
+  // Autoplay goes on through the result screen's button, as a player: one after each of nine.
+  EXPECT_EQ(Count(analytics, "\"event\":\"interstitial_impression\""), 9);
   EXPECT_GE(Count(attribution, "\"currency\":\"USD\""), 1) << attribution;
   ExpectNoSecret(out, "the log");
   ExpectNoSecret(analytics, "the analytics file");
