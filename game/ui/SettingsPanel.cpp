@@ -11,6 +11,7 @@
 #include "engine/gui/GuiSystem.h"
 #include "engine/gui/Text.h"
 #include "engine/input/FloatingJoystick.h"
+#include "engine/input/FocusNavigator.h"
 #include "engine/input/Input.h"
 #include "game/data/GameSettings.h"
 #include "game/flow/GameManager.h"
@@ -89,6 +90,7 @@ void SettingsPanel::ApplySettings(engine::Runtime& runtime) {
   }
 
   auto& input = runtime.GetService<engine::Input>();
+  runtime.GetService<engine::FocusNavigator>();  // every screen answers the keys and the gamepad
   for (size_t i = 0; i < GameSettings::kKeyNames.size(); ++i)
     input.SetActionKey(static_cast<engine::KeyAction>(i), static_cast<engine::KeyCode>(GameSettings::Key(i)));
 }
@@ -129,7 +131,14 @@ void SettingsPanel::Start() {
 
 void SettingsPanel::OnEnable() {
   listening_ = -1;
+  // The level waits while the player is in the settings (the screens run on unscaled time).
+  GetRuntime().SetTimeScale(0.0f);
   Refresh();
+}
+
+void SettingsPanel::OnDisable() {
+  listening_ = -1;
+  GetRuntime().SetTimeScale(static_cast<float>(GameSettings::GameSpeed()) / 100.0f);
 }
 
 void SettingsPanel::Close() {
@@ -147,6 +156,11 @@ void SettingsPanel::Back() {
 
 void SettingsPanel::Update() {
   if (listening_ < 0) return;
+  // The key that pressed the button (Return or the gamepad's A) is not the key chosen.
+  if (!armed_) {
+    armed_ = true;
+    return;
+  }
   auto& input = GetRuntime().GetService<engine::Input>();
   const engine::KeyCode key = input.FirstKeyDown();
   const bool cancel = input.GetKeyDown(engine::KeyCode::Escape) || input.GetKeyDown(engine::KeyCode::GamepadB);
@@ -164,6 +178,7 @@ void SettingsPanel::Update() {
 
 void SettingsPanel::ListenForKey(size_t action) {
   listening_ = static_cast<int>(action);
+  armed_ = false;
   Refresh();
 }
 
@@ -208,6 +223,7 @@ void SettingsPanel::ToggleContrastCones() {
 
 void SettingsPanel::Changed() {
   ApplySettings(GetRuntime());
+  if (IsShown()) GetRuntime().SetTimeScale(0.0f);  // the level still waits; the new speed comes on closing
   Refresh();
 }
 

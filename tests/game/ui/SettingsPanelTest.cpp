@@ -240,8 +240,12 @@ TEST_F(SettingsPanelTest, EverySettingIsChangedSavedReadBackAfterARestartAndAppl
          EXPECT_EQ(ShownValue("GameSpeed"), "60 %");
        },
        [&] {
+         EXPECT_EQ(LevelSecondsPerSecond(), 0.0) << "the level goes on under the settings";
+         EXPECT_TRUE(ScreenDelayOnTime()) << "a screen's own delay was held up";
+         TapAt("SettingsPanel/Window/ButtonDone");
          EXPECT_NEAR(LevelSecondsPerSecond(), 0.6, 1e-3);
          EXPECT_TRUE(ScreenDelayOnTime()) << "a screen's own delay was slowed";
+         OpenSettings();
        }},
       {"stick sensitivity", [&] { TapRow("StickSensitivity", "Toggle"); },
        [&] { EXPECT_EQ(GameSettings::StickSensitivity(), 150); },
