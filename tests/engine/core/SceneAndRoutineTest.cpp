@@ -1,4 +1,5 @@
 // Scenes (B1-B5), routines (A12) and the clocks (A4-A5).
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"

@@ -1,5 +1,6 @@
 // Path tweens (E8): the start put in front as way point 0, every way point reported in order (also
 // several in one update, across loops), the last at the end, speed-based length and constant speed.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include <functional>
