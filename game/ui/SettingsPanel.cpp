@@ -14,11 +14,13 @@
 #include "engine/input/FocusNavigator.h"
 #include "engine/input/Input.h"
 #include "game/data/GameSettings.h"
+#include "game/data/PlayerData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/gameplay/FieldOfView.h"
 #include "game/platform/Vibration.h"
 #include "game/ui/ButtonBase.h"
+#include "game/ui/HandTut.h"
 #include "game/ui/HUDSystem.h"
 
 namespace {
@@ -76,6 +78,7 @@ void SettingsPanel::ApplySettings(engine::Runtime& runtime) {
   runtime.GetService<engine::GuiSystem>().SetTextScale(GameSettings::LargeText() ? GameSettings::kLargeTextScale
                                                                                  : 1.0f);
   FieldOfView::SetHighContrast(GameSettings::ContrastCones());
+  for (HandTut* hand : runtime.FindObjectsOfType<HandTut>()) hand->ApplyMotion();
 
   // The level flow's stick (which may be hidden between levels) and any other shown.
   std::vector<engine::FloatingJoystick*> sticks = runtime.FindObjectsOfType<engine::FloatingJoystick>();
@@ -169,6 +172,13 @@ void SettingsPanel::Update() {
   listening_ = -1;
   // Escape stays the back key whatever is chosen; Return and Space press the focused button.
   if (!cancel && key != engine::KeyCode::Return && key != engine::KeyCode::Space) {
+    // A key already doing another action trades places: that action takes this one's old key, so
+    // no key does two things and none is left without a key.
+    const engine::KeyCode old = input.ActionKey(static_cast<engine::KeyAction>(action));
+    PlayerData::Batch batch;
+    for (size_t other = 0; other < GameSettings::kKeyNames.size(); ++other)
+      if (other != action && input.ActionKey(static_cast<engine::KeyAction>(other)) == key)
+        GameSettings::SetKey(other, static_cast<int>(old));
     GameSettings::SetKey(action, static_cast<int>(key));
     Changed();
   } else {
