@@ -18,6 +18,7 @@
 #include "game/gameplay/CoinBonus.h"
 #include "game/gameplay/EnemyBase.h"
 #include "game/gameplay/FieldOfView.h"
+#include "game/gameplay/CatchReplay.h"
 #include "game/gameplay/FollowCamera.h"
 #include "game/gameplay/GameplayTags.h"
 #include "game/gameplay/HiddingBox.h"
@@ -125,5 +126,13 @@ void RegisterGameplayComponents() {
       .Field("topInset", &FollowCamera::topInset)
       .Field("bottomInset", &FollowCamera::bottomInset)
       .Field("margin", &FollowCamera::margin)
-      .Field("fitDepthUpTo", &FollowCamera::fitDepthUpTo);
+      .Field("fitDepthUpTo", &FollowCamera::fitDepthUpTo)
+      .Field("firstLook", &FollowCamera::firstLook)
+      .Field("watchRadius", &FollowCamera::watchRadius)
+      .Field("catScreenShare", &FollowCamera::catScreenShare)
+      .Field("catHeight", &FollowCamera::catHeight)
+      .Field("catDepth", &FollowCamera::catDepth)
+      .Field("widePitch", &FollowCamera::widePitch)
+      .Field("baselineRadius", &FollowCamera::baselineRadius);
+  engine::RegisterComponent<CatchReplay>("CatchReplay");
 }

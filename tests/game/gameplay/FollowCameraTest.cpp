@@ -35,7 +35,8 @@ struct Rig {
   }
   // The pixel at which a floor point shows with the camera resting for the cat, on a screen.
   Vec3 Pixel(const Vec3& world, int w, int h) {
-    cameraObject->GetTransform().SetPosition(follow->RestPosition(cat->GetTransform().Position(), w, h));
+    cameraObject->GetTransform().SetPositionAndRotation(follow->RestPosition(cat->GetTransform().Position(), w, h),
+                                                        engine::Math::Euler(follow->PitchFor(w, h), 0.0f, 0.0f));
     return camera->WorldToScreenPoint(world, w, h);
   }
 };
