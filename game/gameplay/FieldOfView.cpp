@@ -1,6 +1,7 @@
 // FieldOfView: the cone outline and mesh, and the sight search.
 #include "game/gameplay/FieldOfView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -34,6 +35,7 @@ void FieldOfView::Awake() {
   if (engine::MeshRenderer* renderer = viewMeshFilter.Get()) {
     renderer->GetMaterial();  // the cone's own copy, so alerting one cone recolours no other
     lightMat = renderer->SharedMaterial();
+    fillColor_ = lightMat->GetColor();
   } else {
     engine::Log::Warning("FieldOfView '" + Name() + "': no renderer; the cone is not shown");
   }
@@ -175,6 +177,7 @@ void FieldOfView::BuildOutline(const OutlineSettings& s, const ViewCaster& cast,
 }
 
 void FieldOfView::LateUpdate() {
+  if (held_) return;  // a kept outline is shown
   // The mesh is only looked at when the frame is drawn: a run without a window builds none.
   const bool drawn = FrameIsDrawn();
   if (drawn) DrawFieldOfView();
@@ -258,7 +261,12 @@ void FieldOfView::DrawFieldOfView() {
   else
     rays_.Begin(physics, origin, viewRadius, obstacleMask);
   TraceOutline(settings, rays, outline_);
+  BuildConeMesh();
+}
 
+void FieldOfView::BuildConeMesh() {
+  const engine::Transform& self = GetTransform();
+  const engine::Vec3 origin = self.Position();
   // The fan in the cone's own space: the origin, then the outline. Its triangles for n vertices are
   // the first n - 2 of any longer fan's, so the list only grows.
   const glm::mat3 toLocal(self.WorldToLocal());
@@ -280,26 +288,56 @@ void FieldOfView::DrawFieldOfView() {
   viewMesh->Assign(vertices_, normals_, triangles_);
 }
 
+void FieldOfView::ApplyLook(bool alerted, bool strong) {
+  // High contrast (a setting) and a strong cone (the catch replay's) both draw a heavier edge and
+  // opaque stripes.
+  const bool heavy = highContrast_ || strong;
+  if (lightMat) {
+    engine::Color fill = alerted ? alertColor : fillColor_;
+    if (strong) fill.a = std::min(1.0f, fill.a * 1.6f + 0.15f);
+    lightMat->SetColor(fill);
+    engine::Color stripes = alerted ? alertStripeColor : edgeColor;
+    if (heavy) stripes.a = 1.0f;
+    if (alerted)
+      lightMat->SetPattern(engine::SurfacePattern::Stripes, stripes, alertStripeSpacing, heavy ? 0.6f : 0.45f);
+    else if (highContrast_)
+      lightMat->SetPattern(engine::SurfacePattern::Stripes, stripes, alertStripeSpacing, 0.35f);
+    else
+      lightMat->ClearPattern();
+  }
+  if (engine::LineRenderer* line = edgeLine.Get()) {
+    line->SetColor(alerted ? alertEdgeColor : edgeColor);
+    if (edgeWidth_ < 0.0f) edgeWidth_ = line->StartWidth();
+    line->SetWidth(heavy ? edgeWidth_ * kContrastEdgeScale : edgeWidth_);
+  }
+}
+
+void FieldOfView::ShowOutline(const std::vector<engine::Vec3>& worldOutline, bool alerted, bool strong) {
+  held_ = true;
+  outline_.assign(worldOutline.begin(), worldOutline.end());
+  if (!outline_.empty()) BuildConeMesh();
+  ApplyLook(alerted, strong);
+  if (engine::LineRenderer* line = edgeLine.Get(); line && !outline_.empty()) {
+    edgePoints_.assign(1, GetTransform().Position());
+    edgePoints_.insert(edgePoints_.end(), outline_.begin(), outline_.end());
+    line->CopyPositions(edgePoints_);
+  }
+}
+
+void FieldOfView::ReleaseOutline() {
+  if (!held_) return;
+  held_ = false;
+  ApplyLook(alerted_, false);
+  dressedAlert_ = alerted_;
+  dressedContrast_ = highContrast_;
+}
+
 void FieldOfView::DressCone(bool outlineRebuilt, bool highContrast) {
   engine::LineRenderer* line = edgeLine.Get();
   if ((alerted_ && !dressedAlert_) || highContrast != dressedContrast_) {
     dressedAlert_ = alerted_;
     dressedContrast_ = highContrast;
-    if (lightMat) {
-      engine::Color stripes = alerted_ ? alertStripeColor : edgeColor;
-      if (highContrast) stripes.a = 1.0f;
-      if (alerted_)
-        lightMat->SetPattern(engine::SurfacePattern::Stripes, stripes, alertStripeSpacing, highContrast ? 0.6f : 0.45f);
-      else if (highContrast)
-        lightMat->SetPattern(engine::SurfacePattern::Stripes, stripes, alertStripeSpacing, 0.35f);
-      else
-        lightMat->ClearPattern();
-    }
-    if (line) {
-      line->SetColor(alerted_ ? alertEdgeColor : edgeColor);
-      if (edgeWidth_ < 0.0f) edgeWidth_ = line->StartWidth();
-      line->SetWidth(highContrast ? edgeWidth_ * kContrastEdgeScale : edgeWidth_);
-    }
+    ApplyLook(alerted_, false);
   }
   if (!line || !outlineRebuilt) return;
   // The rim: from the officer out along one side, round the clipped arc and back.

@@ -71,6 +71,13 @@ class FieldOfView : public engine::Component {
   void DrawFieldOfView();
 
   const std::vector<engine::Ref<engine::Transform>>& VisibleTargets() const { return visibleTargets; }
+  // The outline drawn last (world space, left edge to right edge); empty until a drawn frame.
+  const std::vector<engine::Vec3>& Outline() const { return outline_; }
+  // Shows a kept outline instead of the live one (a replay of earlier frames), with the look it had
+  // then; `strong` draws it heavier for the eye to follow. Held until ReleaseOutline().
+  void ShowOutline(const std::vector<engine::Vec3>& worldOutline, bool alerted, bool strong);
+  void ReleaseOutline();
+  bool HoldsOutline() const { return held_; }
   const std::shared_ptr<engine::Mesh>& ViewMesh() const { return viewMesh; }
   const std::shared_ptr<engine::Material>& LightMat() const { return lightMat; }
   bool IsAlerted() const { return alerted_; }
@@ -102,7 +109,12 @@ class FieldOfView : public engine::Component {
  private:
   friend void RegisterGameplayComponents();
   engine::Routine FindTargetsWithDelay(float delay);
-  // The rim along the drawn outline, and the alert's stripes and rim colour.
+  // The fan mesh and the rim from outline_ as it stands.
+  void BuildConeMesh();
+  // Every look of the cone in one place: fill colour and stripes, the rim's colour and width, for
+  // an alerted or idle cone, drawn strong or not, with high contrast on or off.
+  void ApplyLook(bool alerted, bool strong);
+  // The rim along the drawn outline, and the look once the alert or the contrast setting changes.
   void DressCone(bool outlineRebuilt, bool highContrast);
   // Whether this frame ends with drawing (a window is open).
   bool FrameIsDrawn();
@@ -133,4 +145,6 @@ class FieldOfView : public engine::Component {
   engine::RayBatch rays_;
   bool alerted_ = false;
   bool warnedSteps_ = false;
+  bool held_ = false;
+  engine::Color fillColor_{1.0f};  // the idle fill as the template set it
 };

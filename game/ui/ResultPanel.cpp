@@ -21,6 +21,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/FirebaseManager.h"
 #include "game/ui/HUDSystem.h"
+#include "game/ui/LossReplay.h"
 #include "game/ui/UiDelay.h"
 
 using engine::Ease;
@@ -69,6 +70,10 @@ void ResultPanel::OnDestroy() {
     Vantrel::EventDispatcher::Instance().RemoveListener<Vantrel::EventKey::CloseGiftPet>(
         this, &ResultPanel::CheckRewardBox);
   listening_ = false;
+}
+
+void ResultPanel::Back() {
+  if (LossReplay* replay = GetComponent<LossReplay>(); replay && replay->Playing()) replay->End();
 }
 
 // --- InitResult ---

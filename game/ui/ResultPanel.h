@@ -30,8 +30,9 @@ class ResultPanel : public Panel {
   // Wires the four buttons and listens for the gift-pet popup closing.
   void Start() override;
   void OnDestroy() override;
-  // The back key does nothing: the finished level waits for one of the result's own choices.
-  void Back() override {}
+  // The back key ends a replay of the loss; otherwise it does nothing: the finished level waits for
+  // one of the result's own choices.
+  void Back() override;
 
   // Prepares the panel for a finished level.
   void InitResult(bool isWin, bool isRescue_);

@@ -32,6 +32,7 @@
 #include "game/ui/PageSwipeArea.h"
 #include "game/ui/PageSwiper.h"
 #include "game/ui/RateUI.h"
+#include "game/ui/LossReplay.h"
 #include "game/ui/ResultPanel.h"
 #include "game/ui/RippleButton.h"
 #include "game/ui/SettingsPanel.h"
@@ -186,6 +187,11 @@ void RegisterUiComponents() {
 
   RegisterPanel<SettingsPanel>("SettingsPanel");
 
+  engine::RegisterComponent<LossReplay>("LossReplay")
+      .Field("buttonHow", &LossReplay::buttonHow)
+      .Field("replayView", &LossReplay::replayView)
+      .Field("buttonEnd", &LossReplay::buttonEnd)
+      .Field("hidden", &LossReplay::hidden);
   RegisterPanel<ResultPanel>("ResultPanel")
       .Field("winPanel", &ResultPanel::winPanel)
       .Field("losePanel", &ResultPanel::losePanel)
