@@ -154,11 +154,13 @@ void Lay(RectTransform& rt, const GuiRect& parentRect, Canvas* root) {
 void LayoutNode(Transform& t, const GuiRect& parentRect, Canvas* root) {
   if (!t.Owner().ActiveInHierarchy()) return;
   RectTransform* rt = nullptr;
-  for (const auto& c : t.Owner().Components())
-    if (typeid(*c) == typeid(RectTransform)) {
+  for (const auto& c : t.Owner().Components()) {
+    const Component& component = *c;  // typeid of a plain reference: nothing is evaluated twice
+    if (typeid(component) == typeid(RectTransform)) {
       rt = static_cast<RectTransform*>(c.get());
       break;
     }
+  }
   if (!rt) return;
   Lay(*rt, parentRect, root);
   const GuiRect rect = GuiLayoutAccess::Rect(*rt);

@@ -44,23 +44,13 @@ void GiftPetReward::OnEnable() {
   if (ButtonBase* b = buttonEquip.Get()) b->OnClick().AddListener([this] { ClickEquip(); });
 }
 
-bool GiftPetReward::IsGift() {
+void GiftPetReward::Setup(int _idPet) {
   const int rescueConfig = GameManager::Instance()->levelRescueConfig;
   // A cadence below 1 cannot come from a valid configuration; such a reward is treated as a
   // later one (a video), never as a free gift.
-  if (rescueConfig <= 0) {
+  const int r = rescueConfig > 0 ? PlayerData::LevelUnlock() / rescueConfig : 0;
+  if (rescueConfig <= 0)
     engine::Log::Warning("GiftPetReward: rescue cadence " + std::to_string(rescueConfig) + " is not valid");
-    return false;
-  }
-  return PlayerData::LevelUnlock() / rescueConfig == 1;
-}
-
-void GiftPetReward::GiveWithTheWin(int idPet) {
-  if (IsGift()) PlayerData::BuySkin(idPet);
-}
-
-void GiftPetReward::Setup(int _idPet) {
-  const bool gift = IsGift();
 
   SetShown(buttonWatchAds, true);
   SetShown(buttonX, false);
@@ -81,9 +71,9 @@ void GiftPetReward::Setup(int _idPet) {
       rt->SetSizeDelta({kPetHeight * aspect, kPetHeight});
   }
 
-  if (gift) {
+  if (r == 1) {
     SetText(contentText, "You have a new Pet");
-    PlayerData::BuySkin(idpet);  // owned since the win already; a popup shown another way gives it here
+    PlayerData::BuySkin(idpet);
     SetShown(buttonWatchAds, false);
     SetShown(buttonEquip, true);
     SetShown(handTut, true);

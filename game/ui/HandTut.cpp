@@ -18,9 +18,7 @@ void HandTut::StandStill() {
     GetTransform().SetLocalPosition(fromLocal_);
 }
 
-void HandTut::OnEnable() { ApplyMotion(); }
-
-void HandTut::ApplyMotion() {
+void HandTut::OnEnable() {
   if (GameSettings::ReducedMotion()) {
     StandStill();
     return;

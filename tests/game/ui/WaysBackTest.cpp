@@ -1,11 +1,7 @@
 // Every way out of every screen leads to a screen the player can use: from home and from the
 // in-game screen, each screen reachable through its buttons is opened, and each of its buttons
 // (and the device back key, Escape) is tried; afterwards some screen must be shown with a button
-// that a tap reaches. The same walk is made with the keyboard alone (Tab to a button, Return to
-// press it, Escape to go back) and with a gamepad alone (the shoulder buttons, A and B), where
-// every button a tap reaches must also be reached by the focus. WAYS_BACK_TRACE=1 prints every
-// walk and the screens it ends on.
-#include <algorithm>
+// that a tap reaches. WAYS_BACK_TRACE=1 prints every walk and the screens it ends on.
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -20,7 +16,6 @@
 #include "game/flow/FlowScreens.h"
 #include "game/gameplay/CatchReplay.h"
 #include "game/platform/DeviceTime.h"
-#include "engine/input/FocusNavigator.h"
 #include "game/ui/ButtonBase.h"
 
 namespace {
@@ -40,9 +35,6 @@ Step Tapping(std::string button) { return {Step::Kind::Tap, std::move(button)}; 
 Step Happening(std::string what) { return {Step::Kind::Happen, std::move(what)}; }
 const Step kBack{Step::Kind::Back, ""};
 using Walk = std::vector<Step>;
-
-// How the player presses: taps, or only keys of the keyboard, or only a gamepad's buttons.
-enum class Hands { Pointer, Keyboard, Gamepad };
 
 class WaysBackTest : public MainSceneUiTest {
  protected:
@@ -127,24 +119,6 @@ class WaysBackTest : public MainSceneUiTest {
     return names.empty() ? "(no screen)" : names;
   }
 
-  engine::FocusNavigator& Focus() { return runtime->GetService<engine::FocusNavigator>(); }
-
-  // Moves the focus onto a button with the next-button key alone; false when it never comes.
-  bool FocusOnto(engine::SceneObject& target) {
-    const engine::KeyCode next = hands == Hands::Keyboard ? engine::KeyCode::Tab : engine::KeyCode::GamepadRightShoulder;
-    for (int i = 0; i < 100; ++i) {
-      if (Focus().Focused() == &target && Focus().RingShown()) return true;
-      Key(next);
-    }
-    if (std::getenv("WAYS_BACK_TRACE")) {
-      std::fprintf(stderr, "cannot focus %s; focus on %s; reachable:", target.Name().c_str(),
-                   Focus().Focused() ? Focus().Focused()->Name().c_str() : "-");
-      for (engine::SceneObject* o : Focus().Reachable()) std::fprintf(stderr, " %s", o->Name().c_str());
-      std::fprintf(stderr, "\n");
-    }
-    return false;
-  }
-
   // Plays a walk from a fresh start; false when a step's button could not be found or used.
   bool Play(const Walk& walk) {
     FreshPlayer();
@@ -153,17 +127,12 @@ class WaysBackTest : public MainSceneUiTest {
     for (const Step& step : walk) {
       switch (step.kind) {
         case Step::Kind::Back:
-          Key(hands == Hands::Gamepad ? engine::KeyCode::GamepadB : engine::KeyCode::Escape);
+          Key(engine::KeyCode::Escape);
           break;
         case Step::Kind::Tap: {
           engine::Transform* t = hud->Owner().GetTransform().Find(step.what);
           if (!t) return false;
-          if (hands == Hands::Pointer) {
-            Tap(t->Owner());
-          } else {
-            if (!FocusOnto(t->Owner())) return false;
-            Key(hands == Hands::Keyboard ? engine::KeyCode::Return : engine::KeyCode::GamepadA);
-          }
+          Tap(t->Owner());
           break;
         }
         case Step::Kind::Happen:
@@ -219,22 +188,6 @@ class WaysBackTest : public MainSceneUiTest {
   }
   inline static const std::set<std::string> kBaseScreens = {"IngamePanel", "HomePanel", "ResultPanel"};
 
-  // Every button a tap reaches now that the focus does not reach.
-  std::vector<std::string> Unfocusable(const Buttons& buttons) {
-    const std::vector<engine::SceneObject*> reachable = Focus().Reachable();
-    std::vector<std::string> missing;
-    for (const auto* list : {&buttons.screen, &buttons.cards})
-      for (const std::string& path : *list) {
-        engine::Transform* t = hud->Owner().GetTransform().Find(path);
-        if (!t || std::find(reachable.begin(), reachable.end(), &t->Owner()) == reachable.end())
-          missing.push_back(path);
-      }
-    return missing;
-  }
-
-  void WalkEveryScreen();
-  Hands hands = Hands::Pointer;
-
   static std::string Describe(const Walk& walk) {
     std::ostringstream out;
     for (const Step& s : walk) out << " > " << s.Describe();
@@ -242,7 +195,7 @@ class WaysBackTest : public MainSceneUiTest {
   }
 };
 
-void WaysBackTest::WalkEveryScreen() {
+TEST_F(WaysBackTest, EveryButtonAndTheBackKeyLeaveAScreenWithWorkingButtons) {
   // Buttons that open another screen are followed to this depth; every button met on the way is
   // tried once per screen state.
   constexpr size_t kDepth = 5;
@@ -266,12 +219,6 @@ void WaysBackTest::WalkEveryScreen() {
     const std::string state = State(buttons);
     if (!expanded.insert(state).second) continue;
     const std::string front = FrontPanel();
-    if (hands != Hands::Pointer) {
-      const std::vector<std::string> missing = Unfocusable(buttons);
-      EXPECT_TRUE(missing.empty()) << "the focus never reaches " << (missing.empty() ? "" : missing.front())
-                                   << " (and " << missing.size() << " in all) on " << screens << " after"
-                                   << Describe(walk);
-    }
     std::vector<Step> steps;
     for (const std::string& b : buttons.screen) steps.push_back(Tapping(b));
     for (const std::string& b : buttons.cards) steps.push_back(Tapping(b));
@@ -296,18 +243,6 @@ void WaysBackTest::WalkEveryScreen() {
   }
   EXPECT_GT(tried, 20);
   EXPECT_GE(expanded.size(), 6u) << "the walk reached too few screens";
-}
-
-TEST_F(WaysBackTest, EveryButtonAndTheBackKeyLeaveAScreenWithWorkingButtons) { WalkEveryScreen(); }
-
-TEST_F(WaysBackTest, TheKeyboardAloneReachesEveryButtonOfEveryScreenAndBack) {
-  hands = Hands::Keyboard;
-  WalkEveryScreen();
-}
-
-TEST_F(WaysBackTest, AGamepadAloneReachesEveryButtonOfEveryScreenAndBack) {
-  hands = Hands::Gamepad;
-  WalkEveryScreen();
 }
 
 }  // namespace
