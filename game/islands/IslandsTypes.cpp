@@ -41,6 +41,7 @@ void RegisterIslandsComponents() {
   engine::RegisterComponent<ItemArea>("ItemArea")
       .Field("contentArea", &ItemArea::contentArea)
       .Field("petRequire", &ItemArea::petRequire)
+      .Field("needs", &ItemArea::needs)
       .Field("groupBuy", &ItemArea::groupBuy)
       .Field("groupVisit", &ItemArea::groupVisit)
       .Field("groupUnlock", &ItemArea::groupUnlock)

@@ -8,7 +8,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Text.h"
+#include "engine/core/Runtime.h"
 #include "game/data/PlayerData.h"
+#include "game/data/ResourcesData.h"
+#include "game/data/ShopHardData.h"
 #include "game/framework/EventDispatcher.h"
 #include "game/framework/EventKey.h"
 
@@ -51,6 +54,9 @@ void ItemArea::InitArea(const AreasHardData::AreaData& areaData_, int index, std
   if (engine::Image* i = petRequire.Get()) i->SetSprite(areaData.iconPet.path);
 
   isUnlocked = PlayerData::HasArea(index);
+  SetShown(needs, !isUnlocked);
+  petShown_ = 0;
+  petTime_ = 0.0f;
 
   SetShown(groupUnlock, false);
   SetShown(groupVisit, isUnlocked);
@@ -65,6 +71,26 @@ void ItemArea::InitArea(const AreasHardData::AreaData& areaData_, int index, std
     SetShown(groupBuy, false);
     SetShown(hand, true);
   }
+}
+
+void ItemArea::Update() {
+  if (isUnlocked || listPetRequire.size() < 2) return;
+  petTime_ += GetRuntime().UnscaledDeltaTime();
+  if (petTime_ < kPetShowSeconds) return;
+  petTime_ = 0.0f;
+  ShowRequiredPet((petShown_ + 1) % listPetRequire.size());
+}
+
+// Any one of the island's pets makes it buyable: the row names each in turn, by its shop picture.
+void ItemArea::ShowRequiredPet(size_t which) {
+  petShown_ = which;
+  engine::Image* image = petRequire.Get();
+  ResourcesData* resources = ResourcesData::Instance();
+  const ShopHardData* shop = resources ? resources->ShopData() : nullptr;
+  if (!image || !shop) return;
+  const int pet = listPetRequire.at(which);
+  if (pet < 0 || pet >= static_cast<int>(shop->skinDatas.skinSprites.size())) return;
+  image->SetSprite(shop->skinDatas.skinSprites.at(static_cast<size_t>(pet)).path);
 }
 
 void ItemArea::BuyArea() {

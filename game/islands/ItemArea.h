@@ -26,9 +26,15 @@ class ItemArea : public engine::Component {
   void VisitArea();
   // The buy and the unlock button.
   void BuyArea();
+  // Shows the pets that qualify one after the other, a second each.
+  void Update() override;
+
+  static constexpr float kPetShowSeconds = 1.0f;
 
   engine::Ref<engine::Image> contentArea;
   engine::Ref<engine::Image> petRequire;
+  // The "needs" box round the pet picture: only an island not owned yet needs a pet.
+  engine::Ref<engine::SceneObject> needs;
   engine::Ref<engine::SceneObject> groupBuy;
   engine::Ref<engine::SceneObject> groupVisit;
   engine::Ref<engine::SceneObject> groupUnlock;
@@ -43,4 +49,9 @@ class ItemArea : public engine::Component {
   std::function<void()> callback;
   AreasHardData::AreaData areaData;
   std::vector<int> listPetRequire;
+
+ private:
+  void ShowRequiredPet(size_t which);
+  size_t petShown_ = 0;
+  float petTime_ = 0.0f;
 };

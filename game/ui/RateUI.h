@@ -38,4 +38,6 @@ class RateUI : public Panel {
 
  private:
   void Answered(bool askReview);
+  // Where the layout put each thank-you star, before a short row was centred.
+  std::vector<float> starsX_, frame2X_;
 };

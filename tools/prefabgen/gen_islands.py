@@ -351,7 +351,8 @@ def item_area():
         image(sprite="Sprites/UI/Panel", sliced=True, raycast=False),
     ], children=[picture, needs, group_buy, group_visit, group_unlock, pointer])
     root["components"].append({
-        "type": "ItemArea", "contentArea": ref(picture), "petRequire": ref(pet_icon), "groupBuy": ref(group_buy),
+        "type": "ItemArea", "contentArea": ref(picture), "petRequire": ref(pet_icon), "needs": ref(needs),
+        "groupBuy": ref(group_buy),
         "groupVisit": ref(group_visit), "groupUnlock": ref(group_unlock), "buttonBuy": ref(buy),
         "buttonUnlock": ref(unlock), "buttonVisit": ref(visit), "costTxt": ref(cost), "hand": ref(pointer)})
     return root
@@ -459,7 +460,8 @@ def daily_login_panel():
             children=[
                 obj("Icon", ids, components=[at((0, 0.5), (96, 96), (70, 4)),
                                              image(sprite="Sprites/UI/IconVideo", aspect=True, raycast=False)]),
-                obj("Label", ids, components=[stretch((-130, -16), (55, 6)), text("CLAIM x2", 46, WHITE)])])])
+                # Clear of the icon on the left and of the button's right edge by a margin.
+                obj("Label", ids, components=[stretch((-150, -16), (50, 6)), text("CLAIM x2", 40, WHITE)])])])
     card = obj("Card", ids, components=[at((0.5, 0.5), (980, 1280), (0, 0)),
                                         image(sprite="Sprites/UI/Panel", sliced=True)], children=[
         obj("Title", ids, components=[at((0.5, 1), (880, 130), (0, -50), [0.5, 1]), text("DAILY GIFT", 90, INK)]),

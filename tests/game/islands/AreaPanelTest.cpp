@@ -8,6 +8,10 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 
+#include <set>
+
+#include "game/data/ShopHardData.h"
+
 #include "IslandsFixture.h"
 #include "tests/support/BatchWatchStore.h"
 #include "game/ui/EnoughGoldPopup.h"
@@ -85,12 +89,40 @@ TEST_F(AreaPanelTest, AnOwnedIslandShowsOnlyItsVisitButtonAndIsNeverPaidForAgain
   EXPECT_TRUE(Visible(row.groupVisit));
   EXPECT_FALSE(Visible(row.groupBuy));
   EXPECT_FALSE(Visible(row.groupUnlock));
+  EXPECT_FALSE(Visible(row.needs)) << "an owned island needs no pet";
+  EXPECT_TRUE(Visible(Row(2).needs)) << "one for sale does";
   const std::string record = PlayerData::AreasRecordText();
   row.BuyArea();  // a press that reached the row before its refresh
   EXPECT_EQ(PlayerData::Coin(), 800);
   EXPECT_EQ(PlayerData::AreasRecordText(), record);
   EXPECT_FALSE(Shown<EnoughGoldPopup>());
   EXPECT_FALSE(Shown<NotEligible>());
+}
+
+// Any one of an island's pets makes it buyable: its row shows each of them in turn, not only one.
+TEST_F(AreaPanelTest, AnIslandForSaleShowsEachPetThatQualifies) {
+  BootMain();
+  OpenFromIngame();
+  for (int island = 0; island < 6; ++island) {
+    SCOPED_TRACE("island " + std::to_string(island));
+    ItemArea& row = Row(island);
+    if (row.isUnlocked || Data(island).petRequirement.size() < 2) continue;
+    std::set<std::string> shown;
+    for (size_t i = 0; i <= Data(island).petRequirement.size(); ++i) {
+      shown.insert(row.petRequire->GetSprite().Path());
+      Seconds(ItemArea::kPetShowSeconds + 0.02);
+    }
+    std::set<std::string> wanted;
+    for (int pet : Data(island).petRequirement)
+      wanted.insert(ResourcesData::Instance()->ShopData()->skinDatas.skinSprites.at(static_cast<size_t>(pet)).path);
+    // A picture is found by its name, wherever the sprite sheet keeps it ("Sprites/atlas#Skins/...").
+    for (const std::string& picture : wanted) {
+      const std::string name = picture.substr(picture.find('/') + 1);
+      EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& p) {
+        return p.size() >= name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0;
+      })) << picture;
+    }
+  }
 }
 
 TEST_F(AreaPanelTest, TheListHoldsOneRowPerIslandInIslandOrder) {

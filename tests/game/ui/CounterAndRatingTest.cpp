@@ -103,6 +103,24 @@ TEST_F(RatingTest, ThreeStarsThankAndCloseForGoodWithoutAReview) {
   EXPECT_FALSE(rate.IsShown()) << "the answer is permanent";
 }
 
+// The thank-you stars stand in the middle of their card however many there are.
+TEST_F(RatingTest, TheThankYouStarsAreCentredWhateverTheirCount) {
+  for (int count = 1; count <= 5; ++count) {
+    SCOPED_TRACE(std::to_string(count) + " stars");
+    store.DeleteAll();
+    Boot();
+    RateUI& rate = Offer();
+    Tap(StarButton(count));
+    const auto& pictures = count >= RateUI::kLowestHighRating ? rate.stars : rate.starsFrame2;
+    ASSERT_EQ(ShownCount(pictures), count);
+    float sum = 0.0f;
+    for (const auto& p : pictures)
+      if (Visible(p)) sum += CentreOf(*p).x;
+    engine::SceneObject& card = pictures.front()->GetTransform().Parent()->Owner();
+    EXPECT_NEAR(sum / static_cast<float>(count), CentreOf(card).x, 1.0f);
+  }
+}
+
 TEST_F(RatingTest, FiveStarsHideTheLaterButtonThankAndAskForAReview) {
   Boot();
   RateUI& rate = Offer();

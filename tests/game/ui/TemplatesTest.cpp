@@ -118,4 +118,43 @@ TEST_F(TemplatesTest, TheDeveloperPanelLoadsHiddenAndTogglesWithF1) {
   EXPECT_FALSE(panel->IsOpen());
 }
 
+// Short labels that must read whole: each one's text fits its box with room to spare on both sides
+// of the button or field it sits on (no word cut, no letter on the edge).
+TEST_F(TemplatesTest, ButtonAndFieldLabelsFitWithAMargin) {
+  struct Label {
+    const char* screen;
+    const char* path;       // the label under the screen
+    const char* container;  // the button or field it must keep clear of, under the screen
+  };
+  const Label labels[] = {
+      {"UI/DailyLoginPanel", "Card/ButtonClaimX2/Model/Label", "Card/ButtonClaimX2"},
+      {"UI/DevLevelPanel", "Window/InputLevel/Text", "Window/InputLevel"},
+  };
+  constexpr float kMargin = 16.0f;
+  Boot(false);
+  for (const Label& l : labels) {
+    SCOPED_TRACE(std::string(l.screen) + " " + l.path);
+    engine::SceneObject* screen = runtime->GetResources().Instantiate(l.screen, &hud->GetTransform());
+    ASSERT_NE(screen, nullptr);
+    screen->SetActive(true);
+    engine::Transform* label = screen->GetTransform().Find(l.path);
+    engine::Transform* box = screen->GetTransform().Find(l.container);
+    ASSERT_TRUE(label && box);
+    // Shown as the player sees it (the developer window opens with F1).
+    for (engine::Transform* t = label; t && t != &screen->GetTransform(); t = t->Parent()) t->Owner().SetActive(true);
+    Frames(1);
+    runtime->GetService<engine::GuiSystem>().UpdateLayout();
+    engine::Text& text = *label->Owner().GetComponent<engine::Text>();
+    ASSERT_FALSE(text.GetText().empty());
+    const engine::GuiRect textRect = label->Owner().GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::GuiRect boxRect = box->Owner().GetComponent<engine::RectTransform>()->ScreenRect();
+    // At this window size a canvas unit is a pixel.
+    const float width = text.PreferredWidth();
+    EXPECT_LE(width, textRect.width) << "'" << text.GetText() << "' is cut";
+    const float centre = textRect.x + textRect.width * 0.5f;
+    EXPECT_LE(centre + width * 0.5f, boxRect.x + boxRect.width - kMargin) << "'" << text.GetText() << "' touches the right edge";
+    runtime->DestroyImmediate(*screen);
+  }
+}
+
 }  // namespace
