@@ -18,7 +18,9 @@ void HandTut::StandStill() {
     GetTransform().SetLocalPosition(fromLocal_);
 }
 
-void HandTut::OnEnable() {
+void HandTut::OnEnable() { ApplyMotion(); }
+
+void HandTut::ApplyMotion() {
   if (GameSettings::ReducedMotion()) {
     StandStill();
     return;

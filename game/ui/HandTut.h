@@ -13,6 +13,8 @@ class HandTut : public engine::Component {
   // The first time it is shown: an endless yoyo from its place to 50 units right and down (left
   // and up when flipped) and back.
   void OnEnable() override;
+  // Starts or stops the bob as the player's reduced-motion setting says.
+  void ApplyMotion();
 
   bool flip = false;
 

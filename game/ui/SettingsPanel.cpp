@@ -11,13 +11,16 @@
 #include "engine/gui/GuiSystem.h"
 #include "engine/gui/Text.h"
 #include "engine/input/FloatingJoystick.h"
+#include "engine/input/FocusNavigator.h"
 #include "engine/input/Input.h"
 #include "game/data/GameSettings.h"
+#include "game/data/PlayerData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/gameplay/FieldOfView.h"
 #include "game/platform/Vibration.h"
 #include "game/ui/ButtonBase.h"
+#include "game/ui/HandTut.h"
 #include "game/ui/HUDSystem.h"
 
 namespace {
@@ -75,6 +78,7 @@ void SettingsPanel::ApplySettings(engine::Runtime& runtime) {
   runtime.GetService<engine::GuiSystem>().SetTextScale(GameSettings::LargeText() ? GameSettings::kLargeTextScale
                                                                                  : 1.0f);
   FieldOfView::SetHighContrast(GameSettings::ContrastCones());
+  for (HandTut* hand : runtime.FindObjectsOfType<HandTut>()) hand->ApplyMotion();
 
   // The level flow's stick (which may be hidden between levels) and any other shown.
   std::vector<engine::FloatingJoystick*> sticks = runtime.FindObjectsOfType<engine::FloatingJoystick>();
@@ -89,6 +93,7 @@ void SettingsPanel::ApplySettings(engine::Runtime& runtime) {
   }
 
   auto& input = runtime.GetService<engine::Input>();
+  runtime.GetService<engine::FocusNavigator>();  // every screen answers the keys and the gamepad
   for (size_t i = 0; i < GameSettings::kKeyNames.size(); ++i)
     input.SetActionKey(static_cast<engine::KeyAction>(i), static_cast<engine::KeyCode>(GameSettings::Key(i)));
 }
@@ -129,7 +134,14 @@ void SettingsPanel::Start() {
 
 void SettingsPanel::OnEnable() {
   listening_ = -1;
+  // The level waits while the player is in the settings (the screens run on unscaled time).
+  GetRuntime().SetTimeScale(0.0f);
   Refresh();
+}
+
+void SettingsPanel::OnDisable() {
+  listening_ = -1;
+  GetRuntime().SetTimeScale(static_cast<float>(GameSettings::GameSpeed()) / 100.0f);
 }
 
 void SettingsPanel::Close() {
@@ -147,6 +159,11 @@ void SettingsPanel::Back() {
 
 void SettingsPanel::Update() {
   if (listening_ < 0) return;
+  // The key that pressed the button (Return or the gamepad's A) is not the key chosen.
+  if (!armed_) {
+    armed_ = true;
+    return;
+  }
   auto& input = GetRuntime().GetService<engine::Input>();
   const engine::KeyCode key = input.FirstKeyDown();
   const bool cancel = input.GetKeyDown(engine::KeyCode::Escape) || input.GetKeyDown(engine::KeyCode::GamepadB);
@@ -155,6 +172,13 @@ void SettingsPanel::Update() {
   listening_ = -1;
   // Escape stays the back key whatever is chosen; Return and Space press the focused button.
   if (!cancel && key != engine::KeyCode::Return && key != engine::KeyCode::Space) {
+    // A key already doing another action trades places: that action takes this one's old key, so
+    // no key does two things and none is left without a key.
+    const engine::KeyCode old = input.ActionKey(static_cast<engine::KeyAction>(action));
+    PlayerData::Batch batch;
+    for (size_t other = 0; other < GameSettings::kKeyNames.size(); ++other)
+      if (other != action && input.ActionKey(static_cast<engine::KeyAction>(other)) == key)
+        GameSettings::SetKey(other, static_cast<int>(old));
     GameSettings::SetKey(action, static_cast<int>(key));
     Changed();
   } else {
@@ -164,6 +188,7 @@ void SettingsPanel::Update() {
 
 void SettingsPanel::ListenForKey(size_t action) {
   listening_ = static_cast<int>(action);
+  armed_ = false;
   Refresh();
 }
 
@@ -208,6 +233,7 @@ void SettingsPanel::ToggleContrastCones() {
 
 void SettingsPanel::Changed() {
   ApplySettings(GetRuntime());
+  if (IsShown()) GetRuntime().SetTimeScale(0.0f);  // the level still waits; the new speed comes on closing
   Refresh();
 }
 

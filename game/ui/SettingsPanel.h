@@ -1,7 +1,7 @@
 // SettingsPanel: the settings screen, opened from the in-game settings drop-down: music and effects
 // volumes, vibration, game speed, the stick's sensitivity and a fixed stick, text size, reduced
 // motion, high-contrast cones and the keyboard's keys. Every choice is saved at once and applied at
-// once.
+// once; the level waits while the screen is open.
 #pragma once
 
 #include <array>
@@ -46,8 +46,10 @@ class SettingsPanel : public Panel {
 
   // Wires the buttons.
   void Start() override;
-  // Shows the stored values.
+  // Shows the stored values; the level waits while the screen is open.
   void OnEnable() override;
+  // The level goes on at the player's speed.
+  void OnDisable() override;
   // Takes the next key pressed while a key button waits for one.
   void Update() override;
 
@@ -78,5 +80,6 @@ class SettingsPanel : public Panel {
   ButtonBase* ButtonAt(const std::string& path) const;
   void Wire(const std::string& path, std::function<void()> fn);
   int listening_ = -1;
+  bool armed_ = false;  // the wait has outlived the frame it began in
   bool wired_ = false;
 };

@@ -126,6 +126,29 @@ class SettingsPanelTest : public uitest::MainSceneUiTest {
     runtime->DestroyImmediate(o);
     return travel;
   }
+  // How far a hand shown (and bobbing) before reduced motion was chosen moves after the change
+  // is applied; a hand that stood still before does nothing either.
+  float BobOfAHandShownBefore() {
+    engine::SceneObject& o = runtime->CreateObject("EarlierHand", hud->GetTransform());
+    auto* rect = o.AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({100, 100});
+    o.SetActive(false);
+    o.AddComponent<HandTut>();
+    const bool reduced = GameSettings::ReducedMotion();
+    store.SetInt(GameSettings::kReducedMotion, 0);  // as it was when the hand came up
+    o.SetActive(true);
+    Seconds(0.2);
+    store.SetInt(GameSettings::kReducedMotion, reduced ? 1 : 0);
+    SettingsPanel::ApplySettings(*runtime);
+    const engine::Vec2 from = rect->AnchoredPosition();
+    float travel = 0;
+    for (int i = 0; i < 10; ++i) {
+      Seconds(0.05);
+      travel = std::max(travel, glm::length(rect->AnchoredPosition() - from));
+    }
+    runtime->DestroyImmediate(o);
+    return travel;
+  }
   // The box reward's chests' largest tilt while it shows, and how many coins fly from one chest.
   std::pair<float, int> ChestShakeAndCoinFlights() {
     hud->ShowBoxReward();
@@ -240,8 +263,12 @@ TEST_F(SettingsPanelTest, EverySettingIsChangedSavedReadBackAfterARestartAndAppl
          EXPECT_EQ(ShownValue("GameSpeed"), "60 %");
        },
        [&] {
+         EXPECT_EQ(LevelSecondsPerSecond(), 0.0) << "the level goes on under the settings";
+         EXPECT_TRUE(ScreenDelayOnTime()) << "a screen's own delay was held up";
+         TapAt("SettingsPanel/Window/ButtonDone");
          EXPECT_NEAR(LevelSecondsPerSecond(), 0.6, 1e-3);
          EXPECT_TRUE(ScreenDelayOnTime()) << "a screen's own delay was slowed";
+         OpenSettings();
        }},
       {"stick sensitivity", [&] { TapRow("StickSensitivity", "Toggle"); },
        [&] { EXPECT_EQ(GameSettings::StickSensitivity(), 150); },
@@ -269,6 +296,7 @@ TEST_F(SettingsPanelTest, EverySettingIsChangedSavedReadBackAfterARestartAndAppl
        [&] { EXPECT_TRUE(GameSettings::ReducedMotion()); },
        [&] {
          EXPECT_LT(HandTravel(), 0.01f) << "a hint bobbed";
+         EXPECT_LT(BobOfAHandShownBefore(), 0.01f) << "a hint shown before the change still bobs";
          const auto [tilt, coins] = ChestShakeAndCoinFlights();
          EXPECT_LT(tilt, 0.01f) << "a chest shook";
          EXPECT_EQ(coins, 0) << "coins flew";
@@ -334,6 +362,13 @@ TEST_F(SettingsPanelTest, AKeyButtonWaitsForAKeyAndEscapeLeavesTheKeyAsItWas) {
   TapAt("SettingsPanel/Window/Rows/Keys/Left");
   Key(KeyCode::Return);
   EXPECT_EQ(GameSettings::Key(2), 0);
+  // A key that already does another action trades places with the one it takes.
+  TapAt("SettingsPanel/Window/Rows/Keys/Up");
+  Key(KeyCode::S);
+  auto& input = runtime->GetService<engine::Input>();
+  EXPECT_EQ(input.ActionKey(engine::KeyAction::MoveUp), KeyCode::S);
+  EXPECT_EQ(input.ActionKey(engine::KeyAction::MoveDown), KeyCode::W);
+  EXPECT_EQ(GameSettings::Key(1), static_cast<int>(KeyCode::W));
   // The close button and Escape both close the screen, back to the level with its drop-down.
   TapAt("SettingsPanel/Window/ButtonClose");
   EXPECT_FALSE(panel->IsShown());

@@ -1,11 +1,12 @@
 // Screenshots of the settings screen in a real window, over a level, at a small portrait phone and
-// a landscape window, with normal and with large text. Without a display the test runs itself again
+// a landscape window, with normal and with large text, and with the keyboard's focus ring. Without a display the test runs itself again
 // under xvfb-run; without xvfb-run it is skipped.
 #include <filesystem>
 #include <string>
 
 #include "MainSceneSupport.h"
 #include "UiFixture.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "game/GameModule.h"
 #include "game/data/GameSettings.h"
@@ -49,6 +50,15 @@ class SettingsScreenshotTest : public uitest::UiTest {
     TapAt("SettingsPanel/Window/Rows/TextSize/Toggle");
     TapAt("SettingsPanel/Window/Rows/MusicVolume/Minus");
     ASSERT_TRUE(renderer.SaveScreenshot((ShotDir() / ShotName("large", w, h)).string()));
+    // With the keyboard: the focus ring on the third button (the first key only shows it).
+    for (int i = 0; i < 3; ++i) {
+      runtime->GetService<engine::Input>().InjectKey(engine::KeyCode::Tab, true);
+      Frames(1);
+      runtime->GetService<engine::Input>().InjectKey(engine::KeyCode::Tab, false);
+      Frames(1);
+    }
+    Seconds(0.2);
+    ASSERT_TRUE(renderer.SaveScreenshot((ShotDir() / ShotName("focus", w, h)).string()));
     runtime.reset();
   }
 };
@@ -60,7 +70,7 @@ TEST_F(SettingsScreenshotTest, TheSettingsScreenRendersAtAPhoneAndALandscapeWind
                                                                    TIPTOE_BINARY_DIR, "settings_screens");
     ASSERT_EQ(failed, "") << "the run under xvfb-run failed; see settings_screens_" << failed << ".log";
     for (auto [w, h] : kSizes)
-      for (const char* what : {"normal", "large"}) {
+      for (const char* what : {"normal", "large", "focus"}) {
         int width = 0, height = 0;
         const fs::path file = ShotDir() / ShotName(what, w, h);
         EXPECT_GT(testsupport::DistinctColours(file, width, height), 40) << file << " is blank or missing";

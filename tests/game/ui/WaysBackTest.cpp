@@ -1,7 +1,11 @@
 // Every way out of every screen leads to a screen the player can use: from home and from the
 // in-game screen, each screen reachable through its buttons is opened, and each of its buttons
 // (and the device back key, Escape) is tried; afterwards some screen must be shown with a button
-// that a tap reaches. WAYS_BACK_TRACE=1 prints every walk and the screens it ends on.
+// that a tap reaches. The same walk is made with the keyboard alone (Tab to a button, Return to
+// press it, Escape to go back) and with a gamepad alone (the shoulder buttons, A and B), where
+// every button a tap reaches must also be reached by the focus. WAYS_BACK_TRACE=1 prints every
+// walk and the screens it ends on.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -14,8 +18,8 @@
 #include "engine/gui/Graphic.h"
 #include "game/connect/UIDogConnect.h"
 #include "game/flow/FlowScreens.h"
-#include "game/gameplay/CatchReplay.h"
 #include "game/platform/DeviceTime.h"
+#include "engine/input/FocusNavigator.h"
 #include "game/ui/ButtonBase.h"
 
 namespace {
@@ -36,18 +40,11 @@ Step Happening(std::string what) { return {Step::Kind::Happen, std::move(what)};
 const Step kBack{Step::Kind::Back, ""};
 using Walk = std::vector<Step>;
 
+// How the player presses: taps, or only keys of the keyboard, or only a gamepad's buttons.
+enum class Hands { Pointer, Keyboard, Gamepad };
+
 class WaysBackTest : public MainSceneUiTest {
  protected:
-  // The loss screen's replay shows only what was recorded: record without a window too.
-  void SetUp() override {
-    CatchReplay::SetRecordingForced(true);
-    MainSceneUiTest::SetUp();
-  }
-  void TearDown() override {
-    CatchReplay::SetRecordingForced(false);
-    MainSceneUiTest::TearDown();
-  }
-
   // The player the walks start with: far enough for every mode, coins for every purchase, and the
   // pets the first island asks for.
   void FreshPlayer() {
@@ -119,6 +116,24 @@ class WaysBackTest : public MainSceneUiTest {
     return names.empty() ? "(no screen)" : names;
   }
 
+  engine::FocusNavigator& Focus() { return runtime->GetService<engine::FocusNavigator>(); }
+
+  // Moves the focus onto a button with the next-button key alone; false when it never comes.
+  bool FocusOnto(engine::SceneObject& target) {
+    const engine::KeyCode next = hands == Hands::Keyboard ? engine::KeyCode::Tab : engine::KeyCode::GamepadRightShoulder;
+    for (int i = 0; i < 100; ++i) {
+      if (Focus().Focused() == &target && Focus().RingShown()) return true;
+      Key(next);
+    }
+    if (std::getenv("WAYS_BACK_TRACE")) {
+      std::fprintf(stderr, "cannot focus %s; focus on %s; reachable:", target.Name().c_str(),
+                   Focus().Focused() ? Focus().Focused()->Name().c_str() : "-");
+      for (engine::SceneObject* o : Focus().Reachable()) std::fprintf(stderr, " %s", o->Name().c_str());
+      std::fprintf(stderr, "\n");
+    }
+    return false;
+  }
+
   // Plays a walk from a fresh start; false when a step's button could not be found or used.
   bool Play(const Walk& walk) {
     FreshPlayer();
@@ -127,12 +142,17 @@ class WaysBackTest : public MainSceneUiTest {
     for (const Step& step : walk) {
       switch (step.kind) {
         case Step::Kind::Back:
-          Key(engine::KeyCode::Escape);
+          Key(hands == Hands::Gamepad ? engine::KeyCode::GamepadB : engine::KeyCode::Escape);
           break;
         case Step::Kind::Tap: {
           engine::Transform* t = hud->Owner().GetTransform().Find(step.what);
           if (!t) return false;
-          Tap(t->Owner());
+          if (hands == Hands::Pointer) {
+            Tap(t->Owner());
+          } else {
+            if (!FocusOnto(t->Owner())) return false;
+            Key(hands == Hands::Keyboard ? engine::KeyCode::Return : engine::KeyCode::GamepadA);
+          }
           break;
         }
         case Step::Kind::Happen:
@@ -188,6 +208,22 @@ class WaysBackTest : public MainSceneUiTest {
   }
   inline static const std::set<std::string> kBaseScreens = {"IngamePanel", "HomePanel", "ResultPanel"};
 
+  // Every button a tap reaches now that the focus does not reach.
+  std::vector<std::string> Unfocusable(const Buttons& buttons) {
+    const std::vector<engine::SceneObject*> reachable = Focus().Reachable();
+    std::vector<std::string> missing;
+    for (const auto* list : {&buttons.screen, &buttons.cards})
+      for (const std::string& path : *list) {
+        engine::Transform* t = hud->Owner().GetTransform().Find(path);
+        if (!t || std::find(reachable.begin(), reachable.end(), &t->Owner()) == reachable.end())
+          missing.push_back(path);
+      }
+    return missing;
+  }
+
+  void WalkEveryScreen();
+  Hands hands = Hands::Pointer;
+
   static std::string Describe(const Walk& walk) {
     std::ostringstream out;
     for (const Step& s : walk) out << " > " << s.Describe();
@@ -195,7 +231,7 @@ class WaysBackTest : public MainSceneUiTest {
   }
 };
 
-TEST_F(WaysBackTest, EveryButtonAndTheBackKeyLeaveAScreenWithWorkingButtons) {
+void WaysBackTest::WalkEveryScreen() {
   // Buttons that open another screen are followed to this depth; every button met on the way is
   // tried once per screen state.
   constexpr size_t kDepth = 5;
@@ -219,6 +255,12 @@ TEST_F(WaysBackTest, EveryButtonAndTheBackKeyLeaveAScreenWithWorkingButtons) {
     const std::string state = State(buttons);
     if (!expanded.insert(state).second) continue;
     const std::string front = FrontPanel();
+    if (hands != Hands::Pointer) {
+      const std::vector<std::string> missing = Unfocusable(buttons);
+      EXPECT_TRUE(missing.empty()) << "the focus never reaches " << (missing.empty() ? "" : missing.front())
+                                   << " (and " << missing.size() << " in all) on " << screens << " after"
+                                   << Describe(walk);
+    }
     std::vector<Step> steps;
     for (const std::string& b : buttons.screen) steps.push_back(Tapping(b));
     for (const std::string& b : buttons.cards) steps.push_back(Tapping(b));
@@ -243,6 +285,18 @@ TEST_F(WaysBackTest, EveryButtonAndTheBackKeyLeaveAScreenWithWorkingButtons) {
   }
   EXPECT_GT(tried, 20);
   EXPECT_GE(expanded.size(), 6u) << "the walk reached too few screens";
+}
+
+TEST_F(WaysBackTest, EveryButtonAndTheBackKeyLeaveAScreenWithWorkingButtons) { WalkEveryScreen(); }
+
+TEST_F(WaysBackTest, TheKeyboardAloneReachesEveryButtonOfEveryScreenAndBack) {
+  hands = Hands::Keyboard;
+  WalkEveryScreen();
+}
+
+TEST_F(WaysBackTest, AGamepadAloneReachesEveryButtonOfEveryScreenAndBack) {
+  hands = Hands::Gamepad;
+  WalkEveryScreen();
 }
 
 }  // namespace
