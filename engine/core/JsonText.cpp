@@ -33,12 +33,18 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& 
             std::to_string(kMaxJsonDepth) + ")";
     return std::nullopt;
   }
-  nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded()) {
-    error = "not valid JSON";
+  try {
+    return nlohmann::json::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 2, column 3: syntax error ..." keeps
+    // its position and reason, without the library's tag.
+    std::string what = e.what();
+    if (const size_t tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
+      what.erase(0, tag + 2);
+    if (what.rfind("parse error at ", 0) == 0) what.erase(0, 15);
+    error = "not valid JSON (at byte " + std::to_string(e.byte) + ", " + what + ")";
     return std::nullopt;
   }
-  return doc;
 }
 
 }  // namespace engine

@@ -16,7 +16,8 @@ constexpr int kMaxJsonDepth = 128;
 int JsonNestingDepth(std::string_view text);
 
 // Parses the text; nothing, with the problem in error, when it is not valid JSON or is nested
-// deeper than kMaxJsonDepth.
+// deeper than kMaxJsonDepth. The problem is one line: "not valid JSON (at byte 12, line 2,
+// column 3: ...)" with the parser's own words, or "nested N levels deep (at most 128)".
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& error);
 
 }  // namespace engine

@@ -47,8 +47,7 @@ std::shared_ptr<const nlohmann::json> Resources::Read(std::string_view path, boo
   std::string problem;
   auto parsed = ParseJsonText(buf.str(), problem);
   if (!parsed) {
-    Log::Error(problem == "not valid JSON" ? "resource is not valid JSON: " + file
-                                           : "resource " + file + " is " + problem);
+    Log::Error("resource " + file + " is " + problem);
     return nullptr;
   }
   auto doc = std::make_shared<nlohmann::json>(std::move(*parsed));

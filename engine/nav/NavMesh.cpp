@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshInternal.h"
 
@@ -388,15 +389,10 @@ struct BakedHeader {
   uint32_t dataSize;
 };
 
-struct KeyHash {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  void Bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
+struct KeyHash : Fnv1a {
   void Float(float f) {
     if (f == 0.0f) f = 0.0f;  // one zero
-    Bytes(&f, sizeof f);
+    Fnv1a::Float(f);
   }
 };
 
@@ -418,7 +414,7 @@ uint64_t NavMesh::InputKey(const std::vector<NavBox>& boxes, const NavBuildSetti
     const uint8_t area = b.area == NavArea::Walkable ? 0 : 1;
     k.Bytes(&area, 1);
   }
-  return k.h;
+  return k.value;
 }
 
 std::vector<unsigned char> NavMesh::Save(uint64_t key) const {

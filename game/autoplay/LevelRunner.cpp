@@ -1,13 +1,13 @@
 // LevelRunner: the main-scene stand-in, the additive level load, the per-frame stick and the ending.
 #include "game/autoplay/LevelRunner.h"
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -87,17 +87,7 @@ void PrepareSave(const std::string& scene, int rescueCadence) {
   }
 }
 
-struct Hasher {
-  uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  void Float(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    Bytes(&bits, sizeof bits);
-  }
+struct Hasher : engine::Fnv1a {
   void Pose(const engine::Transform& t) {
     const engine::Vec3 p = t.Position();
     const engine::Quat q = t.Rotation();
@@ -207,7 +197,7 @@ bool LevelRunner::Load(const std::string& scene) {
   // level of its own.
   flow->SetEnabled(false);
   flow->floatingJoystick = &stick;
-  flow->levelRescueConfig = kRescueCadence;
+  flow->SetLevelRescueConfig(kRescueCadence);
   flow_ = flow;
   coinsAtLoad_ = PlayerData::Coin();
 
@@ -276,7 +266,7 @@ uint64_t LevelRunner::StateHash() const {
   for (EnemyBase* officer : Officers()) h.Pose(officer->GetTransform());
   const int32_t tail[] = {static_cast<int32_t>(outcome_), endFrame_, PetsFollowing()};
   h.Bytes(tail, sizeof tail);
-  return h.h;
+  return h.value;
 }
 
 bool LevelReplay::Passed(const LevelTrack& track) const {

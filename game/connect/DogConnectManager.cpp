@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
@@ -26,9 +26,9 @@
 using Vantrel::EventDispatcher;
 using Vantrel::EventKey;
 
-namespace {
+using engine::SaturatingIncrement;
 
-int SaturatingIncrement(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
+namespace {
 
 // The current puzzle level index; a negative stored value (a damaged save) is repaired to 0.
 int CurrentLevelDC() {

@@ -3,10 +3,10 @@
 
 #include <cctype>
 #include <charconv>
-#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/data/PetData.h"
@@ -26,6 +26,9 @@
 
 using Vantrel::EventDispatcher;
 using Vantrel::EventKey;
+
+using engine::SaturatingIncrement;
+using engine::SaturatingDecrement;
 
 namespace {
 
@@ -62,9 +65,6 @@ std::optional<float> ParseDecimal(std::string_view text) {
   if (!engine::ParseNumber(text, value)) return std::nullopt;
   return value;
 }
-
-int SaturatingDecrement(int v) { return v == std::numeric_limits<int>::min() ? v : v - 1; }
-int SaturatingIncrement(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
 
 }  // namespace
 
@@ -173,7 +173,7 @@ void GameManager::LoadLevel(int level) {
   query.rescueConfig = levelRescueConfig;
   query.counts = {countLevels, countBonus, countRescue};
   // Only a rescue past the fixed ones walks the pets, and only then is the asset needed.
-  if (isRescue && int64_t{7} * std::max(1, levelRescueConfig) < int64_t{level}) {
+  if (isRescue && LevelFlowRules::PastFixedRescues(level, levelRescueConfig)) {
     query.petCount = PetCount();
     query.petOwned = [](int id) { return PlayerData::HasSkin(id); };
   }

@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "game/flow/ConditionLevel.h"
+#include "game/flow/LevelFlowRules.h"
 #include "game/framework/EventKey.h"
 #include "game/framework/SingletonFree.h"
 
@@ -55,7 +56,10 @@ class GameManager : public SingletonFree<GameManager> {
   void LoadSpeedHack();
 
   // --- Cadences from the remote configuration: values below 1 are refused with a warning ---
+  // Rescue cadence: a rescue level follows every ordinary level index that is a multiple of it.
+  int LevelRescueConfig() const { return levelRescueConfig; }
   void SetLevelRescueConfig(int value);
+  int LevelBonusConfig() const { return levelBonusConfig; }
   void SetLevelBonusConfig(int value);
 
   // --- Properties ---
@@ -84,9 +88,6 @@ class GameManager : public SingletonFree<GameManager> {
 
   // The joystick object of the main scene; the cat reads its joystick component.
   engine::Ref<engine::SceneObject> floatingJoystick;
-  // Rescue cadence: a rescue level follows every ordinary level index that is a multiple of it.
-  int levelRescueConfig = 5;
-  int levelBonusConfig = 9;
   // The level being played was loaded as a rescue level.
   bool isRescue = false;
 
@@ -116,7 +117,10 @@ class GameManager : public SingletonFree<GameManager> {
   engine::Ref<engine::SceneObject> canvasMove;
   int countLevels = 110;
   int countBonus = 8;
-  int countRescue = 7;
+  int countRescue = LevelFlowRules::kFixedRescueLevels;
+  // The cadences, set in the scene (checked when it wakes) or through the checked setters.
+  int levelRescueConfig = 5;
+  int levelBonusConfig = 9;
   engine::AsyncOperation sceneLevel;
   bool hasClaimCoin = false;
   bool isSpawnLevel = false;

@@ -17,7 +17,7 @@ void LevelData::Start() {
 
 void LevelData::AssignRescuePets() {
   const int u = PlayerData::LevelUnlock();
-  const int r = GameManager::Instance()->levelRescueConfig;
+  const int r = GameManager::Instance()->LevelRescueConfig();
   int petCount = 0;
   if (ResourcesData* resources = ResourcesData::Instance()) {
     if (const PetData* pets = resources->PetDatas()) petCount = pets->PetCount();

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
+
+using engine::SaturatingIncrement;
 
 namespace LevelFlowRules {
 
@@ -15,14 +17,12 @@ namespace {
 // level flow refuses such values before they get this far).
 int Cadence(int config) { return std::max(1, config); }
 
-int SaturatingIncrement(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
-
-// True for a rescue level past the fixed ones (7 x the cadence would overflow for huge cadences).
-bool PastFixedRescues(int level, int rescueConfig) {
-  return int64_t{7} * Cadence(rescueConfig) < int64_t{level};
-}
-
 }  // namespace
+
+// In 64 bits: the fixed rescues times the cadence would overflow an int for huge cadences.
+bool PastFixedRescues(int level, int rescueConfig) {
+  return int64_t{kFixedRescueLevels} * Cadence(rescueConfig) < int64_t{level};
+}
 
 std::vector<int> FirstUnownedPets(int petCount, const std::function<bool(int)>& petOwned, int wanted) {
   std::vector<int> ids;
@@ -105,7 +105,7 @@ std::optional<std::vector<int>> RescuePetIds(int levelUnlock, int rescueConfig, 
                                              const std::function<bool(int)>& petOwned, size_t cageCount) {
   const int r = Cadence(rescueConfig);
   std::vector<int> ids(cageCount);
-  if (int64_t{levelUnlock} < int64_t{7} * r) {
+  if (int64_t{levelUnlock} < int64_t{kFixedRescueLevels} * r) {
     const int k = levelUnlock / r;
     // Below the first rescue index (only a developer load gets there) the formula gives no valid ids.
     if (k < 1) return std::nullopt;

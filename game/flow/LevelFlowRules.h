@@ -19,12 +19,20 @@ class Random;
 
 namespace LevelFlowRules {
 
+// The fixed rescue levels: "LevelRescue 1" to "LevelRescue 7", each with its own pets; rescues past
+// them walk the pets the player does not own yet.
+inline constexpr int kFixedRescueLevels = 7;
+
 // How many scenes of each kind the build has.
 struct SceneCounts {
   int levels = 110;
   int bonus = 8;
-  int rescue = 7;
+  int rescue = kFixedRescueLevels;
 };
+
+// True for a level index past the fixed rescues at this cadence (computed without overflow for any
+// cadence; a cadence below 1 counts as 1).
+bool PastFixedRescues(int level, int rescueConfig);
 
 // What LoadLevel knows when it picks a scene.
 struct SceneQuery {

@@ -8,31 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
+#include "engine/core/JsonText.h"
+
 namespace {
-
-constexpr int kMaxDepth = 64;
-
-// The deepest nesting of arrays and objects outside strings, counted before parsing so that no
-// pathological file can make the parser or the value's destruction recurse deeply.
-int NestingDepth(std::string_view text) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-      continue;
-    }
-    if (c == '"') inString = true;
-    else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-    else if ((c == ']' || c == '}') && depth > 0) --depth;
-    if (deepest > kMaxDepth) break;
-  }
-  return deepest;
-}
 
 const char* TypeName(const nlohmann::json& v) {
   if (v.is_null()) return "null";
@@ -52,17 +33,10 @@ RemoteConfigFileContent Damaged(std::string error) {
 RemoteConfigFileContent ParseRemoteConfigText(std::string_view text) {
   if (text.size() > kMaxRemoteConfigFileSize)
     return Damaged("the file is larger than " + std::to_string(kMaxRemoteConfigFileSize) + " bytes");
-  if (NestingDepth(text) > kMaxDepth) return Damaged("the file nests lists or objects too deeply");
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::exception& e) {
-    std::string what = e.what();
-    // "[json.exception.parse_error.101] parse error at line 1, column 4: ..." without the tag.
-    if (const size_t tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
-      what.erase(0, tag + 2);
-    return Damaged("it is not valid JSON (" + what + ")");
-  }
+  std::string problem;
+  std::optional<nlohmann::json> parsed = engine::ParseJsonText(text, problem);
+  if (!parsed) return Damaged("it is " + problem);
+  const nlohmann::json doc = std::move(*parsed);
   if (!doc.is_object()) return Damaged("it must hold one JSON object of keys and values");
   RemoteConfigFileContent out;
   for (const auto& [key, value] : doc.items()) {

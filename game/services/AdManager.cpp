@@ -3,11 +3,11 @@
 #include "game/services/AdManager.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/platform/AnalyticsSink.h"
@@ -15,9 +15,9 @@
 #include "game/services/AdSettings.h"
 #include "game/services/BoundCallback.h"
 
-namespace {
+using engine::SaturatingIncrement;
 
-int SaturatingIncrement(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
+namespace {
 
 }  // namespace
 

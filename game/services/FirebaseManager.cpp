@@ -173,8 +173,8 @@ void FirebaseManager::ActiveConfig() {
   GameManager::Instance()->SetLevelRescueConfig(*rescue);
 
   // The cadences in force: a refused value leaves the level flow's own, and the log says which.
-  DebugLog("Bonus level: " + std::to_string(GameManager::Instance()->levelBonusConfig));
-  DebugLog("Rescue level: " + std::to_string(GameManager::Instance()->levelRescueConfig));
+  DebugLog("Bonus level: " + std::to_string(GameManager::Instance()->LevelBonusConfig()));
+  DebugLog("Rescue level: " + std::to_string(GameManager::Instance()->LevelRescueConfig()));
 }
 
 // --- Log ---

@@ -45,7 +45,7 @@ void GiftPetReward::OnEnable() {
 }
 
 void GiftPetReward::Setup(int _idPet) {
-  const int rescueConfig = GameManager::Instance()->levelRescueConfig;
+  const int rescueConfig = GameManager::Instance()->LevelRescueConfig();
   // A cadence below 1 cannot come from a valid configuration; such a reward is treated as a
   // later one (a video), never as a free gift.
   const int r = rescueConfig > 0 ? PlayerData::LevelUnlock() / rescueConfig : 0;

@@ -93,7 +93,7 @@ class ServicesRunTest : public ::testing::Test {
     runtime->StepSeconds(seconds);
     GameManager* flow = runtime->FindObjectOfType<GameManager>();
     EXPECT_NE(flow, nullptr);
-    std::pair<int, int> cadences = flow ? std::pair{flow->levelBonusConfig, flow->levelRescueConfig} : std::pair{0, 0};
+    std::pair<int, int> cadences = flow ? std::pair{flow->LevelBonusConfig(), flow->LevelRescueConfig()} : std::pair{0, 0};
     runtime.reset();
     PlayerData::SetStore(nullptr);
     return cadences;

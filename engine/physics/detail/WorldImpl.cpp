@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -43,13 +44,12 @@ struct Stamp {
   bool reachedStop;
 };
 Stamp ChainStamp(const Transform* t, const Transform* stop) {
-  uint64_t h = 0xcbf29ce484222325ull;
+  Fnv1a h;
   for (const Transform* p = t; p; p = p->Parent()) {
-    if (p == stop) return {h, true};
-    h ^= p->Version() * 0x9E3779B97F4A7C15ull + reinterpret_cast<uintptr_t>(p);
-    h *= 0x100000001b3ull;
+    if (p == stop) return {h.value, true};
+    h.Word(p->Version() * 0x9E3779B97F4A7C15ull + reinterpret_cast<uintptr_t>(p));
   }
-  return {h, stop == nullptr};
+  return {h.value, stop == nullptr};
 }
 
 // Bullet's own filter for pairs of children inside compounds: the per-collider rules (layers,

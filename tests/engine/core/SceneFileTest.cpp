@@ -256,7 +256,8 @@ TEST(JsonText, CountsNestingOutsideStringsOnly) {
   EXPECT_FALSE(ParseJsonText(std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']'), error));
   EXPECT_NE(error.find("levels deep"), std::string::npos) << error;
   EXPECT_FALSE(ParseJsonText("{\"a\": ", error));
-  EXPECT_EQ(error, "not valid JSON");
+  // The parser's position and reason are kept.
+  EXPECT_EQ(error.rfind("not valid JSON (at byte 7, line 1, column 7: syntax error", 0), 0u) << error;
 }
 
 TEST_F(SceneFileTest, MissingResourceReturnsEmptyWithALine) {

@@ -80,8 +80,8 @@ class FlowTest : public ::testing::Test {
     runtime->CreateObject("SoundManager").AddComponent<SoundManager>();
     engine::SceneObject& flow = runtime->CreateObject("GameManager");
     game = flow.AddComponent<GameManager>();
-    game->levelRescueConfig = rescueConfig;
-    game->levelBonusConfig = bonusConfig;
+    game->SetLevelRescueConfig(rescueConfig);
+    game->SetLevelBonusConfig(bonusConfig);
     Frames(2);
   }
 

@@ -391,14 +391,14 @@ TEST_F(FlowTest, RemoteCadencesBelowOneAreRefused) {
     log.Clear();
     game->SetLevelRescueConfig(bad);
     game->SetLevelBonusConfig(bad);
-    EXPECT_EQ(game->levelRescueConfig, 5);
-    EXPECT_EQ(game->levelBonusConfig, 9);
+    EXPECT_EQ(game->LevelRescueConfig(), 5);
+    EXPECT_EQ(game->LevelBonusConfig(), 9);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2);
   }
   game->SetLevelRescueConfig(7);
   game->SetLevelBonusConfig(10);
-  EXPECT_EQ(game->levelRescueConfig, 7);
-  EXPECT_EQ(game->levelBonusConfig, 10);
+  EXPECT_EQ(game->LevelRescueConfig(), 7);
+  EXPECT_EQ(game->LevelBonusConfig(), 10);
 }
 
 TEST_F(FlowTest, PastTheLastSceneEachReplayPicksAgain) {

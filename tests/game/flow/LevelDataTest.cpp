@@ -48,7 +48,7 @@ class LevelDataTest : public ::testing::Test {
     // The level flow holds the cadence; it is kept from starting a level of its own.
     GameManager* flow = runtime->CreateObject("GameManager").AddComponent<GameManager>();
     flow->SetEnabled(false);
-    flow->levelRescueConfig = rescueConfig;
+    flow->SetLevelRescueConfig(rescueConfig);
 
     LevelData* data = runtime->CreateObject("LevelData").AddComponent<LevelData>();
     data->SetConditionLevel(condition);

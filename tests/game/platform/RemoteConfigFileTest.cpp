@@ -49,7 +49,8 @@ TEST(RemoteConfigFileParse, DamagedFilesGiveNoValuesAndSayWhatIsWrong) {
       {"{\"a\": [1]}", "\"a\" is a list"},
       {"{\"a\": {\"b\": 1}}", "\"a\" is an object"},
       {"{\"line\\nbreak\": []}", "\"line\\nbreak\""},
-      {std::string(100000, '[') + std::string(100000, ']'), "too deeply"},
+      {std::string(100000, '[') + std::string(100000, ']'), "levels deep"},
+      {"{\"a\": 1,\n \"b\": }", "not valid JSON (at byte 16, line 2, column 7: syntax error"},
       {"{\"a\": \"\xff\xfe\"}", "not valid JSON"},
       {std::string("{\"a\":\"") + std::string(kMaxRemoteConfigFileSize, 'x') + "\"}", "larger than"},
   };

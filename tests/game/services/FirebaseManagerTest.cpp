@@ -44,8 +44,8 @@ TEST_F(FirebaseManagerTest, UnavailableDependenciesWriteOneErrorAndLeaveAnalytic
   EXPECT_FALSE(firebase->Initialized());
   firebase->WinLevelX("Level 3");
   EXPECT_TRUE(events.events.empty());
-  EXPECT_EQ(game->levelBonusConfig, 9) << "the built-in values apply";
-  EXPECT_EQ(game->levelRescueConfig, 5);
+  EXPECT_EQ(game->LevelBonusConfig(), 9) << "the built-in values apply";
+  EXPECT_EQ(game->LevelRescueConfig(), 5);
 }
 
 TEST_F(FirebaseManagerTest, EveryFetchOutcomeIsLoggedAndOnlyACompletedFetchCopiesValues) {
@@ -74,7 +74,7 @@ TEST_F(FirebaseManagerTest, EveryFetchOutcomeIsLoggedAndOnlyACompletedFetchCopie
     Boot();
     FetchValues(AllReadable(), c.task);
     for (const std::string& line : c.lines) EXPECT_TRUE(log.Contains(line)) << line;
-    EXPECT_EQ(game->levelBonusConfig, c.copied ? 12 : 9);
+    EXPECT_EQ(game->LevelBonusConfig(), c.copied ? 12 : 9);
     EXPECT_EQ(firebase->LogText().find("Fetching data...\n") != std::string::npos, true);
   }
 }
@@ -126,8 +126,8 @@ TEST_F(FirebaseManagerTest, TheCopyPassWritesEachValueInOrderAndStopsAtTheFirstU
     EXPECT_EQ(adManager->Inter_nexxt_countNextFb, c.expect.interNextCount);
     EXPECT_EQ(adManager->Inter_next_oddlevel, c.expect.oddLevel);
     EXPECT_EQ(adManager->Inter_next_countplayFb, c.expect.countPlayFb);
-    EXPECT_EQ(game->levelBonusConfig, c.expect.bonus);
-    EXPECT_EQ(game->levelRescueConfig, c.expect.rescue);
+    EXPECT_EQ(game->LevelBonusConfig(), c.expect.bonus);
+    EXPECT_EQ(game->LevelRescueConfig(), c.expect.rescue);
     if (c.stopKey) {
       EXPECT_TRUE(log.Contains(std::string("\"") + c.stopKey + "\"")) << "the stop names its key";
       EXPECT_FALSE(log.Contains("Bonus level: "));
@@ -148,7 +148,7 @@ TEST_F(FirebaseManagerTest, TheCopyPassWritesEachValueInOrderAndStopsAtTheFirstU
 TEST_F(FirebaseManagerTest, ABonusSpacingOf12FromTheServerIsLoggedAndUsed) {
   Boot();
   FetchValues(AllReadable());
-  EXPECT_EQ(game->levelBonusConfig, 12);
+  EXPECT_EQ(game->LevelBonusConfig(), 12);
   EXPECT_TRUE(log.Contains("Bonus level: 12"));
   EXPECT_TRUE(log.Contains("Rescue level: 6"));
   EXPECT_TRUE(log.Contains("oddlevel True"));
