@@ -293,6 +293,7 @@ SceneObject& Runtime::CreateObject(std::string name, Transform& parent) {
 }
 
 void Runtime::OnAttached(Component& c) {
+  StructureChanged();
   c.liveIndex_ = components_.size();
   components_.push_back(&c);
   for (int h = 0; h < 3; ++h)
@@ -526,6 +527,7 @@ void Runtime::DestroyComponentNow(Component& c) {
   auto& list = c.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
+  StructureChanged();
 }
 
 // ---------------------------------------------------------------- routines

@@ -104,6 +104,11 @@ class Runtime {
   float TimeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   int FrameCount() const { return frameCount_; }
+  // Bumped whenever a component is added or removed or an object changes parent anywhere: what
+  // keeps links found by walking the hierarchy (a widget's parent widget, its canvas) checks this
+  // instead of searching again every frame.
+  uint64_t StructureVersion() const { return structureVersion_; }
+  void StructureChanged() { ++structureVersion_; }
   bool InFixedStep() const { return inFixedStep_; }
   Random& Rng() { return random_; }
 
@@ -268,6 +273,7 @@ class Runtime {
   double fixedAccumulator_ = 0;
   float timeScale_ = 1.0f;
   int frameCount_ = 0;
+  uint64_t structureVersion_ = 1;
   int fixedSteps_ = 0;
   bool inFixedStep_ = false;
   bool quitRequested_ = false;

@@ -115,6 +115,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                        ps.z != 0 ? worldScale.z / ps.z : 0));
   }
   Touch();
+  self.GetRuntime().StructureChanged();
   if (!self.dormant_) self.GetRuntime().OnActiveChanged(self);
 }
 

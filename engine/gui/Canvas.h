@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class CanvasScaler;
+class GuiSystem;
 class RectTransform;
 
 // Only screen-space overlay canvases exist: the canvas rectangle is the window divided by the
@@ -35,7 +37,20 @@ class Canvas : public Component {
   friend void RegisterGuiComponents();
   // Puts the root canvas's rectangle over the screen.
   void DriveRoot();
+  GuiSystem& Gui() const;
+  // The outermost canvas at or above this one and its scaler, found again only when the hierarchy
+  // changed (every widget's layout asks, every frame).
+  void UpdateLinks() const;
+
   int sortingOrder_ = 0;
+  mutable GuiSystem* gui_ = nullptr;
+  mutable uint64_t linksVersion_ = 0;
+  mutable const Canvas* root_ = this;
+  mutable const CanvasScaler* rootScaler_ = nullptr;
+  mutable RectTransform* rect_ = nullptr;
+  // What the root rectangle was last driven from.
+  Vec2 drivenScreen_{-1.0f};
+  float drivenScale_ = 0.0f;
 };
 
 }  // namespace engine

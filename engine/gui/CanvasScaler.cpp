@@ -14,9 +14,20 @@ float CanvasScaler::MatchWidthOrHeight(Vec2 screen, Vec2 reference, float match)
   return std::exp2(logW + (logH - logW) * m);
 }
 
-void CanvasScaler::SetMatch(float m) { match_ = std::clamp(m, 0.0f, 1.0f); }
+void CanvasScaler::SetMatch(float m) {
+  match_ = std::clamp(m, 0.0f, 1.0f);
+  memoValid_ = false;
+}
 
 float CanvasScaler::ComputeScale(Vec2 screen) const {
+  if (memoValid_ && screen == memoScreen_) return memoScale_;
+  memoScale_ = ScaleFor(screen);
+  memoScreen_ = screen;
+  memoValid_ = true;
+  return memoScale_;
+}
+
+float CanvasScaler::ScaleFor(Vec2 screen) const {
   if (scaleMode_ == ScaleMode::ConstantPixelSize) return scaleFactor_;
   if (screen.x <= 0 || screen.y <= 0 || referenceResolution_.x <= 0 || referenceResolution_.y <= 0)
     return 1.0f;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/Canvas.h"
@@ -30,8 +31,9 @@ void RectTransform::WriteLocalPosition(Vec2 p) {
 }
 
 void RectTransform::ApplyLayout(const GuiRect& parentRect) {
-  const Vec2 ref = ReferencePoint(parentRect);
   Transform& t = GetTransform();
+  if (synced_ && !dirty_ && t.Version() == syncedVersion_ && parentRect == laidOutIn_) return;
+  const Vec2 ref = ReferencePoint(parentRect);
   if (!synced_) {
     MarkSynced();
   } else if (t.Version() != syncedVersion_) {
@@ -42,20 +44,31 @@ void RectTransform::ApplyLayout(const GuiRect& parentRect) {
   MarkSynced();
   const Vec2 size = parentRect.Size() * (anchorMax_ - anchorMin_) + sizeDelta_;
   rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  laidOutIn_ = parentRect;
+  dirty_ = false;
+}
+
+void RectTransform::UpdateLinks() {
+  const uint64_t version = GetRuntime().StructureVersion();
+  if (linksVersion_ == version) return;
+  linksVersion_ = version;
+  parentRect_ = nullptr;
+  if (Transform* parent = GetTransform().Parent()) parentRect_ = parent->Owner().GetComponent<RectTransform>();
+  Canvas* canvas = GetComponent<Canvas>();
+  rootCanvas_ = canvas && canvas->IsRootCanvas() ? canvas : nullptr;
 }
 
 GuiRect RectTransform::ParentRect() {
-  if (Transform* parent = GetTransform().Parent())
-    if (auto* prt = parent->Owner().GetComponent<RectTransform>()) {
-      prt->Refresh();
-      return prt->rect_;
-    }
-  return {};
+  UpdateLinks();
+  if (!parentRect_) return {};
+  parentRect_->Refresh();
+  return parentRect_->rect_;
 }
 
 void RectTransform::Refresh() {
-  if (auto* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
-    canvas->DriveRoot();
+  UpdateLinks();
+  if (rootCanvas_) {
+    rootCanvas_->DriveRoot();
     return;
   }
   ApplyLayout(ParentRect());
@@ -64,12 +77,14 @@ void RectTransform::Refresh() {
 void RectTransform::SetAnchorMin(Vec2 v) {
   Refresh();
   anchorMin_ = v;
+  Dirty();
   Refresh();
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
   Refresh();
   anchorMax_ = v;
+  Dirty();
   Refresh();
 }
 
@@ -77,18 +92,21 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   Refresh();
   anchorMin_ = min;
   anchorMax_ = max;
+  Dirty();
   Refresh();
 }
 
 void RectTransform::SetPivot(Vec2 v) {
   Refresh();
   pivot_ = v;
+  Dirty();
   Refresh();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
   Refresh();
   sizeDelta_ = v;
+  Dirty();
   Refresh();
 }
 
@@ -100,6 +118,7 @@ Vec2 RectTransform::AnchoredPosition() {
 void RectTransform::SetAnchoredPosition(Vec2 v) {
   Refresh();
   anchoredPosition_ = v;
+  Dirty();
   Refresh();
 }
 
@@ -119,6 +138,7 @@ void RectTransform::SetOffsetMin(Vec2 v) {
   const Vec2 offset = v - (anchoredPosition_ - sizeDelta_ * pivot_);
   sizeDelta_ -= offset;
   anchoredPosition_ += offset * (Vec2(1.0f) - pivot_);
+  Dirty();
   Refresh();
 }
 
@@ -127,6 +147,7 @@ void RectTransform::SetOffsetMax(Vec2 v) {
   const Vec2 offset = v - (anchoredPosition_ + sizeDelta_ * (Vec2(1.0f) - pivot_));
   sizeDelta_ += offset;
   anchoredPosition_ += offset * pivot_;
+  Dirty();
   Refresh();
 }
 
@@ -136,6 +157,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const GuiRect parent = ParentRect();
   const float parentSize = i == 0 ? parent.width : parent.height;
   sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+  Dirty();
   Refresh();
 }
 

@@ -6,6 +6,10 @@
 // the screen centre with the canvas scale). When something else moves the transform (a tween, a
 // script), the next layout takes that position over as the new anchored position, so both ways of
 // moving a widget agree.
+//
+// A layout is worked out again only when something it depends on has changed: the parent's
+// rectangle, the widget's own fields, or its transform moved by something else. The parent widget
+// and the canvas are found again only when the hierarchy changed (Runtime::StructureVersion).
 #pragma once
 
 #include <array>
@@ -16,6 +20,8 @@
 #include "engine/gui/GuiRect.h"
 
 namespace engine {
+
+class Canvas;
 
 class RectTransform final : public Component {
  public:
@@ -70,6 +76,10 @@ class RectTransform final : public Component {
   void WriteLocalPosition(Vec2 p);
   // Records that the transform's present position belongs to the stored anchored position.
   void MarkSynced();
+  // Finds the parent object's widget and this object's root canvas again if the hierarchy changed.
+  void UpdateLinks();
+  // A field changed: the next layout works it out again.
+  void Dirty() { dirty_ = true; }
 
   Vec2 anchorMin_{0.5f};
   Vec2 anchorMax_{0.5f};
@@ -79,6 +89,11 @@ class RectTransform final : public Component {
   GuiRect rect_{-50, -50, 100, 100};
   uint64_t syncedVersion_ = 0;
   bool synced_ = false;
+  bool dirty_ = true;              // a field changed since the last layout
+  GuiRect laidOutIn_;              // the parent rectangle of the last layout
+  uint64_t linksVersion_ = 0;      // the hierarchy the two links below were found in
+  RectTransform* parentRect_ = nullptr;
+  Canvas* rootCanvas_ = nullptr;   // this object's canvas, when it is a root canvas
 };
 
 }  // namespace engine

@@ -20,12 +20,17 @@ void HandTut::StandStill() {
 
 void HandTut::OnEnable() { ApplyMotion(); }
 
+void HandTut::OnDisable() { bob_.Pause(); }
+
 void HandTut::ApplyMotion() {
   if (GameSettings::ReducedMotion()) {
     StandStill();
     return;
   }
-  if (started_) return;
+  if (started_) {
+    bob_.Play();
+    return;
+  }
   started_ = true;
   const engine::Vec2 reach = flip ? engine::Vec2(-kReach, kReach) : engine::Vec2(kReach, -kReach);
   auto* rect = GetComponent<engine::RectTransform>();
@@ -33,7 +38,7 @@ void HandTut::ApplyMotion() {
   if (!rect) {
     const engine::Vec3 p = GetTransform().LocalPosition();
     fromLocal_ = p;
-    engine::Tweens::MoveLocal(GetTransform(), p + engine::Vec3(reach, 0.0f), kHalfCycle)
+    bob_ = engine::Tweens::MoveLocal(GetTransform(), p + engine::Vec3(reach, 0.0f), kHalfCycle)
         .SetEase(engine::Ease::Flash)
         .SetLoops(-1, engine::LoopType::Yoyo)
         .SetUpdate(true);
@@ -46,7 +51,7 @@ void HandTut::ApplyMotion() {
   const engine::Vec2 from = rect->AnchoredPosition();
   fromAnchored_ = from;
   engine::Ref<engine::RectTransform> r(rect);
-  engine::Tweens::To([r] { return r ? r->AnchoredPosition() : engine::Vec2(0.0f); },
+  bob_ = engine::Tweens::To([r] { return r ? r->AnchoredPosition() : engine::Vec2(0.0f); },
                      [r](engine::Vec2 v) {
                        if (r) r->SetAnchoredPosition(v);
                      },

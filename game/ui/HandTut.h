@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/tween/Tween.h"
 
 class HandTut : public engine::Component {
  public:
@@ -11,8 +12,10 @@ class HandTut : public engine::Component {
   static constexpr float kHalfCycle = 0.3f;
 
   // The first time it is shown: an endless yoyo from its place to 50 units right and down (left
-  // and up when flipped) and back.
+  // and up when flipped) and back. Shown again, it goes on from where it stopped.
   void OnEnable() override;
+  // A hidden hand does not bob (nobody sees it, and every step would lay it out again).
+  void OnDisable() override;
   // Starts or stops the bob as the player's reduced-motion setting says.
   void ApplyMotion();
 
@@ -24,4 +27,5 @@ class HandTut : public engine::Component {
   bool hasRect_ = false;
   engine::Vec3 fromLocal_{0.0f};
   engine::Vec2 fromAnchored_{0.0f};
+  engine::Tween bob_;
 };

@@ -284,6 +284,16 @@ TEST_F(IngamePanelTest, ATeachingHandKeepsItsPlaceInTheLayoutWhenTheWindowChange
   EXPECT_NEAR(before, 400.0f - HandTut::kReach / 2, 2.0f);
   runtime->GetService<engine::GuiSystem>().SetScreenSize(1080, 2400);
   EXPECT_NEAR(height(), before, 2.0f);
+
+  // Hidden, the hand stands still (its bob costs nothing); shown again, it bobs on.
+  handObject.SetActive(false);
+  const engine::Vec3 hiddenAt = handObject.GetTransform().LocalPosition();
+  Frames(20);
+  EXPECT_EQ(handObject.GetTransform().LocalPosition(), hiddenAt);
+  handObject.SetActive(true);
+  Frames(5);
+  EXPECT_NE(handObject.GetTransform().LocalPosition(), hiddenAt);
+  EXPECT_NEAR(height(), before, 2.0f);
 }
 
 TEST_F(IngamePanelTest, TheIslandHandShowsOnLevelTenUntilTheIslandsAreOpened) {
