@@ -231,7 +231,11 @@ btTransform PoseOf(const Collider& c) {
   return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
 }
 
-void BM_RealLevelPlainBullet(benchmark::State& state) {
+// The same shapes at the same poses in a Bullet world of their own, stepped alone. `tuned` sets it
+// up as the engine sets up its own: static colliders flagged static and asleep, so Bullet skips
+// their bounds, and no forced bounding-box update of every object each step. Without it, Bullet's
+// defaults: every object awake and its bounds recomputed each step (the first reference kept).
+void PlainBullet(benchmark::State& state, bool tuned) {
   RealLevel level;
   if (!level.world) {
     state.SkipWithError("the level does not load");
@@ -243,6 +247,7 @@ void BM_RealLevelPlainBullet(benchmark::State& state) {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
   world.setGravity(btVector3(0, -9.81f, 0));
+  if (tuned) world.setForceUpdateAllAabbs(false);
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   std::vector<std::unique_ptr<btDefaultMotionState>> motions;
@@ -271,7 +276,14 @@ void BM_RealLevelPlainBullet(benchmark::State& state) {
       auto object = std::make_unique<btCollisionObject>();
       object->setCollisionShape(shape.get());
       object->setWorldTransform(PoseOf(*c));
-      if (c->isTrigger) object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      int flags = object->getCollisionFlags();
+      if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+      if (tuned) {
+        // A trigger riding on a body moves with it (kinematic, awake); everything else stands still.
+        flags |= rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        object->forceActivationState(rb ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+      }
+      object->setCollisionFlags(flags);
       world.addCollisionObject(object.get());
       objects.push_back(std::move(object));
     }
@@ -281,10 +293,14 @@ void BM_RealLevelPlainBullet(benchmark::State& state) {
     for (auto& [body, v] : moving) body->setLinearVelocity(v);
     world.stepSimulation(0.02f, 0);
   });
-  state.SetLabel(std::string(kRealLevel) + ": the same " + std::to_string(objects.size()) + " objects");
+  state.SetLabel(std::string(kRealLevel) + ": the same " + std::to_string(objects.size()) + " objects" +
+                 (tuned ? ", static ones static and asleep" : ", Bullet's defaults"));
   for (auto& o : objects) world.removeCollisionObject(o.get());
 }
+void BM_RealLevelPlainBullet(benchmark::State& state) { PlainBullet(state, false); }
+void BM_RealLevelTunedBullet(benchmark::State& state) { PlainBullet(state, true); }
 BENCHMARK(BM_RealLevelPlainBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealLevelTunedBullet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

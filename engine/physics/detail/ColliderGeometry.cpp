@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -50,21 +51,6 @@ ShapeParams ReadParams(const Collider& c) {
     }
   }
   return p;
-}
-
-bool SameParams(const Collider& c, const ShapeParams& p) {
-  if (c.center != p.center || c.isTrigger != p.trigger) return false;
-  switch (p.kind) {
-    case ShapeKind::Box:
-      return static_cast<const BoxCollider&>(c).size == p.size;
-    case ShapeKind::Sphere:
-      return static_cast<const SphereCollider&>(c).radius == p.radius;
-    case ShapeKind::Capsule: {
-      const auto& cap = static_cast<const CapsuleCollider&>(c);
-      return cap.radius == p.radius && cap.height == p.height && cap.direction == p.direction;
-    }
-  }
-  return false;
 }
 
 ShapeGeometry ScaledShape(const ShapeParams& p, const Vec3& worldScale, bool& badField) {

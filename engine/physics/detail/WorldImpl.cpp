@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Hash.h"
 #include "engine/core/Log.h"
@@ -43,6 +44,14 @@ struct Stamp {
   uint64_t value;
   bool reachedStop;
 };
+// The same pose to the bit (a body that did not move, a trigger already in place).
+bool SamePose(const btTransform& a, const btTransform& b) {
+  return std::memcmp(&a.getOrigin(), &b.getOrigin(), 3 * sizeof(btScalar)) == 0 &&
+         std::memcmp(&a.getBasis()[0], &b.getBasis()[0], 3 * sizeof(btScalar)) == 0 &&
+         std::memcmp(&a.getBasis()[1], &b.getBasis()[1], 3 * sizeof(btScalar)) == 0 &&
+         std::memcmp(&a.getBasis()[2], &b.getBasis()[2], 3 * sizeof(btScalar)) == 0;
+}
+
 Stamp ChainStamp(const Transform* t, const Transform* stop) {
   Fnv1a h;
   for (const Transform* p = t; p; p = p->Parent()) {
@@ -433,7 +442,9 @@ void WorldImpl::Sync(SyncMode mode, float dt) {
   if (mode != SyncMode::Structure) {
     for (auto& b : bodies_) PollBody(*b);
     for (auto& s : colliders_) {
-      PollFields(*s);
+      // The common case inline: the same layer and fields as last time.
+      const Collider& c = *s->collider;
+      if (c.Owner().Layer() != s->layer || !SameParams(c, s->params)) PollFields(*s);
       if (s->owner) PollPlace(*s);
     }
     // Those with no body only when their chain changed. A look may re-parent one under a body (or
@@ -665,7 +676,10 @@ void WorldImpl::UpdatePose(ColliderSlot& s) {
 void WorldImpl::PlaceAttachedTriggers(BodySlot& b) {
   for (ColliderSlot* s : b.colliders) {
     if (!s->Trigger() || !s->object) continue;
-    s->object->setWorldTransform(b.rb->getWorldTransform() * s->local);
+    const btTransform x = b.rb->getWorldTransform() * s->local;
+    // A body at rest leaves its triggers where they are: their boxes need no update.
+    if (SamePose(x, s->object->getWorldTransform())) continue;
+    s->object->setWorldTransform(x);
     if (s->objectInWorld) world_->updateSingleAabb(s->object.get());
   }
 }
@@ -762,6 +776,7 @@ void WorldImpl::Teleport(BodySlot& b) {
       Log::Warning("rigid body on " + Quoted(*b.body) +
                    ": its transform is not a number; the body stays where it was");
     }
+    b.poseShown = false;  // the transform is put back where the body is at the write-back
     return;
   }
   btTransform x = Pose(p, q);
@@ -773,6 +788,7 @@ void WorldImpl::Teleport(BodySlot& b) {
     b.rb->setCenterOfMassTransform(x);
   }
   b.lastGood = x;
+  b.poseShown = true;
   if (b.inWorld) world_->updateSingleAabb(b.rb.get());
 }
 
@@ -793,13 +809,19 @@ void WorldImpl::ApplyRequests(BodySlot& b, float dt) {
     else
       rb.setCenterOfMassTransform(x);
     b.movedByRequest = true;
-    for (ColliderSlot* s : b.colliders)
-      if (s->Trigger()) s->needsPose = true;
-    structureDirty_ = true;
+    // Its triggers go along before the step, so they meet what the body meets; placed straight
+    // from their offsets on the body (nothing else changed, so no structure pass over every collider).
+    PlaceAttachedTriggers(b);
   }
   if (!b.kinematic) {
     if (b.force != Vec3(0.0f)) rb.applyCentralForce(ToBt(b.force));
-    rb.setDamping(DampingFor(b.body->drag, dt), DampingFor(b.body->angularDrag, dt));
+    const Rigidbody& r = *b.body;
+    if (r.drag != b.dampedDrag || r.angularDrag != b.dampedAngularDrag || dt != b.dampedDt) {
+      b.dampedDrag = r.drag;
+      b.dampedAngularDrag = r.angularDrag;
+      b.dampedDt = dt;
+      rb.setDamping(DampingFor(r.drag, dt), DampingFor(r.angularDrag, dt));
+    }
   }
   b.force = Vec3(0.0f);
 }
@@ -847,6 +869,12 @@ void WorldImpl::WriteBack() {
         rb.setAngularVelocity(btVector3(0, 0, 0));
       }
       const btTransform& x = rb.getWorldTransform();
+      // Where the last step (or a teleport) left it and the transform shows: nothing to write.
+      if (b.poseShown && SamePose(x, b.lastGood)) {
+        b.movedByRequest = b.turnedByRequest = false;
+        PlaceAttachedTriggers(b);
+        continue;
+      }
       // With rotation frozen the transform keeps its own rotation exactly (no round trip through Bullet).
       if (b.RotationFrozen())
         t.SetPosition(ToGlm(x.getOrigin()));
@@ -854,6 +882,7 @@ void WorldImpl::WriteBack() {
         t.SetPositionAndRotation(ToGlm(x.getOrigin()), ToGlm(x.getRotation()));
       b.stamp = ChainStamp(&t, nullptr).value;
       b.lastGood = x;
+      b.poseShown = true;
       world_->updateSingleAabb(&rb);
     }
     b.movedByRequest = b.turnedByRequest = false;

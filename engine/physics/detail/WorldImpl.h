@@ -128,6 +128,9 @@ struct BodySlot {
   bool turnedByRequest = false;
   Vec3 force{0.0f};
   btTransform lastGood = btTransform::getIdentity();
+  bool poseShown = false;  // the transform shows lastGood (a dynamic body that did not move needs no write)
+  // The drags and step length the body's damping was worked out for (a power each, so kept).
+  float dampedDrag = -1.0f, dampedAngularDrag = -1.0f, dampedDt = -1.0f;
 
   bool warnedNoCollider = false;  // also set once a collider joined it: only a body never given one is warned of
   bool warnedMass = false;
