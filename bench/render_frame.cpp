@@ -5,12 +5,15 @@
 // a display (run under xvfb-run on a machine without one); without it only the simulated frame runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -31,16 +34,24 @@ namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-std::string LargestLevel() {
+// The level scenes with the most in them (by file size), largest first.
+std::vector<std::string> LargestLevels(size_t count) {
   namespace fs = std::filesystem;
-  std::string best;
-  uintmax_t size = 0;
+  std::vector<std::pair<uintmax_t, std::string>> all;
   for (const auto& e : fs::directory_iterator(fs::path(TIPTOE_GENERATED_ASSETS_DIR) / "Scenes")) {
     const std::string name = e.path().stem().string();
     if (name.rfind("Level", 0) != 0 || e.path().extension() != ".json") continue;
-    if (e.file_size() > size) size = e.file_size(), best = name;
+    all.emplace_back(e.file_size(), name);
   }
-  return best;
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::string> out;
+  for (size_t i = 0; i < all.size() && i < count; ++i) out.push_back(all[i].second);
+  return out;
+}
+
+std::string LargestLevel() {
+  const auto levels = LargestLevels(1);
+  return levels.empty() ? std::string() : levels.front();
 }
 
 // A level with the main scene's managers and its camera, in a window or headless.
@@ -92,10 +103,10 @@ bool HaveDisplay() {
   return display && *display;
 }
 
-// Building and submitting one frame's draws.
-void BM_DrawFrameLargestLevel1080x1920(benchmark::State& state) {
+// Building and submitting one frame's draws of a level; with TIPTOE_BENCH_SHOTS=DIR the frame is
+// also kept as DIR/<level>.png (to compare pictures before and after a change to the renderer).
+void DrawFrame(benchmark::State& state, const std::string& scene) {
   engine::LogCapture quiet;
-  const std::string scene = LargestLevel();
   DrawnLevel level(scene, true);
   if (!level.ok) {
     state.SkipWithError("no window or the level does not load");
@@ -112,7 +123,11 @@ void BM_DrawFrameLargestLevel1080x1920(benchmark::State& state) {
   state.counters["draw_calls"] = renderer.LastStats().drawCalls;
   state.counters["triangles"] = renderer.LastStats().triangles;
   state.counters["frame_%"] = 100.0 * totalMs / static_cast<double>(state.iterations()) / kFrameMs;
+  if (const char* dir = std::getenv("TIPTOE_BENCH_SHOTS"); dir && *dir)
+    renderer.SaveScreenshot(std::string(dir) + "/" + scene + ".png");
 }
+
+void BM_DrawFrameLargestLevel1080x1920(benchmark::State& state) { DrawFrame(state, LargestLevel()); }
 
 // A whole drawn frame: the simulation, the cones rebuilt for drawing, the draws and the swap.
 void BM_DrawnStepLargestLevel1080x1920(benchmark::State& state) {
@@ -158,6 +173,11 @@ int main(int argc, char** argv) {
   if (HaveDisplay()) {
     benchmark::RegisterBenchmark("BM_DrawFrameLargestLevel1080x1920", BM_DrawFrameLargestLevel1080x1920)
         ->Unit(benchmark::kMicrosecond);
+    // The five largest levels, for their draw calls and triangles.
+    for (const std::string& scene : LargestLevels(5))
+      benchmark::RegisterBenchmark(("BM_DrawFrame1080x1920/" + scene).c_str(),
+                                   [scene](benchmark::State& state) { DrawFrame(state, scene); })
+          ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_DrawnStepLargestLevel1080x1920", BM_DrawnStepLargestLevel1080x1920)
         ->Unit(benchmark::kMicrosecond);
   } else {

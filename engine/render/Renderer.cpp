@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -49,6 +51,64 @@ struct GpuTexture {
   gl::TextureName name;
 };
 
+// One object of a mesh batch, as the mesh program's per-instance attributes read it.
+struct Instance {
+  float model[16];
+  float color[4];
+  float uvTransform[4];
+};
+// A mesh draw waiting for its batch: what it is drawn with, and its instance.
+struct MeshDraw {
+  GpuMesh* mesh = nullptr;
+  std::shared_ptr<Texture> texture;  // empty: white
+  bool hull = false;           // an outline: unlit colour, front faces culled
+  bool unlit = false;
+  int pattern = 0;
+  float patternScale = 0.0f, patternWidth = 0.0f;
+  Color patternColor{0, 0, 0, 0};
+  Instance instance{};
+
+  static MeshDraw Hull(GpuMesh* mesh, const Mat4& model, const Color& color) {
+    MeshDraw d;
+    d.mesh = mesh;
+    d.hull = d.unlit = true;
+    d.Place(model, color, Vec2(1.0f), Vec2(0.0f));
+    return d;
+  }
+  static MeshDraw Body(GpuMesh* mesh, const Material& mat, std::shared_ptr<Texture> texture, const Mat4& model) {
+    MeshDraw d;
+    d.mesh = mesh;
+    d.texture = std::move(texture);
+    d.unlit = mat.Unlit();
+    d.pattern = static_cast<int>(mat.Pattern());
+    d.patternScale = mat.PatternScale();
+    d.patternWidth = mat.PatternWidth();
+    d.patternColor = mat.PatternColor();
+    d.Place(model, mat.GetColor(), mat.MainTextureScale(), mat.MainTextureOffset());
+    return d;
+  }
+  void Place(const Mat4& model, const Color& color, const Vec2& tiling, const Vec2& offset) {
+    std::memcpy(instance.model, glm::value_ptr(model), sizeof instance.model);
+    instance.color[0] = color.r;
+    instance.color[1] = color.g;
+    instance.color[2] = color.b;
+    instance.color[3] = color.a;
+    instance.uvTransform[0] = tiling.x;
+    instance.uvTransform[1] = tiling.y;
+    instance.uvTransform[2] = offset.x;
+    instance.uvTransform[3] = offset.y;
+  }
+  // Drawable in one call with `o`: everything but the instance is the same.
+  bool SameBatch(const MeshDraw& o) const {
+    return mesh == o.mesh && texture == o.texture && hull == o.hull && unlit == o.unlit &&
+           pattern == o.pattern && patternScale == o.patternScale && patternWidth == o.patternWidth &&
+           patternColor == o.patternColor;
+  }
+};
+
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr GLuint kInstanceAttributes = 6;  // four matrix columns, colour, uv placement
+
 // Vertex of the colour program: position, uv, colour.
 struct ColorVertex {
   float x, y, z, u, v, r, g, b, a;
@@ -74,14 +134,20 @@ std::shared_ptr<Texture> MakeSoftDot() {
 struct Renderer::Gpu {
   gl::Program meshProgram, colorProgram;
   struct {
-    GLint model, viewProj, uvTransform, color, texture, lightDir, lightColor, ambient, cameraPos, unlit,
-        pattern, patternColor, alphaTexture;
+    GLint viewProj, texture, lightDir, lightColor, ambient, cameraPos, unlit, pattern, patternColor,
+        alphaTexture;
   } mesh{};
   struct {
     GLint matrix, texture, alphaTexture;
   } color{};
   gl::VertexArray streamVao;
   gl::Buffer streamBuffer;
+  gl::Buffer instanceBuffer;  // the frame's per-instance data of every mesh batch
+  // The frame's mesh draws and their sorting (kept, so a frame allocates nothing once warm).
+  std::vector<MeshDraw> opaqueDraws, blendedDraws;
+  std::vector<Instance> instances;
+  std::vector<int> batchOf;
+  std::vector<size_t> batchFirsts, drawOrder;
   std::unordered_map<uint64_t, GpuMesh> meshes;
   std::unordered_map<uint64_t, GpuTexture> textures;
   std::shared_ptr<Texture> softDot = MakeSoftDot();
@@ -101,13 +167,12 @@ struct Renderer::Gpu {
     colorProgram = gl::BuildProgram(gl::kColorVertex, gl::kColorFragment, error);
     if (!colorProgram) return false;
     const GLuint m = meshProgram.Id();
-    mesh = {glGetUniformLocation(m, "uModel"),       glGetUniformLocation(m, "uViewProj"),
-            glGetUniformLocation(m, "uUvTransform"), glGetUniformLocation(m, "uColor"),
-            glGetUniformLocation(m, "uTexture"),     glGetUniformLocation(m, "uLightDir"),
-            glGetUniformLocation(m, "uLightColor"),  glGetUniformLocation(m, "uAmbient"),
-            glGetUniformLocation(m, "uCameraPos"),   glGetUniformLocation(m, "uUnlit"),
-            glGetUniformLocation(m, "uPattern"),     glGetUniformLocation(m, "uPatternColor"),
-            glGetUniformLocation(m, "uAlphaTexture")};
+    mesh = {glGetUniformLocation(m, "uViewProj"),    glGetUniformLocation(m, "uTexture"),
+            glGetUniformLocation(m, "uLightDir"),    glGetUniformLocation(m, "uLightColor"),
+            glGetUniformLocation(m, "uAmbient"),     glGetUniformLocation(m, "uCameraPos"),
+            glGetUniformLocation(m, "uUnlit"),       glGetUniformLocation(m, "uPattern"),
+            glGetUniformLocation(m, "uPatternColor"), glGetUniformLocation(m, "uAlphaTexture")};
+    instanceBuffer = gl::Buffer::Make();
     const GLuint c = colorProgram.Id();
     color = {glGetUniformLocation(c, "uMatrix"), glGetUniformLocation(c, "uTexture"),
              glGetUniformLocation(c, "uAlphaTexture")};
@@ -171,6 +236,12 @@ struct Renderer::Gpu {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    // The instance attributes (model matrix, colour, uv placement) advance once per instance; where
+    // they come from is set for each batch (PointInstances).
+    for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + kInstanceAttributes; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(idx.size());
     return &g;
@@ -220,6 +291,21 @@ struct Renderer::Gpu {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
     return g.name.Id();
+  }
+
+  // Points the bound vertex array's instance attributes at `first` in the instance buffer (GL ES 3.0
+  // has no base instance for draws).
+  void PointInstances(size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Id());
+    const GLsizei stride = sizeof(Instance);
+    const size_t base = first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(kFirstInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+    glVertexAttribPointer(kFirstInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(kFirstInstanceAttribute + 5, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, uvTransform)));
   }
 
   void Stream(const std::vector<ColorVertex>& verts, const Mat4& matrix, const std::shared_ptr<Texture>& tex,
@@ -494,48 +580,29 @@ void Renderer::DrawScene(int w, int h) {
   glUniform3fv(g.mesh.cameraPos, 1, glm::value_ptr(camPos));
   glUniform1i(g.mesh.texture, 0);
 
-  auto drawMesh = [&](MeshRenderer& r) {
+  // Every mesh of the frame becomes an instance of a batch: the draws that share a mesh, a texture
+  // and surface settings (an outline's hull is a batch of its own kind). Opaque batches are drawn
+  // one instanced call each, in the order their first member came; blended meshes keep their
+  // back-to-front order and only neighbours that share a batch go in one call.
+  static const Material kDefault;
+  std::vector<MeshDraw>& opaque = g.opaqueDraws;
+  opaque.clear();
+  auto addMesh = [&](MeshRenderer& r, std::vector<MeshDraw>& out) {
     GpuMesh* gm = g.Upload(r.GetMesh());
     if (!gm) return;
-    static const Material kDefault;
     const Material& mat = r.SharedMaterial() ? *r.SharedMaterial() : kDefault;
     std::shared_ptr<Texture> tex = mat.MainTexture();
     if (!tex && !mat.MainTexturePath().empty()) tex = LoadTexture(mat.MainTexturePath());
-    glUseProgram(g.meshProgram.Id());
     const Mat4 model = r.GetTransform().LocalToWorld();
-    const Vec2 s = mat.MainTextureScale(), o = mat.MainTextureOffset();
-    glUniform4f(g.mesh.uvTransform, s.x, s.y, o.x, o.y);
-    glBindVertexArray(gm->vao.Id());
     if (r.OutlineWidth() > 0.0f) {
       // The hull grown about the mesh's centre by the width on each side, back faces only.
       const Vec3 size = glm::max(gm->extent * r.GetTransform().LossyScale(), Vec3(1e-3f));
       const Vec3 grow = Vec3(1.0f) + 2.0f * r.OutlineWidth() / size;
       const Mat4 hull = model * glm::translate(Mat4(1.0f), gm->centre) * glm::scale(Mat4(1.0f), grow) *
                         glm::translate(Mat4(1.0f), -gm->centre);
-      glUniformMatrix4fv(g.mesh.model, 1, GL_FALSE, glm::value_ptr(hull));
-      const Color& oc = r.OutlineColor();
-      glUniform4f(g.mesh.color, oc.r, oc.g, oc.b, oc.a);
-      glUniform1i(g.mesh.unlit, 1);
-      glUniform4f(g.mesh.pattern, 0, 0, 0, 0);
-      g.Bind(nullptr, g.mesh.alphaTexture);
-      glCullFace(GL_FRONT);
-      glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
-      glCullFace(GL_BACK);
-      ++stats_.drawCalls;
-      stats_.triangles += gm->indexCount / 3;
+      out.push_back(MeshDraw::Hull(gm, hull, r.OutlineColor()));
     }
-    glUniformMatrix4fv(g.mesh.model, 1, GL_FALSE, glm::value_ptr(model));
-    const Color& c = mat.GetColor();
-    glUniform4f(g.mesh.color, c.r, c.g, c.b, c.a);
-    glUniform1i(g.mesh.unlit, mat.Unlit() ? 1 : 0);
-    const Color& pc = mat.PatternColor();
-    glUniform4f(g.mesh.pattern, static_cast<float>(mat.Pattern()), mat.PatternScale(), mat.PatternWidth(),
-                0.0f);
-    glUniform4f(g.mesh.patternColor, pc.r, pc.g, pc.b, pc.a);
-    g.Bind(tex, g.mesh.alphaTexture);
-    glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += gm->indexCount / 3;
+    out.push_back(MeshDraw::Body(gm, mat, std::move(tex), model));
   };
 
   // Opaque pass, then everything blended from far to near.
@@ -552,7 +619,7 @@ void Renderer::DrawScene(int w, int h) {
     if (transparent)
       blended.push_back({depthOf(r->GetTransform().Position()), r});
     else
-      drawMesh(*r);
+      addMesh(*r, opaque);
   }
   for (LineRenderer* l : scene.lines) {
     const auto pts = l->WorldPositions();
@@ -566,28 +633,116 @@ void Renderer::DrawScene(int w, int h) {
       blended.push_back({depthOf(ps->GetTransform().Position()), nullptr, nullptr, ps});
   std::stable_sort(blended.begin(), blended.end(),
                    [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+  std::vector<MeshDraw>& late = g.blendedDraws;
+  late.clear();
+  std::vector<size_t> lateStart(blended.size() + 1, 0);  // each blended entry's first draw in `late`
+  for (size_t k = 0; k < blended.size(); ++k) {
+    lateStart[k] = late.size();
+    if (blended[k].mesh) addMesh(*blended[k].mesh, late);
+  }
+  lateStart[blended.size()] = late.size();
+
+  // Opaque draws grouped by batch, batches in order of first appearance, members in their order.
+  std::vector<int>& batchOf = g.batchOf;
+  batchOf.assign(opaque.size(), 0);
+  {
+    std::vector<size_t>& firsts = g.batchFirsts;  // the first draw of each batch so far
+    firsts.clear();
+    for (size_t i = 0; i < opaque.size(); ++i) {
+      size_t k = 0;
+      while (k < firsts.size() && !opaque[firsts[k]].SameBatch(opaque[i])) ++k;
+      if (k == firsts.size()) firsts.push_back(i);
+      batchOf[i] = static_cast<int>(k);
+    }
+    std::vector<size_t>& order = g.drawOrder;
+    order.resize(opaque.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return batchOf[a] < batchOf[b]; });
+    std::vector<MeshDraw> sorted;
+    sorted.reserve(opaque.size());
+    for (size_t i : order) sorted.push_back(opaque[i]);
+    opaque.swap(sorted);
+  }
+
+  // One upload of every instance of the frame: the opaque ones, then the blended ones.
+  std::vector<Instance>& instances = g.instances;
+  instances.clear();
+  for (const MeshDraw& d : opaque) instances.push_back(d.instance);
+  for (const MeshDraw& d : late) instances.push_back(d.instance);
+  if (!instances.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer.Id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                 instances.data(), GL_STREAM_DRAW);
+  }
+
+  // Draws `count` instances of d's batch in one call; they sit from `base` in the instance buffer.
+  auto drawBatch = [&](const MeshDraw& d, size_t base, size_t count) {
+    glBindVertexArray(d.mesh->vao.Id());
+    g.PointInstances(base);
+    glUniform1i(g.mesh.unlit, d.unlit ? 1 : 0);
+    glUniform4f(g.mesh.pattern, static_cast<float>(d.pattern), d.patternScale, d.patternWidth, 0.0f);
+    glUniform4f(g.mesh.patternColor, d.patternColor.r, d.patternColor.g, d.patternColor.b, d.patternColor.a);
+    g.Bind(d.texture, g.mesh.alphaTexture);
+    if (d.hull) glCullFace(GL_FRONT);
+    glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    if (d.hull) glCullFace(GL_BACK);
+    ++stats_.drawCalls;
+    stats_.triangles += d.mesh->indexCount / 3 * static_cast<int>(count);
+  };
+  for (size_t i = 0; i < opaque.size();) {
+    size_t j = i + 1;
+    while (j < opaque.size() && opaque[j].SameBatch(opaque[i])) ++j;
+    drawBatch(opaque[i], i, j - i);
+    i = j;
+  }
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   const Vec3 camRight = camRot * Math::kRight, camUp = camRot * Math::kUp;
+  // Lines and particles next to each other in the order (with the same texture) go in one stream.
   std::vector<ColorVertex> verts;
-  for (const Blended& b : blended) {
+  std::shared_ptr<Texture> streamTexture;
+  auto flushStream = [&] {
+    if (verts.empty()) return;
+    glDisable(GL_CULL_FACE);
+    g.Stream(verts, viewProj, streamTexture, stats_);
+    glEnable(GL_CULL_FACE);
+    verts.clear();
+  };
+  const size_t lateBase = opaque.size();
+  for (size_t k = 0; k < blended.size();) {
+    const Blended& b = blended[k];
     if (b.mesh) {
-      drawMesh(*b.mesh);
+      // This mesh's draws (its hull, if any, then itself), and the following meshes' that share a
+      // batch with them, as long as nothing else comes between.
+      size_t end = k + 1;
+      while (end < blended.size() && blended[end].mesh) ++end;
+      flushStream();
+      glUseProgram(g.meshProgram.Id());
+      const size_t from = lateStart[k], stop = lateStart[end];
+      for (size_t i = from; i < stop;) {
+        size_t j = i + 1;
+        while (j < stop && late[j].SameBatch(late[i])) ++j;
+        drawBatch(late[i], lateBase + i, j - i);
+        i = j;
+      }
+      k = end;
       continue;
     }
-    verts.clear();
-    glDisable(GL_CULL_FACE);
-    if (b.line) {
-      BuildLine(*b.line, camPos, verts);
-      g.Stream(verts, viewProj, nullptr, stats_);
-    } else {
-      BuildParticles(*b.particles, camRight, camUp, verts);
-      g.Stream(verts, viewProj, g.softDot, stats_);
+    const std::shared_ptr<Texture>& tex = b.line ? Texture::White() : g.softDot;
+    if (tex != streamTexture) {
+      flushStream();
+      streamTexture = tex;
     }
-    glEnable(GL_CULL_FACE);
+    if (b.line)
+      BuildLine(*b.line, camPos, verts);
+    else
+      BuildParticles(*b.particles, camRight, camUp, verts);
+    ++k;
   }
+  flushStream();
   glDepthMask(GL_TRUE);
 }
 

@@ -16,19 +16,24 @@ const char* VersionLine() {
 #endif
 }
 
+// Drawn instanced: every object of a batch (the same mesh, texture and surface settings) brings its
+// own model matrix, colour and texture placement as per-instance attributes.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;       // locations 3-6
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aUvTransform;  // xy: tiling, zw: offset
 uniform mat4 uViewProj;
-uniform vec4 uUvTransform;  // xy: tiling, zw: offset
 out vec3 vWorld;
 out vec2 vUv;
+flat out vec4 vColor;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vUv = aUv * aUvTransform.xy + aUvTransform.zw;
+  vColor = aColor;
   gl_Position = uViewProj * world;
 }
 )";
@@ -38,7 +43,7 @@ void main() {
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec2 vUv;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 uniform float uAlphaTexture;  // 1: a one-channel texture, its red channel is the alpha of white
 uniform vec3 uLightDir;
@@ -66,7 +71,7 @@ float PatternCover() {
 }
 void main() {
   vec4 t = texture(uTexture, vUv);
-  vec4 base = uColor * (uAlphaTexture > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
+  vec4 base = vColor * (uAlphaTexture > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
   if (uPattern.x > 0.5) {
     float on = PatternCover();
     base = vec4(mix(base.rgb, uPatternColor.rgb, uPatternColor.a * on), mix(base.a, max(base.a, uPatternColor.a), on));

@@ -9,7 +9,8 @@
 
 namespace engine::gl {
 
-// Lit or unlit meshes, flat shaded per face. Attributes: 0 position, 1 normal, 2 uv.
+// Lit or unlit meshes, flat shaded per face. Attributes: 0 position, 1 normal, 2 uv; per instance
+// 3-6 model matrix (columns), 7 colour, 8 uv tiling (xy) and offset (zw).
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Coloured, textured triangles (lines, particles, the screen overlay). Attributes: 0 position,
