@@ -100,7 +100,8 @@ Json ParseObject(const std::string& text) {
   return j;
 }
 
-// The current choice must be owned: a damaged or foreign one falls back to the first owned id.
+// The current choice must be owned: a damaged or foreign one falls back to the first owned id,
+// and is told like any other damage.
 template <class Record>
 void KeepCurrentOwned(std::vector<int>& owned, int& current, const char* member, Problems& problems) {
   if (std::find(owned.begin(), owned.end(), current) != owned.end()) return;
@@ -114,8 +115,7 @@ TrailPlayerData ReadTrails(const std::string& text, Problems& problems) {
   TrailPlayerData r;
   ReadIdListMember(j, "listTrailsID", r.listTrailsID, problems);
   ReadIntMember(j, "currentTrail", r.currentTrail, problems);
-  if (!problems.empty())
-    KeepCurrentOwned<TrailPlayerData>(r.listTrailsID, r.currentTrail, "currentTrail", problems);
+  KeepCurrentOwned<TrailPlayerData>(r.listTrailsID, r.currentTrail, "currentTrail", problems);
   return r;
 }
 
@@ -124,8 +124,7 @@ SkinPlayerData ReadSkins(const std::string& text, Problems& problems) {
   SkinPlayerData r;
   ReadIdListMember(j, "listSkinsID", r.listSkinsID, problems);
   ReadIntMember(j, "currentSkin", r.currentSkin, problems);
-  if (!problems.empty())
-    KeepCurrentOwned<SkinPlayerData>(r.listSkinsID, r.currentSkin, "currentSkin", problems);
+  KeepCurrentOwned<SkinPlayerData>(r.listSkinsID, r.currentSkin, "currentSkin", problems);
   return r;
 }
 

@@ -224,6 +224,8 @@ void GameManager::ApplyWinProgression() {
 void GameManager::FinishGame(const EventKey::EndGame& record) {
   if (isFinish) return;
   isFinish = true;
+  // The progression and what the result screen gives for the win (its chest key) are one batch.
+  PlayerData::Batch win;
   SoundManager::Instance()->StopThemeSound();
   if (record.isWin && curLevel == PlayerData::LevelUnlock()) ApplyWinProgression();
   if (FirebaseManager* analytics = Analytics()) {

@@ -43,6 +43,7 @@ void TargetFinish::OnTriggerEnter(engine::Collider& other) {
       continue;
     }
     if (!PlayerData::HasSkin(princes->idpet)) {
+      PlayerData::Batch win;  // the win and the pet it earns are saved together
       events.Dispatch(EventKey::EndGame(true, true));
       events.Dispatch(EventKey::PetRescueRewardParam(princes->idpet));
       return;

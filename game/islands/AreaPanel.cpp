@@ -4,6 +4,7 @@
 #include "game/islands/AreaPanel.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -111,7 +112,12 @@ void AreaPanel::CheckRemaining(int id) {
     PlayerData::ClaimEarning(id);
     lastTimeClaim = PlayerData::GetLastTimeEarning(id);
   }
-  timeRemain = static_cast<float>(lastTimeClaim + kClaimInterval - now);
+  // The claim time is at most now here, so the wait's end cannot pass the top of the range; a claim
+  // time far back (damaged, or a clock once set to the distant past) makes a wait long over, and
+  // the difference saturates rather than wrap round.
+  int64_t left = 0;
+  if (__builtin_sub_overflow(lastTimeClaim + kClaimInterval, now, &left)) left = std::numeric_limits<int64_t>::min();
+  timeRemain = static_cast<float>(left);
 
   valueEarn = 0;
   if (areaData && static_cast<size_t>(id) < areaData->listDatas.size())

@@ -85,6 +85,7 @@ void BoxRewardPanel::InitRewards() {
   if (delayClose_.IsActive()) delayClose_.Kill();
   flights_ = 0;
   leaving_ = false;
+  keysSettled_ = false;
   ++showing_;
   keyFlying_.assign(listKeys.size(), false);
 
@@ -177,12 +178,15 @@ void BoxRewardPanel::OpenBox(const EventKey::OpenBox& data) {
 
   item->isOpening = true;
   engine::Ref<ItemReward> target(item);
-  AnimUseKey(item->GetTransform(), [this, target, kind, value, picture] {
+  // The first set's keys are the ones the result screen stored; more keys come from videos.
+  const bool storedKey = countOpen == 1;
+  AnimUseKey(item->GetTransform(), [this, target, kind, value, picture, storedKey] {
     ItemReward* chest = target.Get();
     if (!chest) return;
+    PlayerData::Batch batch;  // the prize and the stored key that opened its chest, in one change
+    if (storedKey) SpendStoredKeys(1);
     if (kind == RewardType::Skin) {
       chest->InitGift(RewardType::Skin, value, picture);
-      PlayerData::Batch batch;  // the new pet is owned and worn in one change
       PlayerData::BuySkin(value);
       PlayerData::SetCurrentSkin(value);
     } else {
@@ -325,7 +329,14 @@ void BoxRewardPanel::OnGetMoreKeys() {
 
 void BoxRewardPanel::OnLoseIt() { Close(); }
 
+void BoxRewardPanel::SpendStoredKeys(int count) {
+  PlayerData::SetStarReward(std::max(0, PlayerData::SaturatingAdd(PlayerData::StarReward(), -int64_t{count})));
+}
+
 void BoxRewardPanel::Close() {
+  // Keys of the first set that no chest took (fewer chests than keys) are spent with the leaving.
+  if (countOpen == 1 && countKeys > 0 && !keysSettled_) SpendStoredKeys(countKeys);
+  keysSettled_ = true;
   if (delayClose_.IsActive()) delayClose_.Kill();
   if (delayLoseIt.IsActive()) delayLoseIt.Kill();
   wayBack_.Leave(*this);

@@ -96,6 +96,9 @@ class BoxRewardPanel : public Panel {
   void ResetKey(engine::SceneObject& key, bool shown);
   // Closes the screen: off the panel stack when it is on top, so the screen below takes over.
   void Close();
+  // Takes keys from the ones the result screen stored (never below none).
+  static void SpendStoredKeys(int count);
+  bool keysSettled_ = false;  // the first set's unused keys were spent on leaving
   bool AllChestsOpen() const;
 
   bool listening_ = false;

@@ -44,13 +44,23 @@ void GiftPetReward::OnEnable() {
   if (ButtonBase* b = buttonEquip.Get()) b->OnClick().AddListener([this] { ClickEquip(); });
 }
 
-void GiftPetReward::Setup(int _idPet) {
+bool GiftPetReward::IsGift() {
   const int rescueConfig = GameManager::Instance()->LevelRescueConfig();
   // A cadence below 1 cannot come from a valid configuration; such a reward is treated as a
   // later one (a video), never as a free gift.
-  const int r = rescueConfig > 0 ? PlayerData::LevelUnlock() / rescueConfig : 0;
-  if (rescueConfig <= 0)
+  if (rescueConfig <= 0) {
     engine::Log::Warning("GiftPetReward: rescue cadence " + std::to_string(rescueConfig) + " is not valid");
+    return false;
+  }
+  return PlayerData::LevelUnlock() / rescueConfig == 1;
+}
+
+void GiftPetReward::GiveWithTheWin(int idPet) {
+  if (IsGift()) PlayerData::BuySkin(idPet);
+}
+
+void GiftPetReward::Setup(int _idPet) {
+  const bool gift = IsGift();
 
   SetShown(buttonWatchAds, true);
   SetShown(buttonX, false);
@@ -71,9 +81,9 @@ void GiftPetReward::Setup(int _idPet) {
       rt->SetSizeDelta({kPetHeight * aspect, kPetHeight});
   }
 
-  if (r == 1) {
+  if (gift) {
     SetText(contentText, "You have a new Pet");
-    PlayerData::BuySkin(idpet);
+    PlayerData::BuySkin(idpet);  // owned since the win already; a popup shown another way gives it here
     SetShown(buttonWatchAds, false);
     SetShown(buttonEquip, true);
     SetShown(handTut, true);

@@ -30,6 +30,12 @@ class GiftPetReward : public Panel {
 
   // Fills the popup for a pet; a gift when the player is in the first rescue stretch.
   void Setup(int _idPet);
+  // Whether the rescue that has just been won makes its pet a gift (the first rescue stretch)
+  // rather than a video's reward.
+  static bool IsGift();
+  // Called at the rescue win itself, inside its batch: a gift pet is owned from that moment, so a
+  // session that ends before the popup shows keeps it.
+  static void GiveWithTheWin(int idPet);
   void ClickX();
   // The back key is the close button, so the chest check that follows the popup still runs.
   void Back() override { ClickX(); }

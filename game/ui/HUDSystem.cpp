@@ -136,6 +136,7 @@ void HUDSystem::NotEnoughGold() { ShowInFront<EnoughGoldPopup>(); }
 
 void HUDSystem::ShowPetReward(const EventKey::PetRescueRewardParam& record) {
   const int idPet = record.idPet;
+  GiftPetReward::GiveWithTheWin(idPet);  // in the win's batch; the popup only shows it
   UiDelay(*this, kPetRewardDelay, [this, idPet] {
     if (GiftPetReward* panel = ShowInFront<GiftPetReward>()) panel->Setup(idPet);
   });

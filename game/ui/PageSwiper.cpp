@@ -54,7 +54,23 @@ void PageSwiper::Update() {
     const float x = std::clamp(local.x, RestX(totalPages + 1), RestX(0));
     if (x != local.x) t.SetLocalPosition({x, local.y, local.z});
   }
-  if (!gliding_) return;
+  if (!gliding_) {
+    // At rest the row stays on its page through a change of window size (a page is one screen
+    // wide, so the page's place moves with the width).
+    // The canvas takes its new scale at its next layout: taken now, so the page's place is right
+    // on the frame the size changed.
+    engine::GuiSystem& gui = GetRuntime().GetService<engine::GuiSystem>();
+    if (gui.ScreenSize() != laidOutFor_) {
+      laidOutFor_ = gui.ScreenSize();
+      gui.UpdateLayout();
+    }
+    const engine::Vec3 local = t.LocalPosition();
+    if (!isSpwipe && started_ && local.x != RestX(currentPage)) {
+      t.SetLocalPosition({RestX(currentPage), local.y, local.z});
+      panelLocation = t.Position();
+    }
+    return;
+  }
   t_ += easing > 0.0f ? GetRuntime().DeltaTime() / easing : 2.0f;
   const engine::Vec3 local = t.LocalPosition();
   if (t_ > 1.0f) {
@@ -69,8 +85,12 @@ void PageSwiper::Update() {
 
 void PageSwiper::OnEndDrag(engine::PointerEventData& data) {
   Start();
-  const float width = ScreenWidth();
-  const float share = width > 0.0f ? (data.pressPosition.x - data.position.x) / width : 0.0f;
+  // The share is of the screen's shorter side: on a phone held upright that is its width, and in a
+  // landscape window, where the pages stand narrow in the middle, a fifth of the width would be
+  // more than half of the grid a finger can swipe across.
+  const engine::Vec2 screen = GetRuntime().GetService<engine::GuiSystem>().ScreenSize();
+  const float reach = std::min(screen.x, screen.y);
+  const float share = reach > 0.0f ? (data.pressPosition.x - data.position.x) / reach : 0.0f;
   const int before = currentPage;
   if (std::abs(share) >= percentThreshold) {
     if (share > 0.0f && currentPage < totalPages)

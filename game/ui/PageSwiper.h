@@ -56,4 +56,6 @@ class PageSwiper : public engine::Component,
   float glideTo_ = 0.0f;
   // The row's local x on page 1, so a drag is kept within the pages.
   float firstPageX_ = 0.0f;
+  // The screen size the canvas was last laid out for here.
+  engine::Vec2 laidOutFor_{0.0f};
 };

@@ -166,7 +166,7 @@ void ResultPanel::AnimationChest() {
           .OnComplete([this] {
             if (engine::ParticleSystem* e = effect.Get()) e->Play();
             SetShown(lockUI, false);
-            PlayerData::SetStarReward(0);
+            // The keys stay stored until the box reward's chests spend them, each with its prize.
             UiDelay(*this, 0.5f, [this] {
               HUDSystem::Instance()->ShowBoxReward();
               if (engine::Slider* s = sliderChest.Get()) s->SetValue(0.0f);

@@ -29,6 +29,7 @@
 #include "game/ui/NewPetPopup.h"
 #include "game/ui/NotEligible.h"
 #include "game/ui/NotEligibleMode.h"
+#include "game/ui/PageSwipeArea.h"
 #include "game/ui/PageSwiper.h"
 #include "game/ui/RateUI.h"
 #include "game/ui/LossReplay.h"
@@ -118,6 +119,7 @@ void RegisterShop() {
       .Field("percentThreshold", &PageSwiper::percentThreshold)
       .Field("easing", &PageSwiper::easing)
       .Field("totalPages", &PageSwiper::totalPages);
+  engine::RegisterComponent<PageSwipeArea>("PageSwipeArea").Field("swiper", &PageSwipeArea::swiper);
   engine::RegisterComponent<Swipe>("Swipe")
       .Field("colors", &Swipe::colors)
       .Field("scrollbar", &Swipe::scrollbar)

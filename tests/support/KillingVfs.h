@@ -1,14 +1,16 @@
 // KillingVfs: an SQLite file layer over the default one that counts every write, sync and truncate
 // of the process's SQLite files and kills the process (SIGKILL) right after the chosen one, as a
-// power button or an out-of-memory killer would at the worst moment. Installed as the default in a
-// forked child only.
+// power button or an out-of-memory killer would at the worst moment; it can also slow every sync
+// down. Installed as the default in a forked child, or for one test and then uninstalled.
 #pragma once
 
 #include <signal.h>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace testsupport {
 
@@ -29,6 +31,17 @@ class KillingVfs {
   }
   // How many writes, syncs and truncates were made so far.
   static long Count() { return Get().count.load(); }
+  // Makes every sync wait this long first, as a slow or busy disk does.
+  static void SetSyncDelay(std::chrono::milliseconds delay) { Get().syncDelay = delay; }
+  // Puts the default file layer back (for a test in the process that runs every test).
+  static void Uninstall() {
+    State& s = Get();
+    if (!s.real) return;
+    sqlite3_vfs_register(s.real, 1);
+    sqlite3_vfs_unregister(&s.vfs);
+    s.real = nullptr;
+    s.syncDelay = {};
+  }
 
  private:
   struct File {
@@ -41,6 +54,7 @@ class KillingVfs {
     sqlite3_io_methods methods{};
     std::atomic<long> count{0};
     long killAt = 0;
+    std::chrono::milliseconds syncDelay{0};
   };
   static State& Get() {
     static State state;
@@ -78,6 +92,7 @@ class KillingVfs {
       return rc;
     };
     s.methods.xSync = [](sqlite3_file* x, int flags) {
+      if (Get().syncDelay.count() > 0) std::this_thread::sleep_for(Get().syncDelay);
       const int rc = Real(x)->pMethods->xSync(Real(x), flags);
       Counted();
       return rc;

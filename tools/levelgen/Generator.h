@@ -99,9 +99,9 @@ struct Teaching {
   int level;
   unsigned mechanic;
 };
-// The design notes' order for the mechanics they name (the carried cannon right after the laser
-// walls, before the turret; belts before teleports; doors, cabinets and hidden rooms, then blocks on
-// rails), with the safe area, which they do not name, last.
+// The order of first appearance of docs/engine-rules.md (L2) for the mechanics it names (the carried
+// cannon right after the laser walls, before the turret; belts before teleports; doors, cabinets and
+// hidden rooms, then blocks on rails), with the safe area, which it does not name, last.
 const Teaching kTeaching[] = {
     {7, kChest},   {11, kFood},    {17, kHiding},   {23, kElectric}, {29, kLaser},
     {35, kCannon}, {41, kTurret},  {47, kBelt},     {53, kTeleport}, {59, kDoor | kHiddenRoom},

@@ -1,4 +1,5 @@
 // Lifecycle, activation, destruction, keep-alive and finding: the runtime's rules A1-A13.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,5 @@
 // Axes, Euler conventions, vector helpers and text forms the game's arithmetic relies on (H1-H5).
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include "engine/core/Math.h"

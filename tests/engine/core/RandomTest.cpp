@@ -1,6 +1,7 @@
 // RandomTest: a seed gives the same draws on every build. The expected numbers are fixed here (they are
 // what the desktop build has always drawn, so stored winning tracks keep their meaning); a build whose
 // arithmetic drifts, on another standard library or processor, fails on the first differing draw.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // Scenes (B1-B5), routines (A12) and the clocks (A4-A5).
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -137,6 +138,13 @@ struct Waiter : Component {
     co_await NextFrame();
     throw std::runtime_error("routine fault");
   }
+  // Counts its resumptions in a counter that outlives the component.
+  Routine EveryFrame(int& resumed) {
+    for (;;) {
+      co_await NextFrame();
+      ++resumed;
+    }
+  }
 };
 }  // namespace
 
@@ -208,14 +216,21 @@ TEST(Routines, A1bAThrowingRoutineIsLoggedAndEnds) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "routine fault"));
 }
 
-TEST(Routines, RoutineEndsWithItsComponent) {
+TEST(Routines, A12RoutineEndsWithItsComponent) {
+  int resumed = 0;
   Runtime rt;
-  auto& o = rt.CreateObject("W");
-  auto* w = o.AddComponent<Waiter>();
-  w->StartRoutine(w->Frames());
-  rt.DestroyImmediate(o);
-  rt.StepFrames(3);  // must not resume into a freed component (ASan would catch it)
-  SUCCEED();
+  for (bool destroyObject : {true, false}) {
+    resumed = 0;
+    auto& o = rt.CreateObject("W");
+    auto* w = o.AddComponent<Waiter>();
+    w->StartRoutine(w->EveryFrame(resumed));
+    rt.StepFrames(2);
+    ASSERT_EQ(resumed, 2);
+    if (destroyObject) rt.DestroyImmediate(o);
+    else rt.DestroyImmediate(*w);
+    rt.StepFrames(3);  // never resumed into a freed component (the sanitized run would also catch it)
+    EXPECT_EQ(resumed, 2) << (destroyObject ? "object destroyed" : "component destroyed");
+  }
 }
 
 TEST(Clock, A5SimulatedClockAdvancesAFixedFrame) {

@@ -1,5 +1,6 @@
 // Layout of widgets (F3 scaler, anchors, pivot, size delta) and the agreement between a widget's
 // anchored position and its transform.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <cmath>
 
 #include "GuiTestSupport.h"

@@ -1,5 +1,6 @@
 // Pointer rules (F1, F4): which widget a press reaches, when a click follows, the early release
 // when a scroll view takes the drag, canvas groups, and faults in handlers.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,4 +1,5 @@
 // Scroll views, scroll bars (F5) and sliders: positions, notifications, inertia and the edges.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <vector>
 
 #include "GuiTestSupport.h"

@@ -1,5 +1,6 @@
 // The floating joystick (F6): placed under the finger, axes with dead zone and snapping, reset
 // on release, the touch-down hook, the keyboard fallback, and widgets that shield it.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include <cmath>

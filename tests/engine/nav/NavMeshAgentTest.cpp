@@ -1,5 +1,6 @@
 // NavMeshAgent: walking the L corridor, path-pending timing, remaining distance, the stop flag,
 // snapping, turning and accelerating, and agents without a mesh (rules D1-D4).
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include <cmath>

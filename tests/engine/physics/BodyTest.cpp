@@ -1,5 +1,6 @@
 // Bodies (C6): velocities, kinematic pushing, frozen rotation, gravity, transforms moved by code, scaled
 // colliders, bad input, and the physics components as scene files name them.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include <algorithm>

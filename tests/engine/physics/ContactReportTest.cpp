@@ -1,5 +1,6 @@
 // Trigger and collision reports: which pairs report (C2), when (C3), to whom (C4), disabled or destroyed
 // colliders (C5), ignored pairs (C8), the layer matrix, and game code changing the world inside a callback.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include <algorithm>

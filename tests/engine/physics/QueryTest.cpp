@@ -1,5 +1,6 @@
 // Queries (C7) against a known layout: sphere overlaps, rays (nearest, all, from inside a collider),
 // layer masks, triggers, closest points and bounds, and when queries see code's moves.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include <cmath>

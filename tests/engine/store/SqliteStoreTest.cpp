@@ -710,6 +710,35 @@ TEST(SqliteStore, AKillAtAnyWriteOfAStartLeavesASaveTheNextStartKeepsWritingTo) 
   }
 }
 
+// With slow syncs, batches written just before closing are all saved, and closing says nothing
+// (a flush that waits for its own commit cannot give up early).
+TEST(SqliteStore, WithSlowSyncsAFlushAndACleanCloseSaveEverythingAndSayNothing) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  testsupport::KillingVfs::Install(0);
+  testsupport::KillingVfs::SetSyncDelay(std::chrono::milliseconds(30));
+  LogCapture log;
+  {
+    SqliteStore store(path);
+    for (int i = 0; i < 40; ++i) {
+      StoreBatch batch(store);
+      store.SetInt("LevelUnlock", i);
+      store.SetInt("Coin", i * 10);
+      if (i == 20) {
+        EXPECT_TRUE(store.Flush());
+      }
+    }
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.PendingWrites(), 0u);
+    store.SetInt("Star", 4);
+  }
+  testsupport::KillingVfs::Uninstall();
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Entries().front().text;
+  SqliteStore reopened(path);
+  EXPECT_EQ(reopened.GetInt("LevelUnlock"), 39);
+  EXPECT_EQ(reopened.GetInt("Star"), 4);
+}
+
 // -------------------------------------------------------------------------------------------------
 // The log older builds kept beside the file
 

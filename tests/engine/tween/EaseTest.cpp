@@ -1,4 +1,5 @@
 // Ease curves (E10): every curve at five points, the listed check values, flash steps and powers.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // Path tweens (E8): the start put in front as way point 0, every way point reported in order (also
 // several in one update, across loops), the last at the end, speed-based length and constant speed.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,27 +51,40 @@ TEST_F(PathTweenTest, E8_TheStartIsWayPointZeroAndEachWayPointIsReportedWhenReac
   ExpectVec(runner.Position(), {2, 0, 1});
 }
 
-TEST_F(PathTweenTest, E8_AnObjectAlreadyOnTheFirstWayPointGetsNoExtraOne) {
-  runner.SetPosition({1, 0, 0});
-  Tweens::Path(runner, {{1, 0, 0}, {1, 0, 1}, {2, 0, 1}}, 2.0f).OnWaypointChange(Record());
-  runtime.StepSeconds(2.0);
-  EXPECT_EQ(Indexes(), (std::vector<int>{0, 1, 2}));
-}
-
-TEST_F(PathTweenTest, E8_SeveralWayPointsPassedInOneUpdateAreAllReportedInOrder) {
-  // 1 unit in 0.1 s: each frame covers 1/6 unit, past several close way points.
-  Tweens::Path(runner, {{0.1f, 0, 0}, {0.2f, 0, 0}, {0.3f, 0, 0}, {0.4f, 0, 0}, {1, 0, 0}}, 0.1f)
-      .SetEase(Ease::Linear)
-      .OnWaypointChange(Record());
-  runtime.StepFrames(8);
-  const std::vector<std::pair<int, int>> expected = {{1, 0}, {1, 1}, {2, 2}, {2, 3}, {3, 4}, {6, 5}};
-  EXPECT_EQ(reports, expected);
-}
-
-TEST_F(PathTweenTest, E8_AFirstUpdateThatJumpsFarStillReportsFromZero) {
-  Tweens::Path(runner, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 0.0f).OnWaypointChange(Record());
-  runtime.Step();
-  EXPECT_EQ(Indexes(), (std::vector<int>{0, 1, 2, 3}));
+// Which way points are reported on which frame (a frame is 1/60 s), for starts on and off the path
+// and for updates that pass several way points at once.
+TEST_F(PathTweenTest, E8_EachWayPointIsReportedOnceInOrderOnTheFrameThatPassesIt) {
+  struct Row {
+    const char* what;
+    Vec3 start;
+    std::vector<Vec3> path;
+    float duration;
+    Ease ease;
+    int frames;
+    std::vector<std::pair<int, int>> reports;  // (frame, index in the path with any start put in front)
+  };
+  const Row rows[] = {
+      // Already on the first way point: no extra one in front. OutQuad reaches half the length
+      // (way point 1) at u = 1 - sqrt(1/2), 0.586 s, so on frame 36.
+      {"on the first way point", {1, 0, 0}, {{1, 0, 0}, {1, 0, 1}, {2, 0, 1}}, 2.0f, Ease::OutQuad, 130,
+       {{1, 0}, {36, 1}, {120, 2}}},
+      // 1 unit in 0.1 s: each frame covers 1/6 unit, past several close way points.
+      {"several in one update", {0, 0, 0}, {{0.1f, 0, 0}, {0.2f, 0, 0}, {0.3f, 0, 0}, {0.4f, 0, 0}, {1, 0, 0}},
+       0.1f, Ease::Linear, 8, {{1, 0}, {1, 1}, {2, 2}, {2, 3}, {3, 4}, {6, 5}}},
+      // A zero-length tween jumps to the end on its first update and still reports from 0.
+      {"a first update to the end", {0, 0, 0}, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 0.0f, Ease::OutQuad, 3,
+       {{1, 0}, {1, 1}, {1, 2}, {1, 3}}},
+  };
+  for (const Row& r : rows) {
+    reports.clear();
+    runner.SetPosition(r.start);
+    const int first = runtime.FrameCount();
+    Tweens::Path(runner, r.path, r.duration).SetEase(r.ease).OnWaypointChange(Record());
+    runtime.StepFrames(r.frames);
+    for (auto& [frame, index] : reports) frame -= first;
+    EXPECT_EQ(reports, r.reports) << r.what;
+    ExpectVec(runner.Position(), r.path.back());
+  }
 }
 
 TEST_F(PathTweenTest, E8_SpeedBasedDurationIsLengthOverSpeedAndALinearEaseKeepsTheSpeed) {

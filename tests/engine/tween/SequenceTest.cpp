@@ -1,5 +1,6 @@
 // Sequences (E6): append, join, insert, intervals and callbacks on one timeline, an ease over the
 // whole of it, loops with one complete at the end, kills, nesting and destroyed targets.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include <functional>

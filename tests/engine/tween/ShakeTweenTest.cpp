@@ -1,5 +1,6 @@
 // Rotation shakes (E9): within the strength, fading out, ending exactly at rest, and drawn from the
 // runtime's seeded random source so that a replay shakes the same way.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include <algorithm>

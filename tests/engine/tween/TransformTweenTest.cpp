@@ -1,5 +1,6 @@
 // Transform tweens: world and local moves, single axes, scales, rotations in each mode (E7),
 // fades, and the generic getter/setter tweens of vectors and rotations.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,5 +1,6 @@
 // Single tweens and delayed calls on a real runtime (simulated clock, 1/60 s frames): start values
 // (E2), callback order, loops (E5), kills and destroyed targets (E4), time scales (E3), faults.
+// Rule codes (A1b, E8, ...) in the names and comments are those of docs/engine-rules.md.
 #include <gtest/gtest.h>
 
 #include <algorithm>

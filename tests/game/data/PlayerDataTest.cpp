@@ -313,11 +313,39 @@ TEST_F(PlayerDataTest, RecordsReadWhatTheyKnowAndKeepDefaultsForTheRest) {
   store.SetString("SK", R"({"currentSkin":3})");
   store.SetString("AD", R"({"listAreas":[0],"lasTimeEarning":[12]})");
   PlayerData::LoadPlayerData();
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  // The skin in use is not among the owned ones (the list is the default [0]): said, never worn.
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "SK is damaged (currentSkin 3 is not owned)"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "AD holds 1 earning times"));
   EXPECT_EQ(PlayerData::TrailRecordText(), R"({"listTrailsID":[2,0],"currentTrail":2})");
-  EXPECT_EQ(PlayerData::SkinRecordText(), R"({"listSkinsID":[0],"currentSkin":3})");
+  EXPECT_EQ(PlayerData::SkinRecordText(), R"({"listSkinsID":[0],"currentSkin":0})");
   EXPECT_EQ(PlayerData::AreasRecordText(), R"({"listAreas":[0],"lasTimeEarning":[12,0,0,0,0,0]})");
+}
+
+// A current item the player does not own (a foreign or damaged save) is one line naming the record
+// and the member; the first owned one is worn instead and the text is kept aside.
+TEST_F(PlayerDataTest, AnUnownedCurrentItemIsSaidAndReplacedByAnOwnedOne) {
+  struct Case {
+    const char* key;
+    const char* text;
+    const char* member;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"SK", R"({"listSkinsID":[0,2],"currentSkin":5})", "currentSkin 5", R"({"listSkinsID":[0,2],"currentSkin":0})"},
+      {"CD", R"({"listTrailsID":[4,1],"currentTrail":3})", "currentTrail 3", R"({"listTrailsID":[4,1],"currentTrail":4})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    store.DeleteAll();
+    log.Clear();
+    store.SetString(c.key, c.text);
+    PlayerData::LoadPlayerData();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string(c.key) + " is damaged (" + c.member + " is not owned)"));
+    EXPECT_EQ(std::string(c.key) == "SK" ? PlayerData::SkinRecordText() : PlayerData::TrailRecordText(), c.read);
+    EXPECT_EQ(Stored(std::string(c.key) + ".damaged"), c.text);
+  }
 }
 
 TEST_F(PlayerDataTest, AnEmptyStoredTextIsAFreshRecordWithoutError) {

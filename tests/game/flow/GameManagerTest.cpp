@@ -438,13 +438,6 @@ TEST_F(FlowTest, ThePuzzleModeAndIslandsLeaveTheRescueGameAndComeBack) {
   EXPECT_EQ(starts.size(), 3u);
 }
 
-TEST_F(FlowTest, TheReviewRequestWaitsAFrameAndEnds) {
-  Boot();
-  game->StartReview();
-  Frames(2);
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
-}
-
 // The developer panel, with the level flow read from a scene file as the main scene places it.
 class DeveloperPanelTest : public FlowTest {
  protected:

@@ -24,11 +24,15 @@ class Hearer : public engine::Component {
  public:
   int heard = 0;
   int lastLevel = -1;
+  int* tally = nullptr;  // also counts here, where a test can read it after the component is gone
   void StartNewLevel(EventKey::StartNewLevel record) {
     ++heard;
     lastLevel = record.level;
   }
-  void Ping() { ++heard; }
+  void Ping() {
+    ++heard;
+    if (tally) ++*tally;
+  }
 };
 
 class EventDispatcherExtensionTest : public ::testing::Test {
@@ -154,22 +158,31 @@ TEST_F(EventDispatcherExtensionTest, OneListenerComponentOfEachKindPerObject) {
 TEST_F(EventDispatcherExtensionTest, AComponentDestroyedOnItsOwnHearsNothingMore) {
   engine::SceneObject& object = rt.CreateObject("pet");
   engine::Ref<Hearer> hearer(object.AddComponent<Hearer>());
+  int heard = 0;
+  hearer->tally = &heard;
   EventDispatcherExtension::RegisterListener<EventKey::EndGame>(hearer.Get(), &Hearer::Ping, false);
+  Events().Dispatch(EventKey::EndGame{});
+  ASSERT_EQ(heard, 1);
   rt.DestroyImmediate(*hearer);
   EXPECT_FALSE(hearer);
   EXPECT_NO_THROW(Events().Dispatch(EventKey::EndGame{}));
+  EXPECT_EQ(heard, 1) << "the destroyed component's listener went with it";
 }
 
 TEST_F(EventDispatcherExtensionTest, AnInactiveObjectHearsFromRegistrationAndNothingAfterDestruction) {
   engine::SceneObject& object = rt.CreateObject("dormant");
   object.SetActive(false);
   engine::Ref<Hearer> hearer(object.AddComponent<Hearer>());
+  int heard = 0;
+  hearer->tally = &heard;
   EventDispatcherExtension::RegisterListener<EventKey::EndGame>(hearer.Get(), &Hearer::Ping, false);
   Events().Dispatch(EventKey::EndGame{});
-  EXPECT_EQ(hearer->heard, 1);
-  // Its listener component never ran its creation step, so it gets no destruction step either.
+  EXPECT_EQ(heard, 1);
+  // Its listener component never ran its creation step, so it gets no destruction step either;
+  // the listener still goes with the object.
   rt.DestroyImmediate(object);
   EXPECT_NO_THROW(Events().Dispatch(EventKey::EndGame{}));
+  EXPECT_EQ(heard, 1);
 }
 
 TEST_F(EventDispatcherExtensionTest, CallablesAndTheIntegerChannelBindAsWell) {

@@ -4,6 +4,10 @@
 
 #include <array>
 #include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -56,6 +60,24 @@ TEST(EventKeyTest, EveryRecordIsItsOwnKind) {
   });
   for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(heardBy[i], 1 + static_cast<int>(i) * 100) << "record " << i;
   events.RemoveAllListener();
+}
+
+// The catalogue above is the test's own list; it must name every record the game declares, so a
+// record added to EventKey.h without being added here fails instead of going untested.
+TEST(EventKeyTest, TheCatalogueNamesEveryRecordOfTheHeader) {
+  std::ifstream in(std::string(TIPTOE_ASSETS_DIR) + "/../game/framework/EventKey.h");
+  ASSERT_TRUE(in) << "game/framework/EventKey.h";
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::set<std::string> declared;
+  const std::regex record(R"(\bstruct\s+(\w+)\s*:\s*IEventParams)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), record); it != std::sregex_iterator(); ++it)
+    if ((*it)[1] != "EventKey") declared.insert((*it)[1]);
+  std::set<std::string> listed;
+  [&]<class... Records>(Catalogue<Records...>) {
+    (listed.insert(std::string(Vantrel::kShortTypeName<Records>)), ...);
+  }(AllRecords{});
+  EXPECT_EQ(listed, declared);
+  EXPECT_EQ(listed.size(), AllRecords::kSize) << "no record listed twice";
 }
 
 TEST(EventKeyTest, KeyTextIsTheRecordsFullName) {

@@ -157,6 +157,9 @@ TEST_F(AreaPanelTest, TheCountDownReadsTheDeviceClock) {
       {"544 s left", kNow - 1256, "09:04", false},
       {"the wait is over", kNow - 1800, "0:00", true},
       {"claimed days ago", kNow - 3 * 86400, "0:00", true},
+      // A claim time at the bottom of the range (damaged, or a clock once far back): long over.
+      {"claimed at the earliest time there is", std::numeric_limits<int64_t>::min(), "0:00", true},
+      {"claimed just after it", std::numeric_limits<int64_t>::min() + 1, "0:00", true},
       // The clock was set back an hour after the claim: the wait starts again now, not in 90 min.
       {"clock set back", kNow + 3600, "30:00", false},
   };

@@ -54,8 +54,16 @@ TEST_F(DeviceTimeTest, UnfixedItFollowsTheSystemClock) {
   const int64_t now = DeviceTime::UnixNow();
   EXPECT_GE(now, before);
   EXPECT_LE(now, before + 5);
-  EXPECT_GE(DeviceTime::DayOfYear(), 1);
-  EXPECT_LE(DeviceTime::DayOfYear(), 366);
+  // The local day of the system clock (either side of a midnight that falls inside the test).
+  const auto localDay = [](std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local.tm_yday + 1;
+  };
+  const int dayBefore = localDay(std::time(nullptr));
+  const int day = DeviceTime::DayOfYear();
+  const int dayAfter = localDay(std::time(nullptr));
+  EXPECT_TRUE(day == dayBefore || day == dayAfter) << day << " is neither " << dayBefore << " nor " << dayAfter;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "tests/support/BatchWatchStore.h"
 #include "engine/gui/Image.h"
 #include "engine/input/Input.h"
 #include "game/data/ShopHardData.h"
@@ -224,6 +225,30 @@ TEST_F(BoxRewardPanelTest, ThePetPrizeGivesAndEquipsAnUnownedPetOrPaysFiveHundre
       EXPECT_TRUE(Shown<NewPetPopup>());
     }
   }
+}
+
+// The result screen's stored keys are spent by the chests they open, each in the batch of its
+// prize: a session that ends at any moment keeps either the key or the prize. Keys of later sets
+// come from videos and spend nothing stored.
+TEST_F(BoxRewardPanelTest, EachChestOfTheFirstSetSpendsAStoredKeyInTheBatchOfItsPrize) {
+  testsupport::BatchWatchStore watch(store);
+  PlayerData::SetStore(&watch);
+  PlayerData::SetStarReward(4);  // one key more than a chest takes, from a session cut short
+  BoxRewardPanel& box = Open();
+  EXPECT_EQ(PlayerData::StarReward(), 4) << "showing the screen spends nothing";
+  for (size_t i = 0; i < 3; ++i) {
+    watch.writes.clear();
+    const int batchesBefore = watch.batches;
+    OpenChest(box, i);
+    DismissNewPet();
+    EXPECT_EQ(PlayerData::StarReward(), 3 - static_cast<int>(i));
+    EXPECT_TRUE(watch.Loose().empty()) << watch.Loose().front() << " was written outside a batch";
+    EXPECT_EQ(watch.batches, batchesBefore + 1) << "the key and the prize are one batch";
+  }
+  Tap(box.buttonGet);
+  OpenChest(box, 3);
+  EXPECT_EQ(PlayerData::StarReward(), 1) << "a video's key spends no stored one";
+  PlayerData::SetStore(&store);
 }
 
 TEST_F(BoxRewardPanelTest, KeysOutOffersMoreKeysAtOnceAndGivingUpTwoSecondsLater) {

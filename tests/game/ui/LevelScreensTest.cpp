@@ -250,7 +250,7 @@ TEST_F(LevelScreensTest, ThreeWinsOpenTheChestAndThenAskForTheBoxReward) {
   EXPECT_FALSE(Shown<BoxRewardPanel>());
   Seconds(0.7);  // 3.6 s: the shake is over
   EXPECT_FALSE(Visible(result.lockUI));
-  EXPECT_EQ(PlayerData::StarReward(), 0);
+  EXPECT_EQ(PlayerData::StarReward(), 3) << "the keys stay stored until the box reward's chests spend them";
   EXPECT_FALSE(Shown<BoxRewardPanel>());
   Seconds(0.5);
   EXPECT_TRUE(Shown<BoxRewardPanel>());
@@ -300,6 +300,22 @@ TEST_F(GiftPetTest, TheFirstRescuePetIsAGiftThatComesAfterTheResultAndOpensTheCh
   EXPECT_TRUE(PlayerData::HasSkin(3));
   EXPECT_NE(PlayerData::GetCurrentSkin(), 3) << "closing keeps the gift owned but not worn";
   EXPECT_TRUE(Visible(Result().lockUI)) << "closing the popup opens the chest";
+}
+
+// The finish raises the win and then the pet, as one batch; a session that ends right after them,
+// before the popup shows, must keep the gift and the key.
+TEST_F(GiftPetTest, AFirstRescueWinEndedAtOnceKeepsItsPetAndKey) {
+  PlayerData::SetLevelUnlock(5);
+  Boot();
+  {
+    PlayerData::Batch win;
+    Win(true);
+    Raise(EventKey::PetRescueRewardParam(3));
+  }
+  EXPECT_TRUE(PlayerData::HasSkin(3));
+  EXPECT_NE(store.GetString(PlayerData::kSkinRecord).find("3"), std::string::npos) << "stored, not only in memory";
+  EXPECT_EQ(store.GetInt(PlayerData::kStarReward), 1);
+  EXPECT_EQ(store.GetInt(PlayerData::kLevelUnlock), 6);
 }
 
 TEST_F(GiftPetTest, TheEquipButtonOfTheGiftOpensTheShopOnThatPetWithoutOpeningTheChest) {

@@ -272,6 +272,77 @@ TEST_F(ShopPanelTest, SkinPagesChangeOnADragPastAFifthOfTheScreenAndStopAtBothEn
   EXPECT_NEAR(swiper.GetTransform().LocalPosition().x, swiper.RestX(5), 0.5f);
 }
 
+// A swipe turns the page wherever on the skin pages it starts: on a card, in the gap between two
+// rows, in the margin beside the grid, above or below it, on the first page and on a later one.
+TEST_F(ShopPanelTest, ASwipeAnywhereOnTheSkinPagesTurnsThePage) {
+  OpenFromGame();
+  PageSwiper& swiper = Skins().pageSwiper.Checked();
+  runtime->GetService<engine::GuiSystem>().UpdateLayout();
+  const float w = swiper.ScreenWidth();
+  // The right-hand column (cards 2 and 5), so a drag to the left has room on the screen.
+  const engine::GuiRect first = SkinCard(2).Owner().GetComponent<engine::RectTransform>()->ScreenRect();
+  const engine::GuiRect below = SkinCard(5).Owner().GetComponent<engine::RectTransform>()->ScreenRect();
+  ASSERT_LT(below.y + below.height, first.y) << "card 5 is in the second row";
+  const float gapY = (first.y + below.y + below.height) * 0.5f;
+  struct Start {
+    const char* where;
+    engine::Vec2 at;
+  };
+  const Start starts[] = {
+      {"on a card", first.Center()},
+      {"between the rows", {first.Center().x, gapY}},
+      {"in the margin beside the grid", {w * 0.97f, first.Center().y}},
+      {"above the grid", {first.Center().x, first.y + first.height + 20.0f}},
+      {"below the grid", {first.Center().x, below.y - 20.0f}},
+  };
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.where);
+    for (int page : {1, 2}) {
+      swiper.JumpToPage(page);
+      Frames(1);
+      Drag(start.at, start.at - engine::Vec2(w * 0.4f, 0.0f));
+      Seconds(swiper.easing + 0.1);
+      EXPECT_EQ(swiper.currentPage, page + 1) << "from page " << page;
+    }
+  }
+}
+
+// In a landscape window the grid is narrow beside the screen: a swipe across most of it turns the
+// page, and a window resized on a later page keeps that page in place, cards and dots alike.
+TEST_F(ShopPanelTest, SkinPagesTurnOnASwipeAcrossTheGridAndStayInPlaceThroughAResize) {
+  Boot(true, 1920, 1080);
+  Tap(PanelOf<IngamePanel>()->buttonShop);
+  Frames(1);
+  PageSwiper& swiper = Skins().pageSwiper.Checked();
+  runtime->GetService<engine::GuiSystem>().UpdateLayout();
+  const engine::GuiRect left = SkinCard(0).Owner().GetComponent<engine::RectTransform>()->ScreenRect();
+  const engine::GuiRect right = SkinCard(2).Owner().GetComponent<engine::RectTransform>()->ScreenRect();
+  const float grid = right.x + right.width - left.x;
+  ASSERT_GT(grid, 400.0f);
+  const engine::Vec2 from{right.x + right.width * 0.5f, left.Center().y};
+  Drag(from, from - engine::Vec2(std::min(300.0f, grid * 0.6f), 0.0f));
+  Seconds(swiper.easing + 0.1);
+  EXPECT_EQ(swiper.currentPage, 2) << "a 300 px swipe over a " << grid << " px grid";
+  if (swiper.currentPage != 2) swiper.JumpToPage(2);
+  Frames(1);
+
+  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    runtime->GetService<engine::GuiSystem>().SetScreenSize(width, height);
+    Frames(1);  // the frame the window has its new size on
+    EXPECT_EQ(swiper.currentPage, 2);
+    EXPECT_NEAR(swiper.GetTransform().LocalPosition().x, swiper.RestX(2), 0.5f) << "the row rests on its page";
+    runtime->GetService<engine::GuiSystem>().UpdateLayout();
+    const engine::Vec2 card = CentreOf(SkinCard(6).Owner());  // the first card of page 2
+    EXPECT_GT(card.x, 0.0f);
+    EXPECT_LT(card.x, static_cast<float>(width) * 0.5f) << "page 2's first card stands where page 1's did";
+    const engine::GuiRect page1 = SkinCard(0).Owner().GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_LT(page1.x + page1.width, 0.0f) << "page 1 is off screen";
+    auto* dot = Skins().pageDots->GetChild(1).Owner().GetComponent<engine::Image>();
+    EXPECT_EQ(dot->GetColor(), engine::Color(1, 0.82f, 0.25f, 1)) << "the second dot is lit";
+  }
+}
+
 TEST_F(ShopPanelTest, TheSettlingGlideIsASmoothStepOverHalfASecond) {
   OpenFromGame();
   PageSwiper& swiper = Skins().pageSwiper.Checked();

@@ -18,6 +18,7 @@
 #include "engine/gui/Graphic.h"
 #include "game/connect/UIDogConnect.h"
 #include "game/flow/FlowScreens.h"
+#include "game/gameplay/CatchReplay.h"
 #include "game/platform/DeviceTime.h"
 #include "engine/input/FocusNavigator.h"
 #include "game/ui/ButtonBase.h"
@@ -45,6 +46,16 @@ enum class Hands { Pointer, Keyboard, Gamepad };
 
 class WaysBackTest : public MainSceneUiTest {
  protected:
+  // The loss screen's replay shows only what was recorded: record without a window too.
+  void SetUp() override {
+    CatchReplay::SetRecordingForced(true);
+    MainSceneUiTest::SetUp();
+  }
+  void TearDown() override {
+    CatchReplay::SetRecordingForced(false);
+    MainSceneUiTest::TearDown();
+  }
+
   // The player the walks start with: far enough for every mode, coins for every purchase, and the
   // pets the first island asks for.
   void FreshPlayer() {
