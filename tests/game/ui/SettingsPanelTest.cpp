@@ -95,6 +95,33 @@ class SettingsPanelTest : public uitest::MainSceneUiTest {
     engine::SceneObject* o = flow ? flow->floatingJoystick.Get() : nullptr;
     return o ? o->GetComponent<engine::FloatingJoystick>() : nullptr;
   }
+  // Where the stick's background stands after a press at a share of the screen (real input).
+  engine::Vec2 StickPlaceAfterPressAt(engine::Vec2 share) {
+    auto& input = runtime->GetService<engine::Input>();
+    const engine::Vec2 p = share * runtime->GetService<engine::GuiSystem>().ScreenSize();
+    input.InjectPointer(engine::Input::PointerAction::Down, p);
+    Frames(2);
+    engine::RectTransform* bg = Stick()->Background();
+    const engine::GuiRect r = bg ? bg->ScreenRect() : engine::GuiRect{};
+    input.InjectPointer(engine::Input::PointerAction::Up, p);
+    Frames(2);
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  }
+  // The stick's tilt after a press in the lower screen and a drag right by a share of its radius.
+  float DragTilt(float shareOfRadius) {
+    auto& input = runtime->GetService<engine::Input>();
+    const engine::Vec2 p = engine::Vec2(0.4f, 0.2f) * runtime->GetService<engine::GuiSystem>().ScreenSize();
+    input.InjectPointer(engine::Input::PointerAction::Down, p);
+    Frames(2);
+    engine::RectTransform* bg = Stick()->Background();
+    const float radius = bg ? bg->ScreenRect().width * 0.5f : 0.0f;
+    input.InjectPointer(engine::Input::PointerAction::Move, p + engine::Vec2(radius * shareOfRadius, 0.0f));
+    Frames(2);
+    const float tilt = Stick()->Horizontal();
+    input.InjectPointer(engine::Input::PointerAction::Up, p);
+    Frames(2);
+    return tilt;
+  }
   // The level's clock against the real one over one second.
   double LevelSecondsPerSecond() {
     const double level = runtime->Time(), real = runtime->UnscaledTime();
@@ -275,11 +302,24 @@ TEST_F(SettingsPanelTest, EverySettingIsChangedSavedReadBackAfterARestartAndAppl
        [&] {
          ASSERT_NE(Stick(), nullptr);
          EXPECT_EQ(Stick()->Sensitivity(), 1.5f);
+         // A drag of a third of the stick's radius tilts it by a half.
+         TapAt("SettingsPanel/Window/ButtonDone");
+         EXPECT_NEAR(DragTilt(1.0f / 3.0f), 0.5f, 0.02f);
+         OpenSettings();
        }},
       {"fixed stick", [&] { TapRow("FixedStick", "Toggle"); }, [&] { EXPECT_TRUE(GameSettings::FixedStick()); },
        [&] {
          ASSERT_NE(Stick(), nullptr);
          EXPECT_TRUE(Stick()->Fixed());
+         // Two presses in different places: the stick stays where the first put it.
+         TapAt("SettingsPanel/Window/ButtonDone");
+         const engine::Vec2 first = StickPlaceAfterPressAt({0.3f, 0.2f});
+         ASSERT_NE(Stick()->Background(), nullptr);
+         EXPECT_TRUE(Stick()->Background()->Owner().ActiveSelf()) << "a fixed stick stays shown between presses";
+         EXPECT_GT(first.x, 1.0f) << "the stick was never placed";
+         const engine::Vec2 second = StickPlaceAfterPressAt({0.7f, 0.25f});
+         EXPECT_LT(glm::length(second - first), 1.0f) << "the fixed stick moved to the second press";
+         OpenSettings();
        }},
       {"text size", [&] { TapRow("TextSize", "Toggle"); },
        [&] {
