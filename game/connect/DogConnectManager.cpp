@@ -188,6 +188,11 @@ void DogConnectManager::PlaceDogs() {
       const engine::Vec3 next(route.front().x, 0.0f, route.front().y);
       if (glm::length(next - at) > 1e-4f) t.LookAt(next);
     }
+    // Facing the route is facing the start tile's way out when that tile is placed right.
+    runnerSolved_ = t.Rotation();
+    startTile_.Reset();
+    for (const engine::Ref<BaseGrid>& g : listGrid)
+      if (g && g->gridType == BaseGrid::GridType::Start) startTile_ = g;
     if (engine::Animator* a = runner->anim.Get()) a->SetFloat("MoveSpeed", 0.0f);
   }
   if (DogTarget* waiting = dogTarget.Get(); waiting && find(BaseGrid::GridType::Target) != cells.end()) {
@@ -203,6 +208,18 @@ void DogConnectManager::PlaceDogs() {
     const engine::Vec3 back = len > 1e-4f ? -facing / len * kWaitingOffset : engine::Vec3(0.0f);
     waiting->ResetAt(at + back, facing);
   }
+}
+
+// The runner faces the start tile's way out as the tile stands now, not the solved way: its line
+// stub then shows ahead of the dog, and a board never looks joined under a dog facing elsewhere.
+void DogConnectManager::LateUpdate() {
+  if (isFinish) return;
+  BaseGrid* tile = startTile_.Get();
+  DogSource* runner = dogSource.Get();
+  if (!tile || !runner || tile->correctRotation.empty()) return;
+  const engine::Quat solved = engine::Math::Euler(0.0f, tile->correctRotation.front(), 0.0f);
+  const engine::Quat turn = tile->GetTransform().Rotation() * glm::inverse(solved);
+  runner->GetTransform().SetRotation(turn * runnerSolved_);
 }
 
 void DogConnectManager::Clear() {

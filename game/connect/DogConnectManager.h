@@ -41,6 +41,8 @@ class DogConnectManager : public SingletonFreeAlive<DogConnectManager> {
   // Listens for finished tile turns and for leaving the mode (first enable only).
   void OnEnable() override;
   void OnDestroy() override;
+  // While a board is played the runner turns with its start tile (see PlaceDogs).
+  void LateUpdate() override;
 
   void PlayMode();
   // Builds the level that is due and schedules the locked or all-done notice; the flag is unused.
@@ -80,4 +82,7 @@ class DogConnectManager : public SingletonFreeAlive<DogConnectManager> {
   // The runner on the start cell facing the route, the waiting dog on the target cell.
   void PlaceDogs();
   bool listening_ = false;
+  // The start tile the runner stands on, and the runner's rotation when that tile is placed right.
+  engine::Ref<BaseGrid> startTile_;
+  engine::Quat runnerSolved_{1.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -103,6 +103,42 @@ TEST_F(PuzzleModeTest, FourTapsBringATileBackToItsYawAndStateAndATapMidTurnIsIgn
   EXPECT_TRUE(wins.empty());
 }
 
+// The brown dog stands on the start tile and turns with it, so the tile's line leaves the board
+// ahead of the dog as the tile stands, and faces the route once the tile is placed right.
+TEST_F(PuzzleModeTest, TheRunnerTurnsWithItsStartTile) {
+  Enter(14, 0);
+  BaseGrid* start = nullptr;
+  for (BaseGrid* t : Tiles())
+    if (t->gridType == BaseGrid::GridType::Start) start = t;
+  ASSERT_NE(start, nullptr);
+  ASSERT_FALSE(start->correctRotation.empty());
+  auto dogYaw = [&] {
+    const engine::Vec3 f = Manager().dogSource->GetTransform().Forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+  };
+  auto quarterTurns = [](float degrees) { return ((static_cast<int>(std::lround(degrees / 90.0f)) % 4) + 4) % 4; };
+  const int dogAtStart = quarterTurns(dogYaw());
+  const int tileAtStart = quarterTurns(static_cast<float>(start->Yaw()));
+  for (int tap = 1; tap <= 4; ++tap) {
+    SCOPED_TRACE("after tap " + std::to_string(tap));
+    TapTile(*start);
+    Seconds(0.5);
+    const int tileTurned = (quarterTurns(static_cast<float>(start->Yaw())) - tileAtStart + 4) % 4;
+    const int dogTurned = (quarterTurns(dogYaw()) - dogAtStart + 4) % 4;
+    EXPECT_TRUE(tileTurned == tap % 4 || tileTurned == (4 - tap % 4) % 4) << "the tile turned a quarter a tap";
+    EXPECT_TRUE(dogTurned == tileTurned || dogTurned == (4 - tileTurned) % 4) << "the dog turned with it";
+    EXPECT_NEAR(std::fmod(std::abs(dogYaw()) + 1.0f, 90.0f), 1.0f, 2.0f) << "on a quarter";
+  }
+  // Placed right, the dog faces its route.
+  start->GetTransform().SetRotation(engine::Math::Euler(0.0f, start->correctRotation.front(), 0.0f));
+  Frames(1);
+  const engine::Vec3 first(Manager().DataLV()->posMoves.front().x, 0.0f, Manager().DataLV()->posMoves.front().y);
+  const engine::Vec3 toFirst = first - Manager().dogSource->GetTransform().Position();
+  if (glm::length(toFirst) > 1e-3f)
+    EXPECT_GT(glm::dot(glm::normalize(engine::Vec3(toFirst.x, 0, toFirst.z)), Manager().dogSource->GetTransform().Forward()),
+              0.99f);
+}
+
 TEST_F(PuzzleModeTest, TwoTilesFinishingTogetherOnTheSolvedBoardRaiseWinDCOnceAndFreezeTheBoard) {
   Enter(14, 0);
   std::vector<BaseGrid*> two;
