@@ -134,9 +134,10 @@ TEST_F(PuzzleModeTest, TheRunnerTurnsWithItsStartTile) {
   Frames(1);
   const engine::Vec3 first(Manager().DataLV()->posMoves.front().x, 0.0f, Manager().DataLV()->posMoves.front().y);
   const engine::Vec3 toFirst = first - Manager().dogSource->GetTransform().Position();
-  if (glm::length(toFirst) > 1e-3f)
+  if (glm::length(toFirst) > 1e-3f) {
     EXPECT_GT(glm::dot(glm::normalize(engine::Vec3(toFirst.x, 0, toFirst.z)), Manager().dogSource->GetTransform().Forward()),
               0.99f);
+  }
 }
 
 TEST_F(PuzzleModeTest, TwoTilesFinishingTogetherOnTheSolvedBoardRaiseWinDCOnceAndFreezeTheBoard) {
