@@ -498,6 +498,28 @@ TEST(SqliteStore, WritesRefusedUntilTheEndAreSavedOnClosing) {
   EXPECT_EQ(reopened.GetInt("Star"), 9);
 }
 
+// A batch the disk still refuses when the store closes is lost; the line says which keys.
+TEST(SqliteStore, BatchesRefusedUntilTheStoreClosesAreNamedKeyByKey) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  std::unique_ptr<WriteLock> lock;  // taken once the store is open, held past its closing
+  LogCapture log;
+  {
+    SqliteStore store(path);
+    lock = std::make_unique<WriteLock>(path);
+    store.SetInt("Star", 9);
+    {
+      StoreBatch batch(store);
+      store.SetString("SK", "{}");
+      store.SetInt("Coin", 3);
+    }
+    log.Clear();
+  }
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "could not save 2 batch(es)"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "'Star', 'SK', 'Coin'")) << log.Entries().front().text;
+}
+
 // -------------------------------------------------------------------------------------------------
 // Batches: all of them reach the file or none.
 
