@@ -568,10 +568,13 @@ std::string MoveFileAside(const std::string& file) {
 int LockFile(const std::string& file, bool& busy, std::string& reason) {
   busy = false;
   int fd = open(file.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+  int refused = errno;
+  if (fd < 0 && (refused == EACCES || refused == EROFS || refused == EPERM)) {
     fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT) refused = errno;  // a missing file in a read-only folder: say so
+  }
   if (fd < 0) {
-    reason = std::strerror(errno);
+    reason = std::strerror(refused);
     return -1;
   }
   struct stat info {};
