@@ -37,6 +37,7 @@
 #include "game/ui/RippleButton.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/ShopPanel.h"
+#include "game/ui/StartHint.h"
 #include "game/ui/ShopSkin.h"
 #include "game/ui/ShopSkinPreview.h"
 #include "game/ui/ShopTrails.h"
@@ -44,6 +45,7 @@
 #include "game/ui/UiActions.h"
 #include "game/ui/BoxRewardPanel.h"
 #include "game/ui/ShopPanel.h"
+#include "game/ui/StartHint.h"
 
 namespace {
 
@@ -187,6 +189,7 @@ void RegisterUiComponents() {
 
   RegisterPanel<SettingsPanel>("SettingsPanel");
 
+  engine::RegisterComponent<StartHint>("StartHint").Field("heights", &StartHint::heights);
   engine::RegisterComponent<LossReplay>("LossReplay")
       .Field("buttonHow", &LossReplay::buttonHow)
       .Field("replayView", &LossReplay::replayView)
