@@ -69,8 +69,8 @@ class FollowCamera : public engine::Component {
   float fitDepthUpTo = 52.0f;                 // farthest distance at which the first look shows the depth
   float firstLook = 1.0f;                     // seconds the level is shown whole at its start
   float watchRadius = 0.0f;                   // officers this near the cat are kept in view; 0: the cones' reach
-  float baselineRadius = 3.5f;                // floor units round the cat always in view in play
-  float catScreenShare = 0.052f;              // least height of the cat over the screen's shorter side
+  float baselineRadius = 5.0f;                // floor units round the cat always in view in play
+  float catScreenShare = 0.054f;              // least height of the cat over the screen's shorter side
   // The cat seen side on: its height and its depth, world units; across a view pitched p it shows
   // catHeight × cos p + catDepth × sin p.
   float catHeight = 0.46f;

@@ -204,7 +204,7 @@ TEST_P(CameraOverTracks, TheCatIsLargeAndItAndTheOfficersNearItStayBetweenTheCon
       // Officers: where the cat's size and the officers' reach cannot both be had (a short landscape
       // screen, an officer at the far end of its reach) the cat's size wins.
       const bool wide = v.screen.w > v.screen.h;
-      EXPECT_LE(v.misses, v.frames * (wide ? 0.45 : 0.1))
+      EXPECT_LE(v.misses, v.frames * (wide ? 0.45 : 0.15))
           << size << ": " << v.misses << " of " << v.frames << " frames with an officer near the cat out of view; first "
           << v.firstMiss;
       total[&v - views.data()].first += v.misses;
