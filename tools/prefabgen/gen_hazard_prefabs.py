@@ -198,10 +198,14 @@ def laser_wall():
         part("Beam%d" % i, "Box", LASER_RED, [0, h, 0], [0.92, 0.025, 0.025], unlit=True)
         for i, h in enumerate((0.2, 0.45, 0.7))
     ] + [part("Haze", "Box", "#ff3b3b40", [0, 0.45, 0], [0.92, 0.62, 0.01], unlit=True)])
-    posts = []
-    for side, x in (("L", -0.46), ("R", 0.46)):
-        posts.append(part("Post" + side, "Box", DARK_METAL, [x, 0.45, 0], [0.08, 0.9, 0.12]))
-        posts.append(part("Emitter" + side, "Box", "#ff6b6b", [x, 0.45, 0], [0.09, 0.6, 0.05], unlit=True))
+    # Posts that read while the beams are off: stout, with a lit red cap and a red-and-white band,
+    # and a dark track on the floor between them where the beams run.
+    posts = [part("Track", "Box", "#5a1f24", [0, 0.012, 0], [0.92, 0.02, 0.14])]
+    for side, x in (("L", -0.44), ("R", 0.44)):
+        posts.append(part("Post" + side, "Box", DARK_METAL, [x, 0.5, 0], [0.16, 1.0, 0.2]))
+        posts.append(part("Emitter" + side, "Box", "#ff6b6b", [x, 0.45, 0], [0.17, 0.6, 0.08], unlit=True))
+        posts.append(part("Band" + side, "Box", "#f5f5f5", [x, 0.86, 0], [0.17, 0.08, 0.21], unlit=True))
+        posts.append(part("Cap" + side, "Box", LASER_RED, [x, 1.04, 0], [0.2, 0.08, 0.24], unlit=True))
     root["components"] = [{"type": "LaserWall", "activeLaser": ref(beams)}]
     root["children"] = posts + [beams]
     write("Prefabs/Hazards/LaserWall", root)
@@ -257,12 +261,17 @@ def turret():
          "delayShoot": 1.5, "forceShoot": 15},
         {"type": "Animator"},
     ]
+    # Big enough to read on a phone beside a wall: a wide base, a hazard-striped body, a long barrel
+    # and a lit red beacon on top that shows over the walls.
     root["children"] = [obj("Model", children=[
-        part("Base", "Cylinder", "#5b6270", [0, 0.06, 0], [0.7, 0.06, 0.7]),
-        part("Body", "Box", DARK_METAL, [0, 0.38, -0.05], [0.5, 0.42, 0.5]),
-        part("Barrel", "Cylinder", "#2b2f36", [0, 0.45, 0.32], [0.18, 0.26, 0.18], [90, 0, 0]),
-        part("Stripe", "Box", "#ffb300", [0, 0.61, -0.05], [0.52, 0.05, 0.52]),
-        part("Eye", "Sphere", LASER_RED, [0, 0.5, 0.21], [0.08, 0.08, 0.04], unlit=True),
+        part("Base", "Cylinder", "#5b6270", [0, 0.06, 0], [0.9, 0.06, 0.9]),
+        part("Body", "Box", DARK_METAL, [0, 0.42, -0.05], [0.66, 0.56, 0.62]),
+        part("Barrel", "Cylinder", "#2b2f36", [0, 0.48, 0.36], [0.22, 0.3, 0.22], [90, 0, 0]),
+        part("Muzzle", "Cylinder", "#ffb300", [0, 0.48, 0.64], [0.26, 0.03, 0.26], [90, 0, 0]),
+        part("Stripe", "Box", "#ffb300", [0, 0.72, -0.05], [0.68, 0.06, 0.64]),
+        part("StripeLow", "Box", "#ffb300", [0, 0.24, -0.05], [0.68, 0.06, 0.64]),
+        part("Eye", "Sphere", LASER_RED, [0, 0.55, 0.27], [0.12, 0.12, 0.04], unlit=True),
+        part("Beacon", "Sphere", LASER_RED, [0, 0.86, -0.05], [0.2, 0.2, 0.2], unlit=True),
     ]), muzzle]
     write("Prefabs/Cannon/AutomaticCannon", root)
 

@@ -43,9 +43,10 @@ def cat():
     # The walk's foot contacts play the footsteps.
     for skin in skins:
         skin["components"].append({"type": "AnimationEventTriggerFeedbacksPlayer", "isCat": True})
-    # A dark rim round every skin, so the cat stands out from any floor.
+    # A dark rim round every skin, so the cat stands out from any floor (a grey skin on a grey floor
+    # too), thick enough to see at a phone's size.
     models = obj("Models", ids, tag="Player", children=skins,
-                 components=[{"type": "Outline", "color": "#14121c", "width": 0.035}])
+                 components=[{"type": "Outline", "color": "#14121c", "width": 0.05}])
     plant = obj("Plant", ids, tag="Player", active=False, children=[
         part("Pot", "Cylinder", "#b5653a", [0, 0.18, 0], [0.4, 0.18, 0.4]),
         part("Soil", "Cylinder", "#5a3a22", [0, 0.36, 0], [0.36, 0.01, 0.36]),
@@ -194,11 +195,12 @@ def finish():
     ], children=[
         part("Pad", "Cylinder", "#3ddc6b", [0, 0.02, 0], [0.9, 0.02, 0.9]),
         part("Ring", "Cylinder", "#a8f5bf", [0, 0.03, 0], [0.6, 0.02, 0.6]),
-        part("Pole", "Cylinder", "#f2f2f2", [0.3, 0.6, 0.3], [0.04, 0.6, 0.04]),
+        # A tall pole and a big flag: the finish shows over a wall in front of it.
+        part("Pole", "Cylinder", "#f2f2f2", [0.3, 0.9, 0.3], [0.06, 0.9, 0.06]),
         obj("Flag", components=[{"type": "Animator", "clips": [
             {"name": "Wave", "kind": "Pulse", "period": 1.2, "amplitude": 0.06}], "playAutomatically": "Wave"}],
-            position=[0.3, 1.05, 0.3], children=[
-                obj("Model", children=[part("Cloth", "Box", "#3ddc6b", [0.16, 0, 0], [0.3, 0.2, 0.02])])]),
+            position=[0.3, 1.6, 0.3], children=[
+                obj("Model", children=[part("Cloth", "Box", "#3ddc6b", [0.24, 0, 0], [0.46, 0.3, 0.03])])]),
     ])
 
 

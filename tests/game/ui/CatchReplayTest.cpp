@@ -1,10 +1,15 @@
 // The catch replay in the real main scene, driven by taps and the back key: a real catch, then
 // "How?", shows the level's last seconds again with the officer where it stood, and the loss
 // screen comes back with its buttons working; a tap or the back key ends the replay early; the ring
-// keeps to its cap over many levels; and a run that draws nothing keeps nothing.
+// keeps to its cap over many levels; a run that draws nothing keeps nothing; and in a window the
+// replay is drawn mid-way at a phone's and a landscape screen's size (TIPTOE_REPLAY_SHOTS=DIR keeps
+// the pictures).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "MainSceneSupport.h"
+#include "tests/support/WindowShots.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/CatchReplay.h"
@@ -173,6 +178,51 @@ TEST_F(CatchReplayTest, ARunThatDrawsNothingKeepsNothing) {
   EXPECT_EQ(Replay().Recorder().ReservedBytes(), 0u);
   EXPECT_FALSE(Replay().CanPlay());
   EXPECT_FALSE(Widget("ResultPanel/Card/LosePanel/ButtonHow").ActiveInHierarchy()) << "nothing to show";
+}
+
+TEST_F(CatchReplayTest, AReplayMidWayIsDrawnInAWindow) {
+  constexpr std::pair<int, int> kSizes[] = {{540, 960}, {1920, 1080}};
+  if (!testsupport::HaveDisplay()) {
+    if (!testsupport::HaveXvfbRun()) GTEST_SKIP() << "no display and xvfb-run is not installed: no window to draw in";
+    const std::string failed = testsupport::RerunEachSizeUnderXvfb(
+        "CatchReplayTest.AReplayMidWayIsDrawnInAWindow", kSizes, TIPTOE_BINARY_DIR, "catch_replay");
+    EXPECT_EQ(failed, "") << "the run under xvfb-run failed; see catch_replay_" << failed << ".log";
+    return;
+  }
+  CatchReplay::SetRecordingForced(false);  // a window records by itself
+  for (auto [w, h] : kSizes) {
+    if (!testsupport::ShotSizeWanted(w, h)) continue;
+    SCOPED_TRACE(testsupport::SizeName(w, h));
+    runtime.reset();
+    runtime = uitest::StartMainScene(w, h);
+    ASSERT_TRUE(runtime);
+    hud = HUDSystem::Instance();
+    Frames(3);
+    // A catch as a player walks into one: right along the bottom row, into the officer's beat.
+    Seconds(1.5);
+    auto& input = runtime->GetService<engine::Input>();
+    input.InjectKey(engine::KeyCode::RightArrow, true);
+    for (int i = 0; i < 400 && !Replay().Catcher(); ++i) Frames(1);
+    input.InjectKey(engine::KeyCode::RightArrow, false);
+    if (!Replay().Catcher()) CatchTheCat();
+    Seconds(1.1);
+    ASSERT_TRUE(Usable("ResultPanel/Card/LosePanel/ButtonHow"));
+    Tap(Widget("ResultPanel/Card/LosePanel/ButtonHow"));
+    Seconds(5.0);  // most of the way through the four seconds, at half speed
+    ASSERT_TRUE(Replay().Playing());
+    const char* dir = std::getenv("TIPTOE_REPLAY_SHOTS");
+    const std::filesystem::path file = std::filesystem::path(dir && *dir ? dir : TIPTOE_BINARY_DIR) /
+                                       ("catch_replay_" + testsupport::SizeName(w, h) + ".png");
+    Frames(1);
+    ASSERT_TRUE(runtime->GetService<engine::Renderer>().SaveScreenshot(file.string())) << file;
+    int width = 0, height = 0;
+    EXPECT_GT(testsupport::DistinctColours(file, width, height), 40) << file << " is blank";
+    EXPECT_EQ(width, w);
+    Seconds(CatchReplay::kSeconds / CatchReplay::kSpeed + CatchReplay::kHold - 5.0 + 0.5);
+    EXPECT_FALSE(Replay().Playing());
+    EXPECT_TRUE(ResultShown());
+    runtime.reset();
+  }
 }
 
 }  // namespace
