@@ -61,11 +61,10 @@ class WebRun {
       so.remoteConfig = [] {
         return std::make_unique<FetchedRemoteConfig>(kRemoteConfigAddress, [](auto answer) {
           FetchText(kRemoteConfigAddress, [answer](int status, std::string text) {
-            using Kind = RemoteConfigResponse::Kind;
-            if (status == 200) answer(RemoteConfigResponse{Kind::Body, std::move(text), ""});
-            else if (status == 404) answer(RemoteConfigResponse{Kind::Missing, "", ""});
-            else if (status == 0) answer(RemoteConfigResponse{Kind::Failed, "", "the request failed (" + text + ")"});
-            else answer(RemoteConfigResponse{Kind::Failed, "", "the server answered " + std::to_string(status)});
+            if (status == 200) answer(RemoteConfigResponse::Body(text));
+            else if (status == 404) answer(RemoteConfigResponse::Missing());
+            else if (status == 0) answer(RemoteConfigResponse::Failed("the request failed (" + text + ")"));
+            else answer(RemoteConfigResponse::Failed("the server answered " + std::to_string(status)));
           });
         });
       };

@@ -8,7 +8,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tweens.h"
 #include "game/platform/DeviceTime.h"
-#include "game/platform/RemoteConfigFile.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ void FetchedRemoteConfig::Fetch(double, std::function<void(TaskStatus)> done) {
       if (!timed) Deliver(*pending);
     });
   } else {
-    pending->response = RemoteConfigResponse{RemoteConfigResponse::Kind::Missing, "", ""};
+    pending->response = RemoteConfigResponse::Missing();
   }
   if (!timed) {
     if (pending->response) Deliver(*pending);
@@ -89,28 +88,26 @@ void FetchedRemoteConfig::DeliverWhenAnswered(const std::shared_ptr<Pending>& pe
 void FetchedRemoteConfig::Deliver(Pending& pending) {
   if (pending.delivered) return;
   pending.delivered = true;
-  const RemoteConfigResponse& response = *pending.response;
+  RemoteConfigResponse& response = *pending.response;
+  using Kind = RemoteConfigResponse::Kind;
   TaskStatus status = TaskStatus::Completed;
-  std::string error = response.error;
-  RemoteConfigFileContent content;
-  if (response.kind == RemoteConfigResponse::Kind::Body) {
-    content = ParseRemoteConfigText(response.body);
-    error = content.error.empty() ? "" : "it is damaged: " + content.error;
-  } else if (response.kind == RemoteConfigResponse::Kind::Failed && error.empty()) {
-    error = "the request failed";
-  }
-  if (response.kind == RemoteConfigResponse::Kind::Missing) {
-    engine::Log::Info("Remote configuration: no file at " + source_ + "; no remote values");
+  std::string error;
+  if (response.kind == Kind::Content && !response.content.error.empty())
+    error = " is damaged: " + response.content.error;
+  else if (response.kind == Kind::Failed)
+    error = " could not be fetched: " + (response.error.empty() ? std::string("the request failed") : response.error);
+  if (response.kind == Kind::Missing) {
+    if (!source_.empty()) engine::Log::Info("Remote configuration: no file at " + source_ + "; no remote values");
     fetched_.clear();
     info_.lastFetchStatus = LastFetchStatus::Success;
     info_.fetchTime = DeviceTime::UnixNow();
   } else if (!error.empty()) {
-    engine::Log::Error("Remote configuration " + source_ + ": " + error + "; no remote values");
+    engine::Log::Error("Remote configuration file " + source_ + error + "; no remote values");
     info_.lastFetchStatus = LastFetchStatus::Failure;
     info_.lastFetchFailureReason = FetchFailureReason::Error;
     status = TaskStatus::Faulted;
   } else {
-    fetched_ = std::move(content.values);
+    fetched_ = std::move(response.content.values);
     info_.lastFetchStatus = LastFetchStatus::Success;
     info_.fetchTime = DeviceTime::UnixNow();
   }

@@ -1,5 +1,5 @@
-// FetchedRemoteConfig: the remote configuration service of the browser build: its values come from
-// a JSON file beside the page, fetched over the network.
+// FetchedRemoteConfig: a remote configuration service whose values come from a JSON file that a
+// fetcher gets: over the network beside the browser's page, or from the disk (FileRemoteConfig).
 #pragma once
 
 #include <functional>
@@ -8,21 +8,27 @@
 #include <string>
 
 #include "game/platform/RemoteConfig.h"
+#include "game/platform/RemoteConfigFile.h"
 
 // How one request for the file ended.
 struct RemoteConfigResponse {
-  enum class Kind { Body, Missing, Failed };
+  enum class Kind { Content, Missing, Failed };
   Kind kind = Kind::Missing;
-  std::string body;   // Body: the file's text
-  std::string error;  // Failed: what went wrong (no network, a server error)
+  RemoteConfigFileContent content;  // Content: the file's values, or what is wrong with it
+  std::string error;                // Failed: why there is no file to read (no network, a server error)
+
+  static RemoteConfigResponse Body(std::string_view text) { return {Kind::Content, ParseRemoteConfigText(text), ""}; }
+  static RemoteConfigResponse Missing() { return {Kind::Missing, {}, ""}; }
+  static RemoteConfigResponse Failed(std::string why) { return {Kind::Failed, {}, std::move(why)}; }
 };
 
 // The dependencies are always there. A fetch asks the fetcher for the file; its answer is
 // delivered on the main thread `latencySeconds` (unscaled time) after the request, or on the first
 // frame after the answer comes when it comes later, so a run on a quick host delivers on the same
-// frame each time. A missing file (404) is a fetch without values; a damaged file or a failed
-// request is one error line naming the file and what is wrong, and a failed fetch.
-class FetchedRemoteConfig final : public RemoteConfig {
+// frame each time (at once when no runtime is running). A missing file is a fetch without values; a
+// damaged file or a failed request is one error line naming the file and what is wrong, and a
+// failed fetch. An empty source means there is no file.
+class FetchedRemoteConfig : public RemoteConfig {
  public:
   // Starts a request for the file and calls `answer` once with its outcome, on the main thread,
   // now or later. `answer` may outlive the service (then it does nothing).

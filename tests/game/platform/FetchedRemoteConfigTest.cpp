@@ -14,8 +14,6 @@
 
 namespace {
 
-using Kind = RemoteConfigResponse::Kind;
-
 class FetchedRemoteConfigTest : public ::testing::Test {
  protected:
   void SetUp() override { runtime = std::make_unique<engine::Runtime>(); }
@@ -54,7 +52,7 @@ class FetchedRemoteConfigTest : public ::testing::Test {
 
 TEST_F(FetchedRemoteConfigTest, AnAnswerIsDeliveredAfterItsLatencyOrOnTheFrameAfterASlowOne) {
   {
-    FetchedRemoteConfig config("remote_config.json", Fetcher(RemoteConfigResponse{Kind::Body, R"({"Bonus_next_level": "12"})", ""}),
+    FetchedRemoteConfig config("remote_config.json", Fetcher(RemoteConfigResponse::Body(R"({"Bonus_next_level": "12"})")),
                                0.25);
     EXPECT_EQ(FetchWith(config), TaskStatus::Completed);
     EXPECT_EQ(requests, 1);
@@ -71,7 +69,7 @@ TEST_F(FetchedRemoteConfigTest, AnAnswerIsDeliveredAfterItsLatencyOrOnTheFrameAf
     int answeredAt = -1;
     const auto status = FetchWith(config, 600, [&](int frame) {
       if (frame == 60 && later) {
-        later(RemoteConfigResponse{Kind::Body, "{}", ""});
+        later(RemoteConfigResponse::Body("{}"));
         answeredAt = runtime->FrameCount();
       }
     });
@@ -90,11 +88,11 @@ TEST_F(FetchedRemoteConfigTest, MissingDamagedAndFailedAnswers) {
     const char* said;
   };
   const Case cases[] = {
-      {{Kind::Missing, "", ""}, TaskStatus::Completed, 0, "no file at remote_config.json"},
-      {{Kind::Body, R"({"Bonus_next_level": 12)", ""}, TaskStatus::Faulted, 1, "damaged"},
-      {{Kind::Body, "[12]", ""}, TaskStatus::Faulted, 1, "one JSON object"},
-      {{Kind::Failed, "", "the server answered 500"}, TaskStatus::Faulted, 1, "500"},
-      {{Kind::Failed, "", ""}, TaskStatus::Faulted, 1, "failed"},
+      {RemoteConfigResponse::Missing(), TaskStatus::Completed, 0, "no file at remote_config.json"},
+      {RemoteConfigResponse::Body(R"({"Bonus_next_level": 12)"), TaskStatus::Faulted, 1, "damaged"},
+      {RemoteConfigResponse::Body("[12]"), TaskStatus::Faulted, 1, "one JSON object"},
+      {RemoteConfigResponse::Failed("the server answered 500"), TaskStatus::Faulted, 1, "500"},
+      {RemoteConfigResponse::Failed(""), TaskStatus::Faulted, 1, "failed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
@@ -119,12 +117,12 @@ TEST_F(FetchedRemoteConfigTest, AnAnswerAfterTheServiceIsGoneDeliversNothing) {
     config.Fetch(0.0, [&](TaskStatus) { delivered = true; });
   }
   ASSERT_TRUE(later);
-  later(RemoteConfigResponse{Kind::Body, "{}", ""});
+  later(RemoteConfigResponse::Body("{}"));
   runtime->StepSeconds(1.0);
   EXPECT_FALSE(delivered);
   // Without a runtime (tools), an answer is delivered as it comes.
   runtime.reset();
-  FetchedRemoteConfig config("remote_config.json", Fetcher(RemoteConfigResponse{Kind::Body, R"({"a": 1})", ""}));
+  FetchedRemoteConfig config("remote_config.json", Fetcher(RemoteConfigResponse::Body(R"({"a": 1})")));
   std::optional<TaskStatus> status;
   config.Fetch(0.0, [&](TaskStatus s) { status = s; });
   EXPECT_EQ(status, TaskStatus::Completed);
