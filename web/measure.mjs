@@ -123,9 +123,10 @@ async function saveBefore(level) {
 {
   const rescue = order.find((l) => l.startsWith('LevelRescue'));
   const { context } = await saveBefore(rescue);
-  const { page } = await openGame(context, `${server.url}?autoplay=1&seconds=6&speed=2`);
-  await waitForEnd(page, 120000);
-  await page.waitForTimeout(300);
+  // Five seconds into the level's track (a run that has ended has let go of its canvas).
+  const { page } = await openGame(context, `${server.url}?autoplay=1`);
+  await waitForPlay(page, 30);
+  await page.waitForTimeout(5000);
   await page.screenshot({ path: path.join(shots, 'rescue-phone.png') });
   await context.close();
   console.log(`screenshots: ${shots}/level1-phone.png, rescue-phone.png (${rescue}), shop-phone.png`);

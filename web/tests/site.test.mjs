@@ -64,6 +64,39 @@ describe('the page', () => {
     }
   });
 
+  test('a hidden page pauses play and saves, and a shown one resumes it', { timeout: 120000 }, async () => {
+    const p = await phone();
+    try {
+      const { page, lines, errors } = await openGame(p.context, p.server.url);
+      await waitForPlay(page, 30);
+      // The page is hidden (the app switcher, a call, another tab): headless Chromium keeps every
+      // tab visible, so the page is told so as the browser would tell it.
+      const hide = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await hide(true);
+      await page.waitForTimeout(300);
+      assert.ok(lines.some((l) => /paused: the game is in the background/.test(l)), lines.slice(-5).join('\n'));
+      const cat = await catPosition(page);
+      await touchDrag(page, { x: 195, y: 700 }, { x: 275, y: 700 }, { holdMs: 500 });
+      const still = await catPosition(page);
+      assert.ok(Math.hypot(still.x - cat.x, still.z - cat.z) < 1e-3, 'nothing moves while the page is hidden');
+      await hide(false);
+      const frames = await page.evaluate(() => Module.tiptoeFrames);
+      await page.waitForFunction((n) => Module.tiptoeFrames > n + 10, frames, { timeout: 10000 });
+      // Leaving the page (pagehide) pauses too, and the save is put where it lasts.
+      const syncs = await page.evaluate(() => (Module.tiptoeSave ? Module.tiptoeSave.done : 0));
+      await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true })));
+      await page.waitForFunction((n) => Module.tiptoeSave && Module.tiptoeSave.done > n && !Module.tiptoeSave.busy,
+        syncs, { timeout: 10000 });
+      assert.ok(lines.some((l) => /resumed/.test(l)), lines.slice(-5).join('\n'));
+      assert.deepEqual(errors, []);
+    } finally {
+      await p.close();
+    }
+  });
+
   test('the autoplay wins the first levels with their tracks, and the progress survives a reload', { timeout: 300000 }, async () => {
     const p = await phone();
     try {
