@@ -11,17 +11,26 @@ void LossReplay::Start() {
   if (engine::SceneObject* view = replayView.Get()) view->SetActive(false);
 }
 
+CatchReplay* LossReplay::Replay() {
+  CatchReplay* r = replay_.Get();
+  if (!r || !r->IsActiveAndEnabled()) {
+    r = CatchReplay::Find(GetRuntime());
+    replay_ = r;
+  }
+  return r;
+}
+
 void LossReplay::Update() {
   ButtonBase* how = buttonHow.Get();
   if (!how || playing_) return;
-  const CatchReplay* replay = CatchReplay::Find(GetRuntime());
+  const CatchReplay* replay = Replay();
   const bool can = replay && replay->CanPlay();
   if (how->Owner().ActiveSelf() != can) how->Owner().SetActive(can);
 }
 
 void LossReplay::Open() {
   if (playing_) return;
-  CatchReplay* replay = CatchReplay::Find(GetRuntime());
+  CatchReplay* replay = Replay();
   if (!replay) return;
   engine::Ref<LossReplay> self(this);
   playing_ = true;

@@ -11,6 +11,7 @@
 namespace engine {
 class SceneObject;
 }
+class CatchReplay;
 
 // On the result panel. The button shows only when there is a loss to replay.
 class LossReplay : public engine::Component {
@@ -31,6 +32,10 @@ class LossReplay : public engine::Component {
  private:
   void Closed();
 
+  // The replay found last: looked for again only when it is gone or switched off, not every frame.
+  CatchReplay* Replay();
+
   bool playing_ = false;
   std::vector<bool> wasShown_;
+  engine::Ref<CatchReplay> replay_;
 };
