@@ -146,3 +146,30 @@ TEST_F(LayoutTest, ScaleAndRotationOfTheTransformShapeTheScreenRectangle) {
 }
 
 }  // namespace
+
+// Layouts are kept between changes, so each change must reach them: a parent resized, a widget moved
+// under another parent and back, the scaler changed.
+TEST_F(LayoutTest, AKeptLayoutFollowsEveryChangeItDependsOn) {
+  auto* left = Widget("Left", Box{{0, 0}, {0, 1}, {0, 0.5f}, {400, 0}, {0, 0}});
+  auto* right = Widget("Right", Box{{1, 0}, {1, 1}, {1, 0.5f}, {200, 0}, {0, 0}});
+  // Stretched over its parent with 10 units of margin.
+  auto* inner = Widget("Inner", Box{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0}}, &left->Owner());
+  ExpectRect(inner->ScreenRect(), 10, 10, 380, 1900, 0.01f);
+
+  left->SetSizeDelta({600, 0});  // the parent grows: the child follows at its next look
+  ExpectRect(inner->ScreenRect(), 10, 10, 580, 1900, 0.01f);
+
+  // A new parent: laid out in it (the re-parenting moved the transform, which counts as a move of
+  // the widget, so it is put back on its anchors first).
+  inner->GetTransform().SetParent(&right->GetTransform(), false);
+  inner->SetAnchoredPosition({0, 0});
+  ExpectRect(inner->ScreenRect(), 1080 - 190, 10, 180, 1900, 0.01f);
+
+  // A new scale: the root canvas and everything under it again.
+  inner->GetTransform().SetParent(&left->GetTransform(), false);
+  inner->SetAnchoredPosition({0, 0});
+  scaler->SetReferenceResolution({540, 960});
+  gui->UpdateLayout();
+  ExpectRect(left->ScreenRect(), 0, 0, 1200, 1920, 0.01f);
+  ExpectRect(inner->ScreenRect(), 20, 20, 1160, 1880, 0.01f);
+}
