@@ -565,13 +565,21 @@ void WorldImpl::PollPlace(ColliderSlot& s) {
   Collider& c = *s.collider;
   const Transform& t = c.GetTransform();
   Stamp st = ChainStamp(&t, s.owner ? &s.owner->body->GetTransform() : nullptr);
-  if (!s.owner) Watch(s);  // a re-parented chain is watched anew
-  if (st.value == s.stamp && st.reachedStop) return;
-  // Moved relative to its body (or the world), or re-parented: find its body again.
-  BodySlot* owner = FindOwner(t);
+  // Bodies coming and going re-assign their colliders themselves (AddBody, RemoveBody); only a
+  // change of the hierarchy (a re-parenting) can give a collider another body, so only then is the
+  // chain searched for one and watched anew.
+  const uint64_t structure = runtime_.StructureVersion();
+  const bool restructured = s.ownerStructure != structure;
+  if (restructured && !s.owner) Watch(s);
+  const bool same = st.value == s.stamp && st.reachedStop;
+  if (same && !restructured) return;
+  s.ownerStructure = structure;
+  BodySlot* owner = restructured ? FindOwner(t) : s.owner;
   if (owner != s.owner) {
     SetOwner(s, owner);
     st = ChainStamp(&t, owner ? &owner->body->GetTransform() : nullptr);
+  } else if (same) {
+    return;
   }
   s.stamp = st.value;
   Vec3 scale = t.LossyScale();

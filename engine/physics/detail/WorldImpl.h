@@ -64,6 +64,7 @@ struct ColliderSlot final : TransformWatcher {
   int layer = 0;
   ShapeGeometry dims;  // scaled dimensions; the pose comes from Bullet
   uint64_t stamp = 0;  // transforms from the collider up to its owner (or the root)
+  uint64_t ownerStructure = 0;  // the runtime's structure version when its body was last looked for
 
   // The Bullet side. A solid collider of a body is a child of the body's compound; every other
   // collider (static, or a trigger, attached or not) is its own collision object.
