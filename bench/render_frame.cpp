@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <glm/gtc/type_ptr.hpp>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,10 @@
 #include "engine/gui/RectTransform.h"  // FloatingJoystick.h uses it inline
 #include "engine/input/FloatingJoystick.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameModule.h"
@@ -129,6 +134,66 @@ void DrawFrame(benchmark::State& state, const std::string& scene) {
 
 void BM_DrawFrameLargestLevel1080x1920(benchmark::State& state) { DrawFrame(state, LargestLevel()); }
 
+// The drawn scene's triangles in world space with their colours and the camera's view-projection,
+// as bench_minimal_gl reads them: so the reference program draws the same triangles.
+void WriteTriangles(engine::Runtime& rt, int width, int height, const std::string& file) {
+  engine::Camera* camera = engine::Camera::Drawing(rt);
+  if (!camera) return;
+  const engine::Mat4 viewProj =
+      camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->ViewMatrix();
+  std::vector<float> data;
+  uint32_t count = 0;
+  for (engine::MeshRenderer* r : rt.FindObjectsOfType<engine::MeshRenderer>()) {
+    const auto& mesh = r->GetMesh();
+    if (!mesh) continue;
+    const engine::Mat4 model = r->GetTransform().LocalToWorld();
+    const engine::Color c = r->SharedMaterial() ? r->SharedMaterial()->GetColor() : engine::Color(1, 1, 1, 1);
+    const auto& v = mesh->Vertices();
+    const auto& t = mesh->Triangles();
+    for (size_t i = 0; i + 2 < t.size(); i += 3, ++count) {
+      for (int k = 0; k < 3; ++k) {
+        const engine::Vec4 p = model * engine::Vec4(v.at(static_cast<size_t>(t[i + k])), 1.0f);
+        data.insert(data.end(), {p.x, p.y, p.z});
+      }
+      data.insert(data.end(), {c.r, c.g, c.b});
+    }
+  }
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return;
+  std::fwrite(glm::value_ptr(viewProj), sizeof(float), 16, out);
+  std::fwrite(&count, sizeof count, 1, out);
+  std::fwrite(data.data(), sizeof(float), data.size(), out);
+  std::fclose(out);
+}
+
+// A windowed frame as the player gets it: the frame's draws and the swap that shows them (the
+// software driver does most of its work there). Beside it in scripts/bench: bench_minimal_gl
+// drawing the same triangles in as many draw calls (TIPTOE_BENCH_TRIANGLES=FILE writes them).
+void BM_WindowedFrameLargestLevel1080x1920(benchmark::State& state) {
+  engine::LogCapture quiet;
+  const std::string scene = LargestLevel();
+  DrawnLevel level(scene, true);
+  if (!level.ok) {
+    state.SkipWithError("no window or the level does not load");
+    return;
+  }
+  engine::Renderer& renderer = level.rt->GetService<engine::Renderer>();
+  engine::Window& window = *renderer.GetWindow();
+  double totalMs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    renderer.DrawFrame();
+    window.Swap();
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.SetLabel(scene);
+  state.counters["frame_ms"] = totalMs / static_cast<double>(state.iterations());
+  state.counters["draw_calls"] = renderer.LastStats().drawCalls;
+  state.counters["triangles"] = renderer.LastStats().triangles;
+  if (const char* file = std::getenv("TIPTOE_BENCH_TRIANGLES"); file && *file)
+    WriteTriangles(*level.rt, window.Width(), window.Height(), file);
+}
+
 // A whole drawn frame: the simulation, the cones rebuilt for drawing, the draws and the swap.
 void BM_DrawnStepLargestLevel1080x1920(benchmark::State& state) {
   engine::LogCapture quiet;
@@ -179,6 +244,8 @@ int main(int argc, char** argv) {
                                    [scene](benchmark::State& state) { DrawFrame(state, scene); })
           ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_DrawnStepLargestLevel1080x1920", BM_DrawnStepLargestLevel1080x1920)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_WindowedFrameLargestLevel1080x1920", BM_WindowedFrameLargestLevel1080x1920)
         ->Unit(benchmark::kMicrosecond);
   } else {
     std::printf("render_frame: no display, so the drawn frames are not measured (run under xvfb-run)\n");
