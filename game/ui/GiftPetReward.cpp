@@ -114,6 +114,11 @@ void GiftPetReward::ClickX() {
   Vantrel::EventDispatcher::Instance().Dispatch(Vantrel::EventKey::CloseGiftPet{});
 }
 
+void GiftPetReward::Back() {
+  const ButtonBase* close = buttonX.Get();
+  if (close && close->Owner().ActiveInHierarchy()) ClickX();
+}
+
 void GiftPetReward::ClickWatchAds() {
   if (AdManager* ads = AdManager::Instance()) ads->showRewardVideo();
   PlayerData::BuySkin(idpet);

@@ -37,8 +37,9 @@ class GiftPetReward : public Panel {
   // session that ends before the popup shows keeps it.
   static void GiveWithTheWin(int idPet);
   void ClickX();
-  // The back key is the close button, so the chest check that follows the popup still runs.
-  void Back() override { ClickX(); }
+  // The back key is the close button, so the chest check that follows the popup still runs; while
+  // that button is not shown (its first second, the wait after a video) the key does nothing.
+  void Back() override;
   void ClickWatchAds();
   void ClickEquip();
 

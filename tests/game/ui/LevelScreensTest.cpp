@@ -5,6 +5,7 @@
 
 #include "UiFixture.h"
 #include "engine/gui/Slider.h"
+#include "engine/input/Input.h"
 #include "game/data/SkinPlayerData.h"
 #include "game/gameplay/LossCause.h"
 #include "game/ui/GiftPetReward.h"
@@ -301,6 +302,55 @@ TEST_F(GiftPetTest, TheFirstRescuePetIsAGiftThatComesAfterTheResultAndOpensTheCh
   EXPECT_NE(PlayerData::GetCurrentSkin(), 3) << "closing keeps the gift owned but not worn";
   EXPECT_TRUE(Visible(Result().lockUI)) << "closing the popup opens the chest";
 }
+
+// The back key is the popup's close button: it does nothing while that button is not there (the
+// first second, the wait after a video), and once it is there it closes the popup and opens the
+// chest once, in the gift and the video case alike.
+class GiftPetBackTest : public GiftPetTest {
+ protected:
+  void Escape() {
+    auto& input = runtime->GetService<engine::Input>();
+    input.InjectKey(engine::KeyCode::Escape, true);
+    Frames(1);
+    input.InjectKey(engine::KeyCode::Escape, false);
+    Frames(1);
+  }
+  void CloseByBack(int levelUnlock, bool watch) {
+    RescueWin(levelUnlock, 3, 2);
+    Seconds(HUDSystem::kPetRewardDelay + 0.05);
+    ASSERT_TRUE(Shown<GiftPetReward>());
+    GiftPetReward& gift = Gift();
+    Escape();
+    EXPECT_TRUE(Shown<GiftPetReward>()) << "no close button yet, so the back key waits too";
+    Seconds(GiftPetReward::kCloseButtonDelay);
+    if (watch) {
+      Tap(gift.buttonWatchAds);
+      Escape();
+      EXPECT_TRUE(Shown<GiftPetReward>()) << "after a video the popup closes itself";
+      Seconds(GiftPetReward::kWatchCloseDelay + 0.05);
+    } else {
+      ASSERT_TRUE(Visible(gift.buttonX));
+      Escape();
+    }
+    EXPECT_FALSE(Shown<GiftPetReward>());
+    EXPECT_TRUE(Visible(Result().lockUI)) << "closing the popup opens the chest";
+    EXPECT_EQ(closes_, 1) << "the popup says it closed once";
+  }
+  void SetUp() override {
+    GiftPetTest::SetUp();
+    Vantrel::EventDispatcher::Instance().RegisterListener<EventKey::CloseGiftPet>(this, &GiftPetBackTest::Closed);
+  }
+  void TearDown() override {
+    Vantrel::EventDispatcher::Instance().RemoveListener<EventKey::CloseGiftPet>(this, &GiftPetBackTest::Closed);
+    GiftPetTest::TearDown();
+  }
+  void Closed(const EventKey::CloseGiftPet&) { ++closes_; }
+  int closes_ = 0;
+};
+
+TEST_F(GiftPetBackTest, OnAGift) { CloseByBack(5, false); }
+TEST_F(GiftPetBackTest, OnAVideoPetNotWatched) { CloseByBack(12, false); }
+TEST_F(GiftPetBackTest, OnAVideoPetWatched) { CloseByBack(12, true); }
 
 // The finish raises the win and then the pet, as one batch; a session that ends right after them,
 // before the popup shows, must keep the gift and the key.
