@@ -40,6 +40,10 @@ class KeyValueStore {
   // its file and calls its after-commit hook); true when nothing written is left unsaved. For the
   // moment the application is hidden or closed, never once a frame.
   virtual bool Flush() { return true; }
+  // Tries the writes the disk refused once more, now: one attempt at a commit, no sync. Whoever
+  // shows that progress is not kept calls it now and then, so the progress is saved as soon as the
+  // disk takes writes again, also when nothing new is written.
+  virtual void Retry() {}
 
  protected:
   KeyValueStore() = default;

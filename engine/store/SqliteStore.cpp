@@ -843,8 +843,7 @@ bool SqliteStore::KeepsProgress() const { return persistent_ && failure_.empty()
 bool SqliteStore::Flush() {
   if (!persistent_) return false;
   if (!unsaved_.empty()) {
-    lastAttemptMs_ = 0;  // now, not after the retry interval
-    Commit(nullptr);     // told (and synced on the calling thread) by AfterCommit when it goes in
+    Retry();  // told (and synced on the calling thread) by AfterCommit when it goes in
     if (!unsaved_.empty()) return false;
     if (checkpointer_) checkpointer_->SyncNow();
     return true;
@@ -855,6 +854,12 @@ bool SqliteStore::Flush() {
     db_->Checkpoint();
   if (options_.afterCommit) options_.afterCommit();
   return true;
+}
+
+void SqliteStore::Retry() {
+  if (unsaved_.empty()) return;
+  lastAttemptMs_ = 0;  // now, not after the retry interval
+  Commit(nullptr);
 }
 
 void SqliteStore::Commit(std::vector<Change>* batch) {

@@ -62,6 +62,7 @@ class SqliteStore final : public KeyValueStore {
   // hook; true when nothing is left unsaved. For page hide, shutdown, tests and tools: a sync waits
   // for the disk, so never once a frame.
   bool Flush() override;
+  void Retry() override;
   // Batches written but refused by the disk so far.
   size_t PendingWrites() const { return unsaved_.size(); }
 

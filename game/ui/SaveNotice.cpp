@@ -59,6 +59,7 @@ void SaveNotice::Update() {
   framesToCheck_ = kCheckEvery;
   engine::SceneObject* strip = strip_.Get();
   if (!strip || !store_) return;
+  if (!store_->KeepsProgress()) store_->Retry();  // saved as soon as the disk takes writes again
   const bool show = !store_->KeepsProgress();
   if (strip->ActiveSelf() != show) strip->SetActive(show);
 }

@@ -475,9 +475,10 @@ TEST(SqliteStore, ARefusedWriteIsReadBackSaidOnceAndSavedWhenTheDiskLetsIt) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, path));
 
     release();
-    EXPECT_TRUE(store.Flush());
+    store.Retry();  // what the notice of unsaved progress does now and then, with no new write
     EXPECT_TRUE(store.KeepsProgress()) << (log.Entries().empty() ? "" : log.Entries().back().text);
     EXPECT_EQ(store.PendingWrites(), 0u);
+    EXPECT_TRUE(store.Flush());
     EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'LevelUnlock'"), "4");
     EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'"), "7");
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
