@@ -165,7 +165,9 @@ void BM_SqliteSetInt_Worst(benchmark::State& state) {
   Fill(store);
   TimeEachWrite(state, [&](int value) { store.SetInt("Coin", value); });
 }
-BENCHMARK(BM_SqliteSetInt_Worst)->ArgName("inline")->Arg(0)->Arg(1)->UseRealTime()->Iterations(20000);
+BENCHMARK(BM_SqliteSetInt_Worst)->ArgName("inline")->Arg(0)->UseRealTime()->Iterations(20000);
+// Each write syncs here: on a disk a few milliseconds each, so fewer of them.
+BENCHMARK(BM_SqliteSetInt_Worst)->ArgName("inline")->Arg(1)->UseRealTime()->Iterations(500);
 
 // A win: level, stars and a flag in one batch.
 void BM_SqliteWinBatch_Worst(benchmark::State& state) {
@@ -179,7 +181,9 @@ void BM_SqliteWinBatch_Worst(benchmark::State& state) {
     store.SetInt("isLvRescue", value % 2);
   });
 }
-BENCHMARK(BM_SqliteWinBatch_Worst)->ArgName("inline")->Arg(0)->Arg(1)->UseRealTime()->Iterations(20000);
+BENCHMARK(BM_SqliteWinBatch_Worst)->ArgName("inline")->Arg(0)->UseRealTime()->Iterations(20000);
+// Each write syncs here: on a disk a few milliseconds each, so fewer of them.
+BENCHMARK(BM_SqliteWinBatch_Worst)->ArgName("inline")->Arg(1)->UseRealTime()->Iterations(500);
 
 // A purchase: the three records and the coins in one batch.
 void BM_SqliteRecordsBatch_Worst(benchmark::State& state) {
@@ -194,7 +198,9 @@ void BM_SqliteRecordsBatch_Worst(benchmark::State& state) {
     store.SetString("AD", "{\"listAreas\":[0,1],\"lasTimeEarning\":[1700000000,1700000100,0,0,0,0]}");
   });
 }
-BENCHMARK(BM_SqliteRecordsBatch_Worst)->ArgName("inline")->Arg(0)->Arg(1)->UseRealTime()->Iterations(20000);
+BENCHMARK(BM_SqliteRecordsBatch_Worst)->ArgName("inline")->Arg(0)->UseRealTime()->Iterations(20000);
+// Each write syncs here: on a disk a few milliseconds each, so fewer of them.
+BENCHMARK(BM_SqliteRecordsBatch_Worst)->ArgName("inline")->Arg(1)->UseRealTime()->Iterations(500);
 
 // One checkpoint after a second's worth of play (a few commits): syncs the log, copies its pages
 // into the file and syncs that. Flush() pays it; the game's thread never does on the desktop.
