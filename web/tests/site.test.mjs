@@ -32,15 +32,27 @@ describe('the page', () => {
       assert.deepEqual(facts.canvas, [facts.css[0] * 3, facts.css[1] * 3], 'the canvas fills the page at the pixel ratio');
       const shot = decodePng(await page.screenshot());
       assert.ok(colourCount(shot) > 40, `a drawn frame, not a blank one (${colourCount(shot)} colours)`);
+      // Turned to landscape: the canvas follows at the pixel ratio and the game draws on.
+      await page.setViewportSize({ width: 844, height: 390 });
+      await page.waitForFunction(() => document.getElementById('canvas').width === innerWidth * 3, null, { timeout: 10000 });
+      const frames = await page.evaluate(() => Module.tiptoeFrames);
+      await page.waitForFunction((n) => Module.tiptoeFrames > n + 10, frames, { timeout: 10000 });
+      const turned = decodePng(await page.screenshot());
+      assert.equal(turned.width, 844 * 3);
+      assert.ok(colourCount(turned) > 40, 'a drawn frame in landscape');
       assert.deepEqual(errors, []);
     } finally {
       await p.close();
     }
   });
 
-  test('a touch drag moves the cat, and a mouse drag too', { timeout: 120000 }, async () => {
+  test('a touch drag moves the cat (the first touch asks for full screen), and a mouse drag too', { timeout: 120000 }, async () => {
     const p = await phone();
     try {
+      await p.context.addInitScript(() => {
+        window.fullscreenAsked = 0;
+        Element.prototype.requestFullscreen = function () { window.fullscreenAsked++; return Promise.resolve(); };
+      });
       const { page, errors } = await openGame(p.context, p.server.url);
       await waitForPlay(page, 60);
       const start = await catPosition(page);
@@ -50,6 +62,7 @@ describe('the page', () => {
       const moved = await catPosition(page);
       const distance = Math.hypot(moved.x - start.x, moved.z - start.z);
       assert.ok(distance > 0.5, `the finger moved the cat ${distance.toFixed(2)} m`);
+      assert.equal(await page.evaluate(() => window.fullscreenAsked), 1, 'a phone goes full screen on the first touch');
       // The open floor lies to the right of the cat.
       await page.mouse.move(195, 700);
       await page.mouse.down();
