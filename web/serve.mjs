@@ -16,7 +16,8 @@ const TYPES = {
 
 // Serves `root`; `options.log(request, status, bytes)` hears every answer (the tests count what a
 // visit downloads); `options.files` replaces files by address ({'/remote_config.json': text}, or
-// null: not there). Resolves to { url, port, close() }.
+// null: not there); `options.onPost(address, body)` takes POSTs (a stand-in endpoint). Resolves to
+// { url, port, close() }.
 export function startServer(root, port = 0, options = {}) {
   const base = path.resolve(root);
   const server = createServer(async (req, res) => {
@@ -25,6 +26,17 @@ export function startServer(root, port = 0, options = {}) {
       res.end(body);
       if (options.log) options.log(req, status, Buffer.byteLength(body));
     };
+    if (req.method === 'POST' && options.onPost) {
+      // A test's stand-in for an endpoint (analytics): the body is handed over, 204 answered.
+      const chunks = [];
+      req.on('data', (c) => chunks.push(c));
+      req.on('end', () => {
+        options.onPost(req.url, Buffer.concat(chunks).toString());
+        res.writeHead(204);
+        res.end();
+      });
+      return;
+    }
     if (req.method !== 'GET' && req.method !== 'HEAD') return answer(405, 'only GET and HEAD\n');
     let name;
     try {

@@ -5,15 +5,17 @@
 // fail as they should.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { catPosition, colourCount, decodePng, launch, openGame, PHONE, serve, touchDrag, waitForEnd, waitForPlay } from './helpers.mjs';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { catPosition, colourCount, decodePng, launch, openGame, PHONE, serve, SITE, touchDrag, waitForEnd, waitForPlay } from './helpers.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser?.close(); });
 
 // A fresh phone (its own storage) on a fresh server; `files` replaces or removes files of the site.
-async function phone(files) {
-  const server = await serve({ files });
+async function phone(files, onPost) {
+  const server = await serve({ files, onPost });
   const context = await browser.newContext(PHONE);
   return { server, context, async close() { await context.close(); await server.close(); } };
 }
@@ -194,6 +196,26 @@ describe('the save and the remote configuration', () => {
       } finally {
         await p.close();
       }
+    }
+  });
+
+  test('analytics lines go to the console, and to the endpoint the page names', { timeout: 120000 }, async () => {
+    const page = readFileSync(path.join(SITE, 'index.html'), 'utf8')
+      .replace('name="tiptoe-analytics-endpoint" content=""', 'name="tiptoe-analytics-endpoint" content="collect"');
+    const posted = [];
+    const p = await phone({ '/index.html': page, '/': page }, (address, body) => posted.push([address, body]));
+    try {
+      const game = await openGame(p.context, p.server.url);
+      await waitForPlay(game.page, 30);
+      await game.page.waitForFunction(() => true);
+      await game.page.waitForTimeout(500);
+      const said = game.lines.filter((l) => l.startsWith('analytics: '));
+      assert.ok(said.some((l) => /"event":"Play_Level_1"/.test(l)), game.lines.join('\n'));
+      assert.ok(posted.some(([address, body]) => address === '/collect' && JSON.parse(body).event === 'Play_Level_1'),
+        JSON.stringify(posted));
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await p.close();
     }
   });
 });
