@@ -113,7 +113,18 @@ bool Game::End(int status) {
 
 bool Game::Frame() {
   if (ended_) return false;
+  auto finish = [&] {
+    if (!options_.screenshot.empty() && !runtime_->GetService<engine::Renderer>().SaveScreenshot(options_.screenshot))
+      return End(1);
+    return End(0);
+  };
   if (autoplay_) {
+    // --frames cuts an autoplay run short as it cuts any other run, wherever play then stands.
+    if (options_.frames && runtime_->FrameCount() >= *options_.frames) {
+      std::printf("autoplay: stopped after %lld frames, as asked\n", static_cast<long long>(*options_.frames));
+      std::fflush(stdout);
+      return finish();
+    }
     if (autoplay_->Step()) return true;
     if (SceneFailed()) return End(2);
     const int status = autoplay_->Status();
@@ -122,11 +133,6 @@ bool Game::Frame() {
       return End(1);
     return End(status);
   }
-  auto finish = [&] {
-    if (!options_.screenshot.empty() && !runtime_->GetService<engine::Renderer>().SaveScreenshot(options_.screenshot))
-      return End(1);
-    return End(0);
-  };
   if (runtime_->QuitRequested()) return finish();
   runtime_->Step();
   if (SceneFailed()) return End(2);

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -146,6 +150,25 @@ TEST_F(AutoplayTest, StopsInTheMiddleOfPlayAtTheGivenGameTime) {
   EXPECT_EQ(text.find("won"), std::string::npos) << text;
   EXPECT_GT(at - before, 1.0);
   EXPECT_EQ(PlayerData::LevelUnlock(), 0);
+}
+
+// The executable's --frames ends an autoplay run as it ends any run: five seconds of frames into
+// a new save is the middle of the first levels, not the end of all three.
+TEST(AutoplayRun, TheFrameLimitCutsTheRunShort) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("autoplay_frames_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string out = (dir / "out.txt").string();
+  std::filesystem::create_directories(dir);
+  const std::string cmd = "SDL_AUDIODRIVER=dummy " + std::string(TIPTOE_BINARY_DIR) + "/tiptoe --headless --autoplay 3 " +
+                          "--frames 300 --data-dir " + (dir / "data").string() + " > " + out + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  std::ifstream in(out);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(status, 0) << text;
+  EXPECT_NE(text.find("autoplay: stopped after 300 frames"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Level 3 "), std::string::npos) << "the third level is never reached:\n" << text;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
