@@ -508,16 +508,21 @@ void WorldImpl::PollBody(BodySlot& b) {
   b.stamp = stamp;
   // Colliders riding on the body as objects of their own follow it; a new scale resizes them all.
   Vec3 scale = t.LossyScale();
-  for (ColliderSlot* s : b.colliders) {
-    if (s->Trigger()) s->needsPose = true;
-    if (scale != b.scale) {
+  if (scale != b.scale) {
+    for (ColliderSlot* s : b.colliders) {
       s->scale = s->collider->GetTransform().LossyScale();
       s->needsShape = s->needsPose = true;
     }
+    b.scale = scale;
+    Teleport(b);
+    structureDirty_ = true;
+    return;
   }
-  b.scale = scale;
+  // Only moved (an officer walked by its agent): its triggers go along from their offsets on the
+  // body, with no structure pass over every collider. One moved on the body as well is caught by
+  // its own look (PollPlace).
   Teleport(b);
-  structureDirty_ = true;
+  PlaceAttachedTriggers(b);
 }
 
 void WorldImpl::PollFields(ColliderSlot& s) {
