@@ -42,7 +42,19 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& 
     if (const size_t tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
       what.erase(0, tag + 2);
     if (what.rfind("parse error at ", 0) == 0) what.erase(0, 15);
-    error = "not valid JSON (at byte " + std::to_string(e.byte) + ", " + what + ")";
+    // The parser quotes the bytes it read last; a file of binary junk must not put raw bytes into
+    // the log line, so anything outside printable ASCII is shown as \xNN.
+    std::string shown;
+    for (const char c : what) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b >= 0x20 && b < 0x7f) {
+        shown += c;
+      } else {
+        static const char kHex[] = "0123456789abcdef";
+        shown += {'\\', 'x', kHex[b >> 4], kHex[b & 15]};
+      }
+    }
+    error = "not valid JSON (at byte " + std::to_string(e.byte) + ", " + shown + ")";
     return std::nullopt;
   }
 }

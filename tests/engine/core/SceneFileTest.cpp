@@ -258,6 +258,10 @@ TEST(JsonText, CountsNestingOutsideStringsOnly) {
   EXPECT_FALSE(ParseJsonText("{\"a\": ", error));
   // The parser's position and reason are kept.
   EXPECT_EQ(error.rfind("not valid JSON (at byte 7, line 1, column 7: syntax error", 0), 0u) << error;
+  // Binary junk read as JSON: the bytes it quotes come out as \xNN, never raw in the log line.
+  EXPECT_FALSE(ParseJsonText("\xad\xff\x01{", error));
+  EXPECT_NE(error.find("\\xad"), std::string::npos) << error;
+  for (const char c : error) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(static_cast<unsigned char>(c)) << " in " << error;
 }
 
 TEST_F(SceneFileTest, MissingResourceReturnsEmptyWithALine) {
