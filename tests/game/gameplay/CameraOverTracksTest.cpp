@@ -125,7 +125,8 @@ TEST_P(CameraOverTracks, TheCatIsLargeAndItAndTheOfficersNearItStayBetweenTheCon
     std::vector<View> views;
     for (const Screen& s : kScreens) {
       engine::SceneObject& o = rt.CreateObject("Camera " + std::to_string(s.w) + "x" + std::to_string(s.h));
-      View v{s};
+      View v;
+      v.screen = s;
       v.camera = o.AddComponent<engine::Camera>();
       v.follow = o.AddComponent<FollowCamera>();
       v.follow->distance = 24.0f;  // as the main scene sets it
