@@ -109,10 +109,10 @@ const order = [];
 const sizes = readdirSync(path.join(root, 'build/assets/Scenes')).filter((f) => /^Level.* \d+\.json$/.test(f))
   .map((f) => [f.replace(/\.json$/, ''), readFileSync(path.join(root, 'build/assets/Scenes', f)).length]).sort((a, b) => b[1] - a[1]);
 const heaviest = sizes[0][0];
-async function saveBefore(level) {
+async function saveBefore(level, device = PHONE) {
   const before = order.indexOf(level);
   if (before < 0) throw new Error(`${level} is not in the autoplay's order`);
-  const context = await fresh();
+  const context = await browser.newContext(device);
   if (before > 0) {
     const { page } = await openGame(context, `${server.url}?headless&autoplay=${before}`);
     await waitForEnd(page, 600000);
@@ -170,6 +170,20 @@ async function saveBefore(level) {
   }
   row(`frames per second, ${heaviest} (the largest scene), 1170 x 2532`, `${fps.toFixed(1)} (headless Chromium, SwiftShader, display-paced)`,
     `${deskFps} (Xvfb, Mesa llvmpipe, unpaced; incl. start-up)`);
+  // The same at a pixel ratio of 1 (390 x 844 pixels): how much of the time is the pixels.
+  {
+    const { context: small } = await saveBefore(heaviest, { ...PHONE, deviceScaleFactor: 1 });
+    const { page: p1 } = await openGame(small, server.url);
+    await waitForPlay(p1, 30);
+    await p1.waitForTimeout(2000);
+    const fps1 = await p1.evaluate(async () => {
+      const f0 = Module.tiptoeFrames, t0 = performance.now();
+      await new Promise((done) => setTimeout(done, 10000));
+      return (Module.tiptoeFrames - f0) / ((performance.now() - t0) / 1000);
+    });
+    await small.close();
+    row(`frames per second, ${heaviest}, 390 x 844 (pixel ratio 1)`, fps1.toFixed(1));
+  }
   row('peak memory (MB)', `${peak.toFixed(0)} renderer process peak RSS; wasm heap ${heap.toFixed(0)}`, `${deskMb} peak RSS`);
 }
 await server.close();
