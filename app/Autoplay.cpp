@@ -22,12 +22,12 @@
 #include "game/framework/EventDispatcher.h"
 #include "game/framework/EventKey.h"
 #include "game/gameplay/Player.h"
-#include "game/ui/BoxRewardPanel.h"
-#include "game/ui/ButtonBase.h"
-#include "game/ui/GiftPetReward.h"
-#include "game/ui/HUDSystem.h"
-#include "game/ui/ItemReward.h"
-#include "game/ui/ResultPanel.h"
+#include "game/ui/ingame/HUDSystem.h"
+#include "game/ui/result/ResultPanel.h"
+#include "game/ui/rewards/BoxRewardPanel.h"
+#include "game/ui/rewards/GiftPetReward.h"
+#include "game/ui/rewards/ItemReward.h"
+#include "game/ui/widgets/ButtonBase.h"
 
 namespace app {
 

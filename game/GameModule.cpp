@@ -17,8 +17,8 @@
 #include "game/gameplay/HazardTypes.h"
 #include "game/islands/IslandsTypes.h"
 #include "game/services/ServiceTypes.h"
-#include "game/ui/SaveNotice.h"
 #include "game/ui/UiTypes.h"
+#include "game/ui/popups/SaveNotice.h"
 
 namespace game {
 

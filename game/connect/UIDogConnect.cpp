@@ -12,8 +12,8 @@
 #include "game/framework/EventKey.h"
 #include "game/services/AdManager.h"
 #include "game/services/FirebaseManager.h"
-#include "game/ui/HUDSystem.h"
 #include "game/ui/UiDelay.h"
+#include "game/ui/ingame/HUDSystem.h"
 
 using Vantrel::EventDispatcher;
 using Vantrel::EventKey;

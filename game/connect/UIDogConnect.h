@@ -4,8 +4,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "game/ui/ButtonBase.h"
 #include "game/ui/Panel.h"
+#include "game/ui/widgets/ButtonBase.h"
 
 namespace engine {
 class SceneObject;

@@ -19,8 +19,8 @@
 #include "game/flow/GameManager.h"
 #include "game/framework/EventDispatcher.h"
 #include "game/platform/DeviceTime.h"
-#include "game/ui/HUDSystem.h"
 #include "game/ui/UiDelay.h"
+#include "game/ui/ingame/HUDSystem.h"
 
 using Vantrel::EventDispatcher;
 using Vantrel::EventKey;

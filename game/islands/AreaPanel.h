@@ -7,8 +7,8 @@
 
 #include "engine/core/Ref.h"
 #include "game/framework/EventKey.h"
-#include "game/ui/ButtonBase.h"
 #include "game/ui/Panel.h"
+#include "game/ui/widgets/ButtonBase.h"
 
 class AreasHardData;
 

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/data/AreasHardData.h"
-#include "game/ui/ButtonBase.h"
+#include "game/ui/widgets/ButtonBase.h"
 
 namespace engine {
 class Image;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/RegistryBuilder.h"
-#include "game/ui/PressButton.h"
+#include "game/ui/widgets/PressButton.h"
 
 namespace {
 std::map<std::string, UiActions::Operation, std::less<>>& Table() {

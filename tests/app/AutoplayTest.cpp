@@ -20,10 +20,10 @@
 #include "engine/store/MemoryStore.h"
 #include "game/GameModule.h"
 #include "game/data/PlayerData.h"
-#include "game/ui/ResultPanel.h"
 #include "game/framework/EventDispatcher.h"
 #include "game/framework/EventKey.h"
 #include "game/services/AdManager.h"
+#include "game/ui/result/ResultPanel.h"
 
 namespace {
 

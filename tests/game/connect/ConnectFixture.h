@@ -13,7 +13,7 @@
 #include "game/connect/BaseGrid.h"
 #include "game/connect/DogConnectManager.h"
 #include "game/connect/UIDogConnect.h"
-#include "game/ui/IngamePanel.h"
+#include "game/ui/ingame/IngamePanel.h"
 #include "tests/game/ui/MainSceneSupport.h"
 #include "tests/game/ui/UiFixture.h"
 

@@ -13,9 +13,9 @@
 #include "game/data/ShopHardData.h"
 
 #include "IslandsFixture.h"
+#include "game/ui/popups/EnoughGoldPopup.h"
+#include "game/ui/popups/NotEligible.h"
 #include "tests/support/BatchWatchStore.h"
-#include "game/ui/EnoughGoldPopup.h"
-#include "game/ui/NotEligible.h"
 
 namespace {
 

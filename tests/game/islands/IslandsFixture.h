@@ -16,8 +16,8 @@
 #include "game/islands/IsLandManager.h"
 #include "game/islands/ItemArea.h"
 #include "game/platform/DeviceTime.h"
-#include "game/ui/HomePanel.h"
-#include "game/ui/IngamePanel.h"
+#include "game/ui/ingame/HomePanel.h"
+#include "game/ui/ingame/IngamePanel.h"
 #include "tests/game/ui/MainSceneSupport.h"
 #include "tests/game/ui/UiFixture.h"
 

@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
-#include "tests/support/WindowShots.h"
 #include "IslandsFixture.h"
 #include "engine/render/Renderer.h"
-#include "game/ui/DailyLoginPanel.h"
+#include "game/ui/daily/DailyLoginPanel.h"
+#include "tests/support/WindowShots.h"
 
 namespace {
 

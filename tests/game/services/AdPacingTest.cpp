@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/IngamePanel.h"
-#include "game/ui/ResultPanel.h"
+#include "game/ui/ingame/IngamePanel.h"
+#include "game/ui/result/ResultPanel.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "tests/support/BatchWatchStore.h"
 #include "engine/gui/Image.h"
 #include "engine/input/Input.h"
 #include "game/data/ShopHardData.h"
-#include "game/ui/BoxRewardPanel.h"
-#include "game/ui/ItemReward.h"
-#include "game/ui/NewPetPopup.h"
-#include "game/ui/IngamePanel.h"
+#include "game/ui/ingame/IngamePanel.h"
+#include "game/ui/rewards/BoxRewardPanel.h"
+#include "game/ui/rewards/ItemReward.h"
+#include "game/ui/rewards/NewPetPopup.h"
+#include "tests/support/BatchWatchStore.h"
 
 namespace {
 

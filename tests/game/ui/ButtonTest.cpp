@@ -1,9 +1,9 @@
 // Buttons: the press growth step by step, the release snap, the one-tap and interactable rules,
 // the coming-soon mark and the click sound, on a button of a real screen.
 #include "UiFixture.h"
-#include "game/ui/ComingSoon.h"
-#include "game/ui/EnoughGoldPopup.h"
-#include "game/ui/RippleButton.h"
+#include "game/ui/popups/ComingSoon.h"
+#include "game/ui/popups/EnoughGoldPopup.h"
+#include "game/ui/widgets/RippleButton.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <filesystem>
 
 #include "MainSceneSupport.h"
-#include "tests/support/WindowShots.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/CatchReplay.h"
 #include "game/gameplay/EnemyBase.h"
 #include "game/gameplay/FieldOfView.h"
 #include "game/gameplay/Player.h"
-#include "game/ui/ButtonBase.h"
-#include "game/ui/ResultPanel.h"
+#include "game/ui/result/ResultPanel.h"
+#include "game/ui/widgets/ButtonBase.h"
+#include "tests/support/WindowShots.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The coin label's count to a new balance, and the rating prompt's answers as the level flow
 // offers it.
 #include "UiFixture.h"
-#include "game/ui/CurencyInfo.h"
-#include "game/ui/IngamePanel.h"
-#include "game/ui/RateUI.h"
-#include "game/ui/DailyLoginPanel.h"
+#include "game/ui/daily/DailyLoginPanel.h"
+#include "game/ui/ingame/IngamePanel.h"
+#include "game/ui/popups/RateUI.h"
+#include "game/ui/widgets/CurencyInfo.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "engine/gui/Image.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
-#include "game/ui/DailyLoginPanel.h"
-#include "game/ui/IngamePanel.h"
-#include "game/ui/ItemDailyLogin.h"
+#include "game/ui/daily/DailyLoginPanel.h"
+#include "game/ui/daily/ItemDailyLogin.h"
+#include "game/ui/ingame/IngamePanel.h"
 #include "tests/support/BatchWatchStore.h"
 
 namespace {

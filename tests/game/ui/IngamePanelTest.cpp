@@ -4,13 +4,13 @@
 #include "engine/gui/Image.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
-#include "game/ui/HandTut.h"
-#include "game/ui/HomePanel.h"
-#include "game/ui/IngamePanel.h"
-#include "game/ui/NotEligibleMode.h"
-#include "game/islands/AreaPanel.h"
-#include "game/ui/ShopPanel.h"
 #include "game/connect/UIDogConnect.h"
+#include "game/islands/AreaPanel.h"
+#include "game/ui/ingame/HomePanel.h"
+#include "game/ui/ingame/IngamePanel.h"
+#include "game/ui/popups/NotEligibleMode.h"
+#include "game/ui/shop/ShopPanel.h"
+#include "game/ui/widgets/HandTut.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "engine/input/Input.h"
 #include "game/data/SkinPlayerData.h"
 #include "game/gameplay/LossCause.h"
-#include "game/ui/GiftPetReward.h"
-#include "game/ui/IngamePanel.h"
-#include "game/ui/ResultPanel.h"
-#include "game/ui/BoxRewardPanel.h"
-#include "game/ui/CurencyInfo.h"
-#include "game/ui/ShopPanel.h"
-#include "game/ui/ShopSkin.h"
+#include "game/ui/ingame/IngamePanel.h"
+#include "game/ui/result/ResultPanel.h"
+#include "game/ui/rewards/BoxRewardPanel.h"
+#include "game/ui/rewards/GiftPetReward.h"
+#include "game/ui/shop/ShopPanel.h"
+#include "game/ui/shop/ShopSkin.h"
+#include "game/ui/widgets/CurencyInfo.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "engine/input/Input.h"
 #include "game/GameModule.h"
 #include "game/flow/HackField.h"
-#include "game/ui/DevLevelPanel.h"
-#include "game/ui/HackInput.h"
-#include "game/ui/IngamePanel.h"
+#include "game/ui/dev/DevLevelPanel.h"
+#include "game/ui/dev/HackInput.h"
+#include "game/ui/ingame/IngamePanel.h"
 
 namespace {
 

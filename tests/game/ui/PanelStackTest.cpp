@@ -7,14 +7,14 @@
 #include "engine/core/Resources.h"
 #include "engine/gui/Image.h"
 #include "engine/input/Input.h"
-#include "game/ui/AdNotReady.h"
-#include "game/ui/ComingSoon.h"
-#include "game/ui/EnoughGoldPopup.h"
-#include "game/ui/IngamePanel.h"
-#include "game/ui/NewPetPopup.h"
-#include "game/ui/NotEligible.h"
-#include "game/ui/NotEligibleMode.h"
 #include "game/connect/UIDogConnect.h"
+#include "game/ui/ingame/IngamePanel.h"
+#include "game/ui/popups/AdNotReady.h"
+#include "game/ui/popups/ComingSoon.h"
+#include "game/ui/popups/EnoughGoldPopup.h"
+#include "game/ui/popups/NotEligible.h"
+#include "game/ui/popups/NotEligibleMode.h"
+#include "game/ui/rewards/NewPetPopup.h"
 
 namespace {
 

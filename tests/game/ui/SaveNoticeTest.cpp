@@ -4,7 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/store/MemoryStore.h"
-#include "game/ui/SaveNotice.h"
+#include "game/ui/popups/SaveNotice.h"
 
 namespace {
 

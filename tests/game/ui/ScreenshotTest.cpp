@@ -8,19 +8,19 @@
 #include <set>
 #include <string>
 
-#include "tests/support/WindowShots.h"
 #include "MainSceneSupport.h"
 #include "UiFixture.h"
 #include "engine/core/SceneFile.h"
 #include "engine/render/Renderer.h"
 #include "game/GameModule.h"
-#include "game/ui/DevLevelPanel.h"
-#include "game/ui/GiftPetReward.h"
-#include "game/ui/HomePanel.h"
-#include "game/ui/IngamePanel.h"
-#include "game/ui/RateUI.h"
-#include "game/ui/ResultPanel.h"
-#include "game/ui/ShopPanel.h"
+#include "game/ui/dev/DevLevelPanel.h"
+#include "game/ui/ingame/HomePanel.h"
+#include "game/ui/ingame/IngamePanel.h"
+#include "game/ui/popups/RateUI.h"
+#include "game/ui/result/ResultPanel.h"
+#include "game/ui/rewards/GiftPetReward.h"
+#include "game/ui/shop/ShopPanel.h"
+#include "tests/support/WindowShots.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include "game/data/GameSettings.h"
 #include "game/gameplay/FieldOfView.h"
 #include "game/platform/Vibration.h"
-#include "game/ui/BoxRewardPanel.h"
-#include "game/ui/HandTut.h"
-#include "game/ui/IngamePanel.h"
-#include "game/ui/ItemReward.h"
-#include "game/ui/SettingsPanel.h"
 #include "game/ui/UiDelay.h"
+#include "game/ui/ingame/IngamePanel.h"
+#include "game/ui/rewards/BoxRewardPanel.h"
+#include "game/ui/rewards/ItemReward.h"
+#include "game/ui/settings/SettingsPanel.h"
+#include "game/ui/widgets/HandTut.h"
 #include "tests/support/BatchWatchStore.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/render/Renderer.h"
 #include "game/GameModule.h"
 #include "game/data/GameSettings.h"
-#include "game/ui/IngamePanel.h"
-#include "game/ui/SettingsPanel.h"
+#include "game/ui/ingame/IngamePanel.h"
+#include "game/ui/settings/SettingsPanel.h"
 #include "tests/support/WindowShots.h"
 
 namespace {

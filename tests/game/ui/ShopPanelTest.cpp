@@ -6,22 +6,22 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "tests/support/BatchWatchStore.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Scrollbar.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "game/data/ShopHardData.h"
-#include "game/ui/EnoughGoldPopup.h"
-#include "game/ui/GiftPetReward.h"
-#include "game/ui/HomePanel.h"
-#include "game/ui/IngamePanel.h"
-#include "game/ui/PageSwiper.h"
-#include "game/ui/ResultPanel.h"
-#include "game/ui/ShopPanel.h"
-#include "game/ui/ShopSkin.h"
-#include "game/ui/ShopTrails.h"
-#include "game/ui/Swipe.h"
+#include "game/ui/ingame/HomePanel.h"
+#include "game/ui/ingame/IngamePanel.h"
+#include "game/ui/popups/EnoughGoldPopup.h"
+#include "game/ui/result/ResultPanel.h"
+#include "game/ui/rewards/GiftPetReward.h"
+#include "game/ui/shop/ShopPanel.h"
+#include "game/ui/shop/ShopSkin.h"
+#include "game/ui/shop/ShopTrails.h"
+#include "game/ui/widgets/PageSwiper.h"
+#include "game/ui/widgets/Swipe.h"
+#include "tests/support/BatchWatchStore.h"
 
 namespace {
 

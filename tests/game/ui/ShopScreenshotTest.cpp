@@ -8,18 +8,18 @@
 #include <set>
 #include <string>
 
-#include "tests/support/WindowShots.h"
 #include "MainSceneSupport.h"
 #include "UiFixture.h"
 #include "engine/core/SceneFile.h"
 #include "engine/render/Renderer.h"
 #include "game/GameModule.h"
-#include "game/ui/BoxRewardPanel.h"
-#include "game/ui/HomePanel.h"
-#include "game/ui/IngamePanel.h"
-#include "game/ui/ItemReward.h"
-#include "game/ui/ShopPanel.h"
-#include "game/ui/ShopSkin.h"
+#include "game/ui/ingame/HomePanel.h"
+#include "game/ui/ingame/IngamePanel.h"
+#include "game/ui/rewards/BoxRewardPanel.h"
+#include "game/ui/rewards/ItemReward.h"
+#include "game/ui/shop/ShopPanel.h"
+#include "game/ui/shop/ShopSkin.h"
+#include "tests/support/WindowShots.h"
 
 namespace {
 

@@ -40,9 +40,9 @@
 #include "game/platform/DeviceTime.h"
 #include "game/services/AdManager.h"
 #include "game/services/FirebaseManager.h"
-#include "tests/support/FakeServices.h"
-#include "game/ui/HUDSystem.h"
 #include "game/ui/UiTypes.h"
+#include "game/ui/ingame/HUDSystem.h"
+#include "tests/support/FakeServices.h"
 
 namespace uitest {
 

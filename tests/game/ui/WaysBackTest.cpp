@@ -14,14 +14,14 @@
 #include <sstream>
 
 #include "MainSceneSupport.h"
-#include "engine/gui/GuiSystem.h"
 #include "engine/gui/Graphic.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/input/FocusNavigator.h"
 #include "game/connect/UIDogConnect.h"
 #include "game/flow/FlowScreens.h"
 #include "game/gameplay/CatchReplay.h"
 #include "game/platform/DeviceTime.h"
-#include "engine/input/FocusNavigator.h"
-#include "game/ui/ButtonBase.h"
+#include "game/ui/widgets/ButtonBase.h"
 
 namespace {
 

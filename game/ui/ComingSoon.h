@@ -1,6 +1,0 @@
-// ComingSoon: the notice shown when a button marked as not yet available was tapped; OK hides it.
-#pragma once
-
-#include "game/ui/NoticePanel.h"
-
-class ComingSoon : public NoticePanel {};

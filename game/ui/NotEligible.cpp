@@ -1,8 +1,0 @@
-// NotEligible: the picture it shows.
-#include "game/ui/NotEligible.h"
-
-#include "engine/gui/Image.h"
-
-void NotEligible::InitNotify(const engine::AssetPath& icon) {
-  if (engine::Image* image = iconPet.Get()) image->SetSprite(icon.path);
-}

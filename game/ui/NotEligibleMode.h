@@ -1,7 +1,0 @@
-// NotEligibleMode: the notice shown when the puzzle mode is still locked (before level index 14); OK hides
-// it.
-#pragma once
-
-#include "game/ui/NoticePanel.h"
-
-class NotEligibleMode : public NoticePanel {};
