@@ -123,7 +123,9 @@ void RegisterShop() {
   engine::RegisterComponent<Swipe>("Swipe")
       .Field("colors", &Swipe::colors)
       .Field("scrollbar", &Swipe::scrollbar)
-      .Field("imageContent", &Swipe::imageContent);
+      .Field("imageContent", &Swipe::imageContent)
+      .Field("focusScale", &Swipe::focusScale)
+      .Field("restScale", &Swipe::restScale);
 }
 
 void RegisterActions() {

@@ -117,7 +117,7 @@ void Swipe::Update() {
   engine::Transform* indicators = imageContent.Get();
   for (int i = 0; i < n; ++i) {
     const bool on = i == focus;
-    ScaleToward(GetTransform().GetChild(i), on ? kFocusScale : kRestScale, kScaleShare);
+    ScaleToward(GetTransform().GetChild(i), on ? focusScale : restScale, kScaleShare);
     if (!indicators || i >= indicators->ChildCount()) continue;
     engine::Transform& indicator = indicators->GetChild(i);
     ScaleToward(indicator, on ? kFocusIndicatorScale : kRestScale, kScaleShare);

@@ -35,6 +35,10 @@ class Swipe : public engine::Component {
   // The slot whose range holds `value` (scroll-bar units), or -1 when there are no slots.
   int SlotAt(float value) const;
 
+  // The item in the centre slot grows to focusScale, the others rest at restScale (the indicators
+  // keep their own scales).
+  float focusScale = kFocusScale;
+  float restScale = kRestScale;
   std::vector<engine::Color> colors;
   engine::Ref<engine::Scrollbar> scrollbar;
   engine::Ref<engine::Transform> imageContent;

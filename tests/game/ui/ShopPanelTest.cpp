@@ -368,6 +368,23 @@ TEST_F(ShopPanelTest, CardsOnALaterPageAnswerTapsOnceThatPageIsShown) {
   EXPECT_TRUE(PlayerData::HasSkin(8));
 }
 
+// The trail page is one carousel: the centred card is large enough to fill the page's height for
+// the most part, and the next card stands cut by the screen's edge, so the page reads as a row that
+// goes on rather than two small cards on an empty page.
+TEST_F(ShopPanelTest, TheCentredTrailCardFillsThePageAndTheNextPeeksInAtTheEdge) {
+  OpenFromGame();
+  OpenTrails();
+  Seconds(2.0);
+  runtime->GetService<engine::GuiSystem>().UpdateLayout();
+  const float screenWidth = runtime->GetService<engine::GuiSystem>().ScreenSize().x;
+  const engine::GuiRect view = Trails().viewport->ScreenRect();
+  const engine::GuiRect centred = TrailCard(0).Owner().GetComponent<engine::RectTransform>()->ScreenRect();
+  const engine::GuiRect next = TrailCard(1).Owner().GetComponent<engine::RectTransform>()->ScreenRect();
+  EXPECT_GT(centred.height, 0.6f * view.height) << centred.height << " of " << view.height;
+  EXPECT_LT(next.x, screenWidth) << "the next card shows";
+  EXPECT_GT(next.x + next.width, screenWidth) << "cut by the edge: " << next.x << " + " << next.width;
+}
+
 // A flick: a quick drag and release; the view runs on and snaps each card to the centre.
 TEST_F(ShopPanelTest, TheTrailViewSnapsToACardAfterAFlickAndGlidesToATappedDot) {
   OpenFromGame();
@@ -384,8 +401,8 @@ TEST_F(ShopPanelTest, TheTrailViewSnapsToACardAfterAFlickAndGlidesToATappedDot) 
   EXPECT_GT(bar.Value(), d * 0.5f) << "the flick moved the view on";
   EXPECT_NEAR(slots, std::round(slots), 0.02f) << "and it rests on a slot";
   const int focus = static_cast<int>(std::round(slots));
-  EXPECT_NEAR(TrailCard(static_cast<size_t>(focus)).GetTransform().LocalScale().x, Swipe::kFocusScale, 0.02f);
-  EXPECT_NEAR(TrailCard(static_cast<size_t>(focus) + 1).GetTransform().LocalScale().x, Swipe::kRestScale, 0.02f);
+  EXPECT_NEAR(TrailCard(static_cast<size_t>(focus)).GetTransform().LocalScale().x, swipe->focusScale, 0.02f);
+  EXPECT_NEAR(TrailCard(static_cast<size_t>(focus) + 1).GetTransform().LocalScale().x, swipe->restScale, 0.02f);
 
   Tap(swipe->imageContent->GetChild(6).Owner());
   EXPECT_TRUE(swipe->runIt);
@@ -408,15 +425,17 @@ TEST_F(ShopPanelTest, AViewLetGoOnASlotBoundarySettlesOnANeighbouringCard) {
   engine::Scrollbar& bar = swipe->scrollbar.Checked();
   const float d = 1.0f / static_cast<float>(n - 1);
   // The player drags the view and lets go halfway between the first two cards.
+  // The finger stops a hundred units short of the boundary (a half spacing away), slowly.
+  const float step = (Trails().spacing * 0.5f - 100.0f) / 20.0f;
   const engine::Vec2 at = CentreOf(TrailCard(0).Owner());
   Events().InjectPointer(engine::EventSystem::PointerAction::Down, at);
   for (int i = 1; i <= 20; ++i) {
-    Events().InjectPointer(engine::EventSystem::PointerAction::Move, at + engine::Vec2(-4.0f * i, 0.0f));
+    Events().InjectPointer(engine::EventSystem::PointerAction::Move, at + engine::Vec2(-step * i, 0.0f));
     Frames(1);
   }
   bar.SetValue(d * 0.5f);  // the held view stands exactly on the boundary as the finger lifts
   Frames(1);
-  Events().InjectPointer(engine::EventSystem::PointerAction::Up, at + engine::Vec2(-80.0f, 0.0f));
+  Events().InjectPointer(engine::EventSystem::PointerAction::Up, at + engine::Vec2(-step * 20.0f, 0.0f));
   Seconds(3.0);
   EXPECT_LT(bar.Value(), d * 1.01f) << "settled at slot " << bar.Value() / d;
 
