@@ -13,6 +13,7 @@
 #include "engine/core/SceneFile.h"
 #include "engine/render/Renderer.h"
 #include "game/GameModule.h"
+#include "game/flow/FlowScreens.h"
 #include "game/ui/dev/DevLevelPanel.h"
 #include "game/ui/ingame/HomePanel.h"
 #include "game/ui/ingame/IngamePanel.h"
@@ -28,7 +29,8 @@ namespace fs = std::filesystem;
 
 const char* const kScreens[] = {"ingame", "win", "lose", "home"};
 // Further screens, taken at the portrait reference only.
-const char* const kPortraitScreens[] = {"home_after_shop", "settings", "gift", "rate", "developer"};
+const char* const kPortraitScreens[] = {"shop",     "shop_trails", "home_after_shop", "islands", "settings",
+                                        "gift",     "rate",        "daily",           "developer"};
 const std::pair<int, int> kSizes[] = {{1080, 1920}, {1920, 1080}};
 
 fs::path ShotDir() { return fs::path(TIPTOE_BINARY_DIR) / "screens"; }
@@ -76,9 +78,18 @@ class ScreenshotTest : public uitest::UiTest {
       // The shop opened from home closes back to home.
       Tap(PanelOf<HomePanel>()->buttonShop);
       Seconds(0.8);
+      Shoot("shop", w, h);
+      Tap(PanelOf<ShopPanel>()->buttonShop.at(1));
+      Seconds(0.8);
+      Shoot("shop_trails", w, h);
       Tap(PanelOf<ShopPanel>()->buttonHome);
       Seconds(0.8);
       Shoot("home_after_shop", w, h);
+      Tap(PanelOf<HomePanel>()->tabAreas);
+      Seconds(0.8);
+      Shoot("islands", w, h);
+      Tap(PanelOf<HomePanel>()->tabHome);
+      Seconds(0.5);
       Tap(PanelOf<HomePanel>()->buttonPlay);
       Seconds(0.5);
       Tap(PanelOf<IngamePanel>()->buttonSeting);
@@ -93,6 +104,10 @@ class ScreenshotTest : public uitest::UiTest {
       Seconds(0.5);
       Shoot("rate", w, h);
       PanelOf<RateUI>()->HideSelf();
+      FlowScreens::Installed()->ShowDailyLogin();
+      Seconds(0.8);
+      Shoot("daily", w, h);
+      hud->Back();
       runtime->FindObject("DevPanel")->GetComponent<DevLevelPanel>()->Toggle();
       Seconds(0.2);
       Shoot("developer", w, h);
