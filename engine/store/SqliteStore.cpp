@@ -128,6 +128,19 @@ std::string ErrorText(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sq
 
 std::string Quoted(std::string_view key) { return "'" + std::string(key) + "'"; }
 
+// A full disk reaches us as whatever step of the opening first lacked room (an I/O error on the
+// log's index, a refused setting); the player is told the cause. Below this much free space the
+// log and its index cannot be made.
+constexpr std::uintmax_t kLeastFreeBytes = 256 * 1024;
+std::string NoRoomNote(const std::string& file) {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  if (folder.empty()) folder = ".";
+  const std::filesystem::space_info space = std::filesystem::space(folder, error);
+  if (error || space.available >= kLeastFreeBytes) return "";
+  return "the disk is full, " + std::to_string(space.available / 1024) + " KB free: ";
+}
+
 // What stands at a path where a save file may be: "" for a regular file or nothing at all, else
 // what it is. Never opens it, so a FIFO cannot block the start.
 std::string NotAFile(const std::string& file) {
@@ -652,7 +665,7 @@ SqliteStore::SqliteStore(std::string path, StoreOptions options) : path_(std::mo
     if (opened) LoadValues();
     const bool read = opened && db_->selectAll == nullptr;  // LoadValues drops it once all is read
     if (!read) values_.clear();
-    Log::Error("[Store] cannot use save file " + path_ + " (" + result.reason + "); " +
+    Log::Error("[Store] cannot use save file " + path_ + " (" + NoRoomNote(path_) + result.reason + "); " +
                (read ? "its progress is read, but " : "") + "new progress is kept in memory for this session only");
     db_ = std::make_unique<Database>();  // nothing is written
   }

@@ -435,6 +435,41 @@ class FullDisk {
   bool released_ = false;
 };
 
+// A start on a disk with no room left: the save that is there is read, and the one line that says
+// progress stays in memory names the full disk (SQLite alone names whichever step failed first).
+// It needs a tiny file system of its own, so it runs only where this process may mount one.
+TEST(SqliteStore, AStartOnAFullDiskReadsTheSaveAndSaysTheDiskIsFull) {
+  TempDir dir;
+  const std::string mount = dir.File("small");
+  fs::create_directory(mount);
+  const std::string command = "mount -t tmpfs -o size=256k tmpfs '" + mount + "' 2>/dev/null";
+  if (geteuid() != 0 || std::system(command.c_str()) != 0) GTEST_SKIP() << "cannot mount a small file system here";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { std::system(("umount '" + at + "'").c_str()); }
+  } unmount{mount};
+  const std::string path = mount + "/save.db";
+  {
+    SqliteStore store(path);
+    ASSERT_TRUE(store.IsPersistent());
+    store.SetInt("LevelUnlock", 5);
+  }
+  {  // the rest of the disk is filled
+    std::ofstream filler(mount + "/filler", std::ios::binary);
+    const std::string block(4096, '\0');
+    while (filler.write(block.data(), block.size())) {
+    }
+  }
+  LogCapture log;
+  SqliteStore store(path);
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_EQ(store.GetInt("LevelUnlock"), 5) << "the save is still read";
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  std::string said;
+  for (const engine::LogEntry& e : log.Entries()) said += e.text + "\n";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "the disk is full")) << said;
+}
+
 TEST(SqliteStore, ARefusedWriteIsReadBackSaidOnceAndSavedWhenTheDiskLetsIt) {
   struct Case {
     const char* what;
