@@ -1,7 +1,6 @@
 // SpriteAtlas: reading the rectangle list and decoding the image on first use.
 #include "engine/gui/SpriteAtlas.h"
 
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/gui/GuiTexture.h"
-#include "engine/gui/PngRows.h"
+#include "engine/render/PngRows.h"
 
 namespace engine {
 
@@ -18,16 +17,9 @@ namespace {
 // 64 rows of the 2048-wide atlas: half a megabyte at a time.
 constexpr int kBandRows = 64;
 
-bool IsPng(const std::string& file) {
-  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::ifstream in(file, std::ios::binary);
-  unsigned char head[8] = {};
-  return in.read(reinterpret_cast<char*>(head), 8) && std::equal(head, head + 8, kSignature);
-}
-
 bool ImageHeader(const std::string& file, int& w, int& h) {
-  int channels = 0;
-  return stbi_info(file.c_str(), &w, &h, &channels) == 1 && w > 0 && h > 0;
+  std::string error;
+  return ReadPngSize(file, w, h, error);
 }
 }  // namespace
 
@@ -106,11 +98,6 @@ std::vector<std::string> SpriteAtlas::Names() const {
 
 std::shared_ptr<GuiTexture> SpriteAtlas::Texture() {
   if (texture_ || textureFailed_) return texture_;
-  if (!IsPng(imageFile_)) {
-    texture_ = DecodeWhole();
-    textureFailed_ = !texture_;
-    return texture_;
-  }
   // The image goes from its file to the GPU a band of rows at a time when it is first drawn: it is
   // never whole in memory, neither decoded nor on its way up (the atlas is the biggest image).
   texture_ = std::make_shared<GuiTexture>();
@@ -126,22 +113,6 @@ std::shared_ptr<GuiTexture> SpriteAtlas::Texture() {
                      return false;
                    });
   return texture_;
-}
-
-std::shared_ptr<GuiTexture> SpriteAtlas::DecodeWhole() const {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load(imageFile_.c_str(), &w, &h, &channels, 4);
-  if (!pixels || w != width_ || h != height_) {
-    if (pixels) stbi_image_free(pixels);
-    Log::Error("sprite image '" + imageFile_ + "' is missing or damaged");
-    return nullptr;
-  }
-  // The decoder's own buffer (stb allocates with malloc) becomes the texture's: the image is never
-  // held twice once decoded. It never changes, so once drawn only its GPU copy is kept.
-  auto texture = std::make_shared<GuiTexture>();
-  texture->Adopt(w, h, GuiTexture::Format::RGBA, pixels);
-  texture->dropPixelsOnceDrawn = true;
-  return texture;
 }
 
 }  // namespace engine

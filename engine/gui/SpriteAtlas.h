@@ -34,7 +34,6 @@ class SpriteAtlas : public std::enable_shared_from_this<SpriteAtlas> {
   std::shared_ptr<GuiTexture> Texture();
   // The image decoded whole into CPU pixels of its own, for whoever must read them (tests, tools);
   // nullptr, with one error line, when it is missing or damaged.
-  std::shared_ptr<GuiTexture> DecodeWhole() const;
 
  private:
   struct Entry {

@@ -1,13 +1,12 @@
-// Texture: CPU pixels, PNG loading through stb_image.
+// Texture: CPU pixels, PNG loading through libpng (PngRows).
 #include "engine/render/Texture.h"
-
-#include <stb/stb_image.h>
 
 #include <atomic>
 #include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngRows.h"
 
 namespace engine {
 
@@ -67,17 +66,16 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& file) {
-  int w = 0, h = 0, channels = 0;
-  stbi_set_flip_vertically_on_load_thread(1);  // bottom row first, as GL expects
-  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
-  if (!data) {
-    Log::Warning("cannot read texture " + file + ": " +
-                 (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
-    return nullptr;
+  int w = 0, h = 0;
+  std::string error;
+  std::vector<uint8_t> pixels;
+  if (ReadPngSize(file, w, h, error)) {
+    pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (ReadPngPixels(file, w, h, true, pixels.data(), error))  // bottom row first, as GL expects
+      return std::make_shared<Texture>(w, h, std::move(pixels), true);
   }
-  std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(data);
-  return std::make_shared<Texture>(w, h, std::move(pixels), true);
+  Log::Warning("cannot read texture " + file + ": " + error);
+  return nullptr;
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const uint8_t* rgba, bool smooth) {

@@ -3,6 +3,7 @@
 // its size; the sprite atlas streams its rows from the file a band at a time, the same pixels a
 // whole decode gives, and a damaged image fails with its reason instead of drawing garbage.
 #include <stb/stb_image.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,7 @@
 #include "engine/gui/Font.h"
 #include "engine/gui/FontLibrary.h"
 #include "engine/gui/GuiTexture.h"
-#include "engine/gui/PngRows.h"
+#include "engine/render/PngRows.h"
 #include "engine/gui/SpriteAtlas.h"
 #include "engine/gui/SpriteLibrary.h"
 
@@ -76,8 +77,13 @@ TEST_F(GuiTextureContent, GlyphPagesAreOneChannelAndTheAtlasStreamsItsRows) {
   EXPECT_FALSE(texture->HasPixels());  // never whole on the CPU
   EXPECT_EQ(texture->Width(), atlas->Width());
   EXPECT_EQ(texture->Height(), atlas->Height());
-  const auto whole = atlas->DecodeWhole();
+  // The reference: the whole image through another decoder.
+  int w = 0, h = 0, n = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> whole(
+      stbi_load((std::string(TIPTOE_ASSETS_DIR) + "/Sprites/atlas.png").c_str(), &w, &h, &n, 4), stbi_image_free);
   ASSERT_NE(whole, nullptr);
+  ASSERT_EQ(w, atlas->Width());
+  ASSERT_EQ(h, atlas->Height());
   const size_t row = static_cast<size_t>(atlas->Width()) * 4;
   int next = 0, bands = 0;
   bool same = true;
@@ -85,7 +91,7 @@ TEST_F(GuiTextureContent, GlyphPagesAreOneChannelAndTheAtlasStreamsItsRows) {
     EXPECT_EQ(first, next);
     next = first + rows;
     ++bands;
-    same = same && std::memcmp(data, whole->Pixels().data() + row * static_cast<size_t>(first),
+    same = same && std::memcmp(data, whole.get() + row * static_cast<size_t>(first),
                                row * static_cast<size_t>(rows)) == 0;
   }));
   EXPECT_EQ(next, atlas->Height());
@@ -118,6 +124,48 @@ TEST(PngRows, ADamagedOrMisSizedImageFailsWithItsReason) {
     EXPECT_LT(rows, h) << c.file;
   }
   std::remove(cut.c_str());
+}
+
+// The size comes from the header, as the reference decoder reads it; what is not a PNG, or claims a
+// side past the limit (whose pixels would overflow a size), is refused before any pixel is read.
+TEST(PngRows, TheSizeComesFromTheHeaderAndHugeOrForeignFilesAreRefused) {
+  const std::string atlas = std::string(TIPTOE_ASSETS_DIR) + "/Sprites/atlas.png";
+  int w = 0, h = 0, n = 0, pw = 0, ph = 0;
+  ASSERT_TRUE(stbi_info(atlas.c_str(), &w, &h, &n));
+  std::string error;
+  ASSERT_TRUE(ReadPngSize(atlas, pw, ph, error)) << error;
+  EXPECT_EQ(pw, w);
+  EXPECT_EQ(ph, h);
+
+  const std::string text = ::testing::TempDir() + "/not_a_png.png";
+  std::ofstream(text) << "{\"not\": \"an image\"}";
+  // A well-formed header of a 100000 x 1 image.
+  const std::string huge = ::testing::TempDir() + "/huge.png";
+  {
+    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                    0, 1, 0x86, 0xa0, 0, 0, 0, 1, 8, 6, 0, 0, 0};
+    const auto chunkEnd = [&b](size_t typeAt) {  // the CRC of the chunk whose type starts at typeAt
+      const uLong crc = crc32(crc32(0, nullptr, 0), b.data() + typeAt, static_cast<uInt>(b.size() - typeAt));
+      for (int shift : {24, 16, 8, 0}) b.push_back(static_cast<unsigned char>(crc >> shift));
+    };
+    chunkEnd(12);
+    for (const char* type : {"IDAT", "IEND"}) {  // two empty chunks: the header is read up to the data
+      const size_t at = b.size() + 4;
+      b.insert(b.end(), {0, 0, 0, 0});
+      b.insert(b.end(), type, type + 4);
+      chunkEnd(at);
+    }
+    std::ofstream(huge, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  for (const std::string& file : {text, huge, atlas + ".missing"}) {
+    error.clear();
+    EXPECT_FALSE(ReadPngSize(file, pw, ph, error)) << file;
+    EXPECT_FALSE(error.empty()) << file;
+  }
+  EXPECT_FALSE(ReadPngSize(huge, pw, ph, error));
+  EXPECT_NE(error.find("at most 16384"), std::string::npos) << error;
+  std::remove(text.c_str());
+  std::remove(huge.c_str());
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
-// PngRows: libpng's row-by-row reading, behind one call that reports failures instead of jumping.
-#include "engine/gui/PngRows.h"
+// PngRows: libpng's row-by-row reading, behind calls that report failures instead of jumping.
+#include "engine/render/PngRows.h"
 
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct Reading {
   png_infop info = nullptr;
   std::FILE* file = nullptr;
   int width = 0, height = 0, bandRows = 1;
+  bool sizeOnly = false;  // read the header into width and height, nothing more
   const PngBandSink* band = nullptr;
   std::vector<uint8_t> rows;        // a band, or the whole image when interlaced
   std::vector<png_bytep> pointers;  // into rows
@@ -45,6 +47,16 @@ bool Decode(Reading& r) {
   png_uint_32 w = 0, h = 0;
   int depth = 0, color = 0, interlace = 0;
   png_get_IHDR(r.png, r.info, &w, &h, &depth, &color, &interlace, nullptr, nullptr);
+  if (w == 0 || h == 0 || w > kMaxPngSide || h > kMaxPngSide) {
+    r.error = "the image is " + std::to_string(w) + "x" + std::to_string(h) + " (at most " +
+              std::to_string(kMaxPngSide) + " a side)";
+    return false;
+  }
+  if (r.sizeOnly) {
+    r.width = static_cast<int>(w);
+    r.height = static_cast<int>(h);
+    return true;
+  }
   if (static_cast<int>(w) != r.width || static_cast<int>(h) != r.height) {
     r.error = "the image is " + std::to_string(w) + "x" + std::to_string(h) + ", not " +
               std::to_string(r.width) + "x" + std::to_string(r.height);
@@ -85,21 +97,14 @@ bool Decode(Reading& r) {
   return true;
 }
 
-}  // namespace
-
-bool ReadPngBands(const std::string& file, int width, int height, int bandRows, const PngBandSink& band,
-                  std::string& error) {
+// Opens the file and runs the reading that `r` describes.
+bool Run(Reading& r, const std::string& file, std::string& error) {
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
   if (!f) {
     error = "cannot be opened";
     return false;
   }
-  Reading r;
   r.file = f.get();
-  r.width = width;
-  r.height = height;
-  r.bandRows = bandRows > 0 ? bandRows : 1;
-  r.band = &band;
   r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, OnError, OnWarning);
   if (r.png) r.info = png_create_info_struct(r.png);
   if (!r.png || !r.info) {
@@ -107,10 +112,43 @@ bool ReadPngBands(const std::string& file, int width, int height, int bandRows, 
     error = "out of memory";
     return false;
   }
-  const bool ok = width > 0 && height > 0 && Decode(r);
+  const bool ok = (r.sizeOnly || (r.width > 0 && r.height > 0)) && Decode(r);
   png_destroy_read_struct(&r.png, &r.info, nullptr);
   if (!ok) error = r.error.empty() ? "damaged" : r.error;
   return ok;
+}
+
+}  // namespace
+
+bool ReadPngBands(const std::string& file, int width, int height, int bandRows, const PngBandSink& band,
+                  std::string& error) {
+  Reading r;
+  r.width = width;
+  r.height = height;
+  r.bandRows = bandRows > 0 ? bandRows : 1;
+  r.band = &band;
+  return Run(r, file, error);
+}
+
+bool ReadPngSize(const std::string& file, int& width, int& height, std::string& error) {
+  Reading r;
+  r.sizeOnly = true;
+  if (!Run(r, file, error)) return false;
+  width = r.width;
+  height = r.height;
+  return true;
+}
+
+bool ReadPngPixels(const std::string& file, int width, int height, bool bottomUp, uint8_t* rgba,
+                   std::string& error) {
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  const PngBandSink copy = [&](int firstRow, int rows, const uint8_t* band) {
+    for (int i = 0; i < rows; ++i) {
+      const int y = bottomUp ? height - 1 - (firstRow + i) : firstRow + i;
+      std::memcpy(rgba + rowBytes * static_cast<size_t>(y), band + rowBytes * static_cast<size_t>(i), rowBytes);
+    }
+  };
+  return ReadPngBands(file, width, height, 64, copy, error);
 }
 
 }  // namespace engine

@@ -16,4 +16,16 @@ using PngBandSink = std::function<void(int firstRow, int rows, const uint8_t* rg
 bool ReadPngBands(const std::string& file, int width, int height, int bandRows, const PngBandSink& band,
                   std::string& error);
 
+// The game's one image decoder is libpng, through these. An image larger than this a side is refused
+// as damaged (its pixels would not fit a texture, and their size must not overflow).
+inline constexpr unsigned kMaxPngSide = 16384;
+
+// The size in the file's header; false, with the reason, when it is missing, not a PNG or too big.
+bool ReadPngSize(const std::string& file, int& width, int& height, std::string& error);
+
+// The whole image into `rgba` (width x height x 4 bytes, the size ReadPngSize gave), top row first,
+// or bottom row first (as GL textures are laid out) when `bottomUp`.
+bool ReadPngPixels(const std::string& file, int width, int height, bool bottomUp, uint8_t* rgba,
+                   std::string& error);
+
 }  // namespace engine
