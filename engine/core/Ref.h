@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 // Raised when an empty handle is used: the engine logs it at the hook boundary.
@@ -21,6 +23,7 @@ struct LifeBlock {
   bool alive = true;
   void Retain() { ++refs; }
   void Release() {
+    TIPTOE_ASSERT(refs > 0, "a handle's life block released more often than retained");
     if (--refs == 0) delete this;
   }
 };

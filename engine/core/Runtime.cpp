@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -16,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneFile.h"
@@ -23,6 +25,13 @@
 namespace engine {
 
 namespace {
+// The live runtimes, oldest first; the newest is the current one. A runtime that ends takes itself
+// out wherever it stands, so replacing one by a newer one (`runtime = make_unique<Runtime>()`, the
+// newer made before the older ends) never leaves the current runtime pointing at freed memory.
+std::vector<Runtime*>& LiveRuntimes() {
+  static std::vector<Runtime*> live;
+  return live;
+}
 Runtime* gCurrent = nullptr;
 constexpr double kMaxFrameDelta = 1.0 / 3.0;
 
@@ -65,7 +74,7 @@ void SetDefaultGeneratedAssetsDir(std::string dir) { gGeneratedAssetsDir = std::
 // ---------------------------------------------------------------- current runtime
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_(options_.seed) {
-  previousCurrent_ = gCurrent;
+  LiveRuntimes().push_back(this);
   gCurrent = this;
   resources_ = std::make_unique<Resources>(*this, options_.assetsDir, options_.generatedDir);
   keepAliveScene_ = &NewScene("KeepAlive");
@@ -81,7 +90,11 @@ Runtime::~Runtime() {
   routines_.clear();
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
   resources_.reset();
-  if (gCurrent == this) gCurrent = previousCurrent_;
+  std::vector<Runtime*>& live = LiveRuntimes();
+  const auto me = std::find(live.rbegin(), live.rend(), this);
+  TIPTOE_ASSERT(me != live.rend(), "a runtime that ends is one of the live runtimes");
+  live.erase(std::next(me).base());
+  gCurrent = live.empty() ? nullptr : live.back();
 }
 
 Runtime& Runtime::Current() {
@@ -100,6 +113,12 @@ float Runtime::DeltaTime() const {
 double Runtime::Time() const { return inFixedStep_ ? fixedTime_ : time_; }
 
 void Runtime::Step() {
+  TIPTOE_ASSERT(!stepping_, "Runtime::Step() called from inside a frame (a hook or callback stepped the runtime)");
+  stepping_ = true;
+  struct Unstep {
+    bool& flag;
+    ~Unstep() { flag = false; }
+  } unstep{stepping_};
   if (paused_) {
     StepAway();
     return;

@@ -266,7 +266,6 @@ class Runtime {
 
   RuntimeOptions options_;
   Random random_;
-  Runtime* previousCurrent_ = nullptr;
 
   // Time
   double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, delta_ = 0, unscaledDelta_ = 0;
@@ -276,6 +275,7 @@ class Runtime {
   uint64_t structureVersion_ = 1;
   int fixedSteps_ = 0;
   bool inFixedStep_ = false;
+  bool stepping_ = false;  // inside Step(): a hook that steps the runtime again is a mistake
   bool quitRequested_ = false;
   int sceneLoadFailures_ = 0;
   std::string lastFailedScene_;

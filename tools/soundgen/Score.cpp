@@ -94,7 +94,7 @@ struct Event {
 void ReadTokens(const Parser& p, const std::vector<std::string>& words, size_t& i, bool inGroup, double& last,
                 std::vector<Event>& out) {
   while (i < words.size()) {
-    const std::string w = words[i];
+    const std::string& w = words[i];
     if (w == "|") {
       ++i;
       continue;
@@ -108,7 +108,7 @@ void ReadTokens(const Parser& p, const std::vector<std::string>& words, size_t& 
       std::vector<Event> group;
       ReadTokens(p, words, i, true, last, group);
       if (i >= words.size()) p.Fail("a [ without its ]");
-      const std::string close = words[i++];
+      const std::string& close = words[i++];
       int times = 1;
       if (close.size() > 1) {
         if (close[1] != '*') p.Fail("after ] comes *N, not \"" + close + "\"");

@@ -510,7 +510,7 @@ std::vector<SpriteRecipe> AllRecipes(const std::vector<PetLook>& pets) {
   };
   auto two = [](int i) { return (i < 10 ? "0" : "") + std::to_string(i); };
   for (size_t i = 0; i < pets.size(); ++i) {
-    const PetLook look = pets[i];
+    const PetLook& look = pets[i];
     add("Skins/Pet_" + two(static_cast<int>(i)), 256, 256, [look](Raster& r) { PetFace(r, look); });
   }
   for (int i = 0; i < kTrailCount; ++i)

@@ -182,6 +182,7 @@ void IngamePanel::OpenMode() {
 void IngamePanel::SetupShowMenu(bool _isShow) {
   isShowMenu = _isShow;
   const engine::Vec2 screen = GetRuntime().GetService<engine::GuiSystem>().ScreenSize();
+  // NOLINTNEXTLINE(bugprone-integer-division): a whole pixel on purpose
   const float midHeight = static_cast<float>(static_cast<int>(screen.y) / 2);
   if (engine::Transform* arrow = menuDieuhuong.Get())
     arrow->SetLocalScale(_isShow ? engine::Vec3(-1, 1, 1) : engine::Vec3(1));

@@ -110,6 +110,7 @@ void ShopSkin::InitShopSkin() {
       continue;
     }
     const float x = (static_cast<float>(inPage % columns) - 0.5f * static_cast<float>(columns - 1)) * cardSpacing.x;
+    // NOLINTNEXTLINE(bugprone-integer-division): inPage / columns is the card's row
     const float y = (0.5f * static_cast<float>(rows - 1) - static_cast<float>(inPage / columns)) * cardSpacing.y;
     if (auto* rt = made->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition({x, y});
     made->SetName("Skin " + std::to_string(i));

@@ -79,7 +79,7 @@ class Recorder : public Component {
 inline Recorder& Record(SceneObject& o, std::vector<std::string>& journal, std::string label = "") {
   auto* r = o.AddComponent<Recorder>();
   r->journal = &journal;
-  r->label = label.empty() ? o.Name() : std::move(label);
+  r->label = label.empty() ? o.Name() : label;
   return *r;
 }
 
