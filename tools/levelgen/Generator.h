@@ -108,6 +108,11 @@ const Teaching kTeaching[] = {
     {65, kBlock},  {71, kSafe},
 };
 
+// Whether level n carries the mechanic taught at `newest`: its lesson, and under pressure the second
+// and fourth level after it. The first and third go without it, so that a mechanic whose set piece
+// fits only one or two layouts makes no run of one layout.
+inline bool CarriesNewest(int n, int newest) { return n == newest || n - newest == 2 || n - newest == 4; }
+
 struct Level {
   std::string scene;
   Kind kind;
@@ -319,8 +324,11 @@ class Generator {
   // the lane, off the way.
   bool PlaceCannonGuard();
 
-  // A turret on a wall of a room the cat crosses, firing across it.
-  void PlaceTurret();
+  // The turret's use: a standing guard in a lane the cat must pass, facing back along it and seeing
+  // all of it, and a turret three cells before it in the lane's middle, aimed at it. A turret's
+  // shot stuns the officer it hits, so the guard is out once the turret has fired; its shots keep
+  // flying down the middle of the lane, and the cat goes by at the side between them.
+  bool PlaceTurretGuard();
 
   // Belts along the way: every straight stretch of the route four cells or longer (off the
   // officers' legs, the openings and the start) becomes a belt running the way the cat goes. A belt
@@ -348,6 +356,9 @@ class Generator {
 
   // Every pickup, trigger and pet reachable once the triggers are used, and the finish too.
   bool Connected() const;
+  // One opening, one blocker: no two kinds of blocker (box wall, live floor, laser wall, door, rescue
+  // door) side by side, where one would be left without a purpose (the level compiler refuses them).
+  bool BlockersApart() const;
 
   // Seconds a careful player needs: the walk from the start past every trigger and pet (nearest
   // first) to the finish at about 4.2 cells a second, and a moment for each officer.

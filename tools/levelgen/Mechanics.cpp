@@ -7,7 +7,6 @@ bool Generator::PlaceExtras() {
   if ((mech_ & kHiding) && !Has('h')) PlaceTrigger('h', "");
   if (mech_ & kChest) PlaceTrigger('$', "");
   if ((mech_ & kSafe) && !PlaceSafe()) return false;
-  if (mech_ & kTurret) PlaceTurret();
   if (mech_ & kBelt) PlaceBelt();
   if (mech_ & kHiddenRoom) PlaceHiddenRoom();
   return true;
@@ -116,26 +115,44 @@ bool Generator::PlaceCannonGuard() {
   return false;
 }
 
-void Generator::PlaceTurret() {
+bool Generator::PlaceTurretGuard() {
+  constexpr int reach = 6;  // the guard this far into the lane from where the cat enters
+  constexpr int aim = 3;    // the turret this many cells before the guard, well within a shot's flight
   const auto path = PathCells("");
-  if (path.size() < 8) return;
-  for (int tries = 0; tries < 40; ++tries) {
-    const P p = path.at(static_cast<size_t>(rng_.Int(static_cast<int>(path.size()) / 4, static_cast<int>(path.size()) * 3 / 4)));
-    for (int k = 0; k < 2; ++k) {  // look left or right along the row for the wall
-      const int dx = k == 0 ? 1 : -1;
-      P q = p;
-      while (Inside({q.first + dx, q.second}) && Get({q.first + dx, q.second}) != '#') q.first += dx;
-      if (std::abs(q.first - p.first) < 2 || Get(q) != '.' || InOpening(q) || NextToOpening(q)) continue;
-      if (TooNearStart(q)) continue;
-      Set(q, 't');
-      if (Dist(start_, finish_, "") >= kFar) {
-        Set(q, '.');
-        continue;
-      }
-      turrets_.push_back({q, dx > 0 ? 270 : 90});
-      return;
+  for (size_t ri : ShuffledRooms()) {
+    if (static_cast<int>(ri) == RoomOf(start_) || officers_.size() >= 6) continue;
+    const auto lane = LaneThrough(rooms_[ri], path, reach + 1);
+    if (!lane) continue;
+    const P guard = lane->Guard(reach);
+    const P turret = lane->Guard(reach - aim);
+    if (Get(guard) != '.' || reserved_.count(guard) || InOpening(guard) || NextToOpening(guard) || TooNearStart(guard) ||
+        !Clear(lane->Before(reach)))
+      continue;
+    // The lane is the only way on, and the turret leaves a way past it at its side.
+    std::vector<std::pair<P, char>> saved;
+    for (int c = lane->cross0; c <= lane->cross1; ++c) {
+      const P p = lane->Cell(lane->a0 + lane->dir * reach, c);
+      saved.push_back({p, Get(p)}), Set(p, 'w');
     }
+    const bool cut = Bfs(start_, "w")[Idx(finish_)] >= kFar;
+    for (auto& [p, ch] : saved) Set(p, ch);
+    if (!cut) continue;
+    Set(turret, 't');
+    if (Dist(start_, finish_, "") >= kFar) {
+      Set(turret, '.');
+      continue;
+    }
+    // The guard sees the whole lane up to the turret and past it.
+    Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, lane->FacingBack(),
+              static_cast<float>(reach) + 1.0f, 100};
+    Reserve(g);
+    officers_.push_back(g);
+    Set(guard, Letter(officers_.size() - 1));
+    turrets_.push_back({turret, (lane->FacingBack() + 180) % 360});
+    busyRooms_.insert(static_cast<int>(ri));
+    return true;
   }
+  return false;
 }
 
 void Generator::PlaceBelt() {

@@ -200,6 +200,20 @@ bool Generator::Connected() const {
   return true;
 }
 
+bool Generator::BlockersApart() const {
+  auto blocker = [](char c) { return std::string("xeLdR").find(c) != std::string::npos; };
+  for (int y = 1; y < h_ - 1; ++y)
+    for (int x = 1; x < w_ - 1; ++x) {
+      const char c = Get(x, y);
+      if (!blocker(c)) continue;
+      for (int k = 0; k < 4; ++k) {
+        const char n = Get(x + kDx[k], y + kDy[k]);
+        if (blocker(n) && n != c) return false;
+      }
+    }
+  return true;
+}
+
 double Generator::EstimateSeconds() const {
   std::vector<P> stops = triggers_;
   for (int y = 1; y < h_ - 1; ++y)

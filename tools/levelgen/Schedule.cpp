@@ -9,7 +9,7 @@ bool Generator::Build(std::string& text, std::string& summary) {
   const int n = level_.slot;
   double lo = 0, hi = 22;
   if (n >= 10) lo = 19, hi = 30;
-  if (n >= 30) lo = 27, hi = 38;
+  if (n >= 30) lo = 29, hi = 38;
   if (level_.kind == Kind::Bonus) lo = 0, hi = 1e9;
   double bestMiss = 1e9;
   int failures = 0;
@@ -75,16 +75,21 @@ void Generator::Plan() {
     mech_ = known.back();
     return;
   }
-  if (level_.kind == Kind::Single && newest > 0 && n - newest >= 1 && n - newest <= 4 && known.size() > 0) {
+  if (level_.kind == Kind::Single && newest > 0 && n != newest && CarriesNewest(n, newest) && known.size() > 0) {
     mech_ |= known.back();  // pressure: the new thing with officers near its trigger
     pressure_ = n - newest == 2;
   }
   if (!known.empty() && n > 12) {
-    const int extra = n < 30 ? rng_.Int(0, 1) : n < 70 ? rng_.Int(1, 2) : rng_.Int(1, 3);
-    for (int i = 0; i < extra; ++i) {
+    // Later levels combine known mechanics, from Level 60 on two or three of them (the chest is no
+    // mechanic: it does not count). Each is placed where it is needed; the gates drop a level in
+    // which one is not.
+    const int extra = n < 30 ? rng_.Int(0, 1) : n < 60 ? rng_.Int(1, 2) : rng_.Int(2, 3);
+    int added = 0;
+    for (int draw = 0; draw < 12 && added < extra; ++draw) {
       const unsigned m = rng_.Pick(known);
-      // Belts and the hiding item are taught, not combined: elsewhere they would not be needed.
-      if (m != kBelt && m != kHiding && !(mech_ & m)) mech_ |= m, extras_.push_back(m);
+      if (m == kChest || (mech_ & m)) continue;
+      mech_ |= m, extras_.push_back(m);
+      ++added;
     }
   }
   if (level_.kind == Kind::Rescue) mech_ &= ~(kTeleport | kBlock | kDoor);
@@ -145,6 +150,7 @@ bool Generator::TryBuild() {
   // Guards that a mechanic answers keep their lanes to themselves: placed before the others.
   if ((mech_ & kBlock) && !PlaceBlockShield()) return false;
   if ((mech_ & kCannon) && !PlaceCannonGuard()) return false;
+  if ((mech_ & kTurret) && !PlaceTurretGuard()) return false;
   // Where doors are taught or used under pressure, a level without a watched doorway is drawn
   // again; where they are only combined, it goes without them.
   if ((mech_ & kDoor) && !PlaceDoors() && std::find(extras_.begin(), extras_.end(), kDoor | kHiddenRoom) == extras_.end())
@@ -153,15 +159,15 @@ bool Generator::TryBuild() {
   if (n >= 3 && level_.kind != Kind::Bonus && officers_.empty()) return false;
   if (!PlaceExtras()) return false;
   PlaceCoins();
-  return Connected();
+  return Connected() && BlockersApart();
 }
 
 // The layout of every ordinary and rescue level, in the order the flow plays them: each level takes
 // the shape its slot allows that the 19 levels before it used least (the one before it never again),
 // so every stretch of 20 levels shows the whole vocabulary. A level that teaches the hiding item,
-// the safe area or pushable blocks (and the four after it) needs lanes an officer walks or watches
-// end-on; one that teaches doors, a side room off a lane. Depends on level numbers only: drawing one
-// level again never moves the layouts of the others.
+// the safe area, the turret or pushable blocks (and the second and fourth after it) needs lanes an
+// officer walks or watches end-on; one that teaches doors, a side room off a lane. Depends on level
+// numbers only (a level whose two before were really drawn in one layout leaves it out, main.cpp).
 std::map<std::string, std::vector<Layout>> ScheduleLayouts(std::vector<Level> levels) {
   std::vector<Level> played;
   for (const auto& l : levels)
@@ -184,11 +190,11 @@ std::map<std::string, std::vector<Layout>> ScheduleLayouts(std::vector<Level> le
       unsigned mech = 0;
       for (const auto& t : kTeaching)
         if (t.level <= n) newest = t.level, mech = t.mechanic;
-      if (newest > 0 && n - newest <= 4 && (mech & (kHiding | kSafe))) allowed = lanes;
+      if (newest > 0 && CarriesNewest(n, newest) && (mech & (kHiding | kSafe | kTurret))) allowed = lanes;
       // A block's rail runs along a lane that is left through its side.
-      if (newest > 0 && n - newest <= 4 && (mech & kBlock)) allowed = {Layout::ZigZag, Layout::UShape};
+      if (newest > 0 && CarriesNewest(n, newest) && (mech & kBlock)) allowed = {Layout::ZigZag, Layout::UShape};
       // Doors guard side rooms off a lane: the L's side room, the alcove corridor's and the ring's.
-      if (newest > 0 && n - newest <= 4 && (mech & kDoor)) allowed = {Layout::LShape, Layout::Alcoves, Layout::Ring};
+      if (newest > 0 && CarriesNewest(n, newest) && (mech & kDoor)) allowed = {Layout::LShape, Layout::Alcoves, Layout::Ring};
     }
     std::vector<std::pair<long, Layout>> ranked;
     for (Layout c : allowed) {

@@ -18,6 +18,7 @@
 // the same files on every machine. The attempts file (lines "Level 12 = 3") lets the gate script
 // ask for another draw of a level that failed a gate. LEVEL names limit the output to those levels.
 // The output is committed: a designer may hand-edit any level afterwards (then stop regenerating it).
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -83,16 +84,30 @@ int main(int argc, char** argv) {
   for (int i = 1; i <= 8; ++i) levels.push_back({"LevelBonus " + std::to_string(i), Kind::Bonus, 9 * i, i});
   for (int i = 1; i <= 7; ++i) levels.push_back({"LevelRescue " + std::to_string(i), Kind::Rescue, 5 * i, i});
   const auto schedule = ScheduleLayouts(levels);
+  // Levels are drawn in the order the flow plays them, so that each knows the layouts the two levels
+  // before it were really drawn in (a level whose scheduled layout does not fit it moves on to the
+  // next): a third level of one layout in a row leaves that layout out. Every level is drawn, the
+  // ones not asked for only for that.
+  std::stable_sort(levels.begin(), levels.end(), [](const Level& a, const Level& b) {
+    return a.slot * 2 + (a.kind == Kind::Rescue) < b.slot * 2 + (b.kind == Kind::Rescue);
+  });
+  std::vector<std::string> drawnAs;  // the layouts of the ordinary and rescue levels drawn so far
   int written = 0, failed = 0;
   for (const auto& level : levels) {
-    if (!only.empty() && !only.count(level.scene)) continue;
     const auto it = attempts.find(level.scene);
     const int attempt = it == attempts.end() ? 0 : it->second;
     const uint64_t seed = HashName(level.scene + "#" + std::to_string(attempt));
     std::string text, summary;
     const auto planned = schedule.find(level.scene);
-    const std::vector<Layout> layout = planned == schedule.end() ? std::vector<Layout>{Layout::Pillars} : planned->second;
-    if (!Generator(level, seed, attempt, layout).Build(text, summary)) {
+    std::vector<Layout> layout = planned == schedule.end() ? std::vector<Layout>{Layout::Pillars} : planned->second;
+    const size_t n = drawnAs.size();
+    if (level.kind != Kind::Bonus && n >= 2 && drawnAs[n - 1] == drawnAs[n - 2])
+      layout.erase(std::remove_if(layout.begin(), layout.end(), [&](Layout l) { return LayoutName(l) == drawnAs[n - 1]; }),
+                   layout.end());
+    const bool built = !layout.empty() && Generator(level, seed, attempt, layout).Build(text, summary);
+    if (level.kind != Kind::Bonus) drawnAs.push_back(built ? summary : "");
+    if (!only.empty() && !only.count(level.scene)) continue;
+    if (!built) {
       std::fprintf(stderr, "levelgen: %s: no layout fits (attempt %d)\n", level.scene.c_str(), attempt);
       ++failed;
       continue;

@@ -181,6 +181,7 @@ PoliceCheck CheckIgnoringPolice(const std::string& sourcePath, const std::string
       const std::optional<Plan> plan = planner.Solve(danger);
       if (!plan) continue;
       anyRoute = true;
+      ++check.played;
       const Execution ex = Execute(grid, *plan, assetsDir);
       const bool petsOk = !grid.Rescue() || ex.pets >= 3;
       check.note = ex.stuck ? "stuck" : ex.report;

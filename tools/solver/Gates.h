@@ -47,6 +47,7 @@ struct PoliceCheck {
   LevelOutcome outcome = LevelOutcome::Playing;  // Lost: every route fails; Won: one wins; Playing: no route at all
   int plans = 0;      // routes tried
   int waits = 0;      // starts tried for each route
+  int played = 0;     // routes played in the game (a route that cannot start at some wait is not)
   double maxWait = 0;
   std::string winner;  // the route and wait that won, when one did
   std::string note;    // why there is no route, or how the last route ended

@@ -251,7 +251,7 @@ int RunOne(const std::string& source, const std::string& resultPath, const std::
                                                       : "no route";
     char tried[96];
     std::snprintf(tried, sizeof tried, "%d routes x %d starts (0-%.0f s)", blind.plans, blind.waits, blind.maxWait);
-    row.policeTried = blind.outcome == LevelOutcome::Won ? "until a win" : tried;
+    row.policeTried = blind.outcome == LevelOutcome::Won ? std::to_string(blind.played) + " played until a win" : tried;
     row.policeHolds = !policeGate || blind.outcome != LevelOutcome::Won;
     const solver::MechanicsVerdict m = solver::CheckMechanics(source, assets, row.seconds, ownAttempts);
     row.required = m.required;
