@@ -220,15 +220,15 @@ TEST(LookRenderTest, TheFinishAndEveryOfficerOfAWideLevelAreDrawnBetweenTheContr
     ASSERT_TRUE(rt.GetService<engine::Renderer>().OpenWindow(s.w, s.h, "look"));
     GameplayTestScene level(rt);
     ASSERT_TRUE(rt.LoadBuildList(std::string(TIPTOE_ASSETS_DIR) + "/Scenes/BuildList.json"));
-    // Level 91: 24 cells wide, 20 deep, five officers. (The deepest levels, 30 rows, are seen whole
+    // Level 64: 20 cells wide, 26 deep, five officers. (The deepest levels, 30 rows, are seen whole
     // only in portrait; in landscape the camera follows the cat along them.)
-    rt.LoadSceneAsync("Level 91", engine::LoadSceneMode::Additive);
+    rt.LoadSceneAsync("Level 64", engine::LoadSceneMode::Additive);
     rt.Step();
     engine::SceneObject& cameraObject = AddCamera(rt, level);
     rt.StepFrames(3);
     const engine::Camera& camera = *cameraObject.GetComponent<engine::Camera>();
     const FollowCamera& follow = *cameraObject.GetComponent<FollowCamera>();
-    const Frame f = Capture(rt, "Level 91 at " + std::to_string(s.w) + "x" + std::to_string(s.h));
+    const Frame f = Capture(rt, "Level 64 at " + std::to_string(s.w) + "x" + std::to_string(s.h));
     ASSERT_EQ(f.w, s.w);
     ASSERT_EQ(f.h, s.h);
     const engine::Vec2 insets = follow.InsetPixels(f.w, f.h);
