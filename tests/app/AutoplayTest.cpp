@@ -107,9 +107,9 @@ TEST_F(AutoplayTest, EachLevelOpensOnceAndTheNextComesThroughTheResultScreensBut
   AdManager* ads = AdManager::Instance();
   ASSERT_NE(ads, nullptr);
   EXPECT_EQ(ads->Inter_next_countplay, 3.0f) << "three presses of the next-level button";
-  // Four keys won; the third opened the chest, whose box reward spends three of them, each with
-  // its chest's prize, so none is lost whether or not its chests were opened yet.
-  EXPECT_EQ(PlayerData::StarReward() % ResultPanel::kKeysPerChest, 1) << PlayerData::StarReward();
+  // Four keys won; the third filled the chest, and its box reward came in front (the result
+  // screen stays locked until it does) and spent three of them, each with its chest's prize.
+  EXPECT_EQ(PlayerData::StarReward(), 1) << "the box reward was skipped";
   EXPECT_GE(PlayerData::Coin(), 3 * 20) << "the result screen paid for each next level";
 }
 

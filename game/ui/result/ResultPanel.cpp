@@ -165,9 +165,11 @@ void ResultPanel::AnimationChest() {
           .SetUpdate(true)
           .OnComplete([this] {
             if (engine::ParticleSystem* e = effect.Get()) e->Play();
-            SetShown(lockUI, false);
             // The keys stay stored until the box reward's chests spend them, each with its prize.
+            // The lock stays until the box reward is in front: a tap on "next level" in between
+            // would skip the chest the player has just filled.
             UiDelay(*this, 0.5f, [this] {
+              SetShown(lockUI, false);
               HUDSystem::Instance()->ShowBoxReward();
               if (engine::Slider* s = sliderChest.Get()) s->SetValue(0.0f);
               if (engine::Text* v = valueKey.Get()) v->SetText("0/" + std::to_string(kKeysPerChest));

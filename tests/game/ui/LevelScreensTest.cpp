@@ -250,10 +250,14 @@ TEST_F(LevelScreensTest, ThreeWinsOpenTheChestAndThenAskForTheBoxReward) {
   EXPECT_FLOAT_EQ(result.sliderChest->Value(), 1.0f);
   EXPECT_FALSE(Shown<BoxRewardPanel>());
   Seconds(0.7);  // 3.6 s: the shake is over
-  EXPECT_FALSE(Visible(result.lockUI));
   EXPECT_EQ(PlayerData::StarReward(), 3) << "the keys stay stored until the box reward's chests spend them";
   EXPECT_FALSE(Shown<BoxRewardPanel>());
+  // Until the box reward is in front the lock stays: a tap on next level cannot skip the chest.
+  EXPECT_TRUE(Visible(result.lockUI));
+  Tap(result.buttonNextLV);
+  EXPECT_EQ(PlayerData::Coin(), 2 * ResultPanel::kNextLevelCoins);
   Seconds(0.5);
+  EXPECT_FALSE(Visible(result.lockUI));
   EXPECT_TRUE(Shown<BoxRewardPanel>());
   EXPECT_EQ(TextOf(result.valueKey), "0/3");
   EXPECT_FLOAT_EQ(result.sliderChest->Value(), 0.0f);
