@@ -105,9 +105,12 @@ namespace {
 
 const char* KindName(ConditionLevel kind) {
   switch (kind) {
-    case ConditionLevel::Rescue: return "Rescue";
-    case ConditionLevel::Bonus: return "Bonus";
-    default: return "Single";
+    case ConditionLevel::Rescue:
+      return "Rescue";
+    case ConditionLevel::Bonus:
+      return "Bonus";
+    default:
+      return "Single";
   }
 }
 
@@ -205,7 +208,6 @@ bool PressOn(engine::Runtime& rt, bool nextNow, int& framesSinceAction) {
   return false;
 }
 
-
 }  // namespace
 
 std::string DefaultTracksDir(const std::string& assetsDir) {
@@ -228,7 +230,8 @@ constexpr int kTailFrames = 120;
 // box reward) before the run gives up.
 constexpr int kBetweenLevelsFrames = 120 * 60;
 
-Autoplay::Autoplay(engine::Runtime& runtime, int levels, std::string tracksDir, std::FILE* out, AutoplayStop stop)
+Autoplay::Autoplay(engine::Runtime& runtime, int levels, std::string tracksDir, std::FILE* out,
+                   AutoplayStop stop)
     : rt_(runtime),
       levels_(levels),
       tracksDir_(std::move(tracksDir)),
@@ -372,8 +375,9 @@ bool Autoplay::EndLevel() {
     return Finish(!stop_.atStop || stop_.atStop() ? 0 : 1);
   }
   const char* result = !ending_->ended ? "no end" : ending_->won ? "won" : "lost";
-  std::fprintf(out_, "%-16s %-6s %-6s %6.1f s  coins %+lld\n", scene_.c_str(), KindName(flow_->ConditionLevel()),
-               result, frames_ / 60.0, static_cast<long long>(int64_t{PlayerData::Coin()} - coinsBefore_));
+  std::fprintf(out_, "%-16s %-6s %-6s %6.1f s  coins %+lld\n", scene_.c_str(),
+               KindName(flow_->ConditionLevel()), result, frames_ / 60.0,
+               static_cast<long long>(int64_t{PlayerData::Coin()} - coinsBefore_));
   ++played_;
   if (ending_->won) ++won_;
   if (played_ % kMemorySampleLevels == 0)
@@ -384,8 +388,11 @@ bool Autoplay::EndLevel() {
     // Every level was played before the stop time: the picture asked for is the last frame, and
     // the run says so rather than ending with no picture and no word.
     if (stop_.seconds > 0.0 && stop_.atStop) {
-      std::fprintf(out_, "autoplay: the levels ended at %.2f s of play, before the %.2f s asked for; stopping on the "
-                   "last frame\n", rt_.Time() - startTime_, stop_.seconds);
+      std::fprintf(
+          out_,
+          "autoplay: the levels ended at %.2f s of play, before the %.2f s asked for; stopping on the "
+          "last frame\n",
+          rt_.Time() - startTime_, stop_.seconds);
       return Finish(stop_.atStop() ? 0 : 1);
     }
     return Finish(0);

@@ -80,10 +80,10 @@ class Autoplay {
   std::unique_ptr<SceneWatch> scenes_;
   // Frames from the tap on the result screen's next-level button to the frame the level opens on.
   int64_t tapToLoad_ = 0;
-  int loadsBefore_ = 0;      // levels opened when the screens between two levels began
-  int betweenFrames_ = 0;    // frames spent on those screens
+  int loadsBefore_ = 0;    // levels opened when the screens between two levels began
+  int betweenFrames_ = 0;  // frames spent on those screens
   int framesSinceAction_ = 0;
-  int64_t tapFrame_ = -1;    // the frame the next-level button was last pressed on
+  int64_t tapFrame_ = -1;  // the frame the next-level button was last pressed on
   Stage stage_ = Stage::Boot;
   int status_ = 0;
   GameManager* flow_ = nullptr;

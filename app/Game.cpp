@@ -36,7 +36,8 @@ std::unique_ptr<Game> Game::Start(const Options& o, const GamePlatform& platform
   ro.seed = o.seed;
   game->options_.assetsDir = ro.assetsDir;
   if (!std::filesystem::exists(ro.assetsDir + "/Scenes/BuildList.json")) {
-    std::fprintf(stderr, "tiptoe: no game assets in %s (Scenes/BuildList.json is missing)\n", ro.assetsDir.c_str());
+    std::fprintf(stderr, "tiptoe: no game assets in %s (Scenes/BuildList.json is missing)\n",
+                 ro.assetsDir.c_str());
     return nullptr;
   }
   game->runtime_ = std::make_unique<engine::Runtime>(ro);
@@ -47,7 +48,9 @@ std::unique_ptr<Game> Game::Start(const Options& o, const GamePlatform& platform
       return nullptr;
     }
   } else if (!o.screenshot.empty()) {
-    std::fprintf(stderr, "tiptoe: --screenshot needs a window; run without --headless (under xvfb-run on a machine without a display)\n");
+    std::fprintf(stderr,
+                 "tiptoe: --screenshot needs a window; run without --headless (under xvfb-run on a machine "
+                 "without a display)\n");
     return nullptr;
   }
   // Input reads the window's events; sound opens its device (or the silent one when headless).
@@ -67,8 +70,10 @@ std::unique_ptr<Game> Game::Start(const Options& o, const GamePlatform& platform
     engine::BuildRenderDemoScene(rt, &scene);
     rt.GetResources().Instantiate("Demo/DemoCanvas");
   });
-  if (!o.scene.empty()) runtime.LoadSceneAsync(o.scene);
-  else runtime.LoadScene(0);
+  if (!o.scene.empty())
+    runtime.LoadSceneAsync(o.scene);
+  else
+    runtime.LoadScene(0);
   if (o.autoplay) {
     // With --seconds the run stops in the middle of play, and --screenshot keeps that frame.
     AutoplayStop stop;
@@ -80,7 +85,8 @@ std::unique_ptr<Game> Game::Start(const Options& o, const GamePlatform& platform
                g->runtime_->GetService<engine::Renderer>().SaveScreenshot(g->options_.screenshot);
       };
     }
-    game->autoplay_ = std::make_unique<Autoplay>(runtime, *o.autoplay, DefaultTracksDir(ro.assetsDir), stdout, stop);
+    game->autoplay_ =
+        std::make_unique<Autoplay>(runtime, *o.autoplay, DefaultTracksDir(ro.assetsDir), stdout, stop);
   }
   status = 0;
   return game;
@@ -114,14 +120,16 @@ bool Game::End(int status) {
 bool Game::Frame() {
   if (ended_) return false;
   auto finish = [&] {
-    if (!options_.screenshot.empty() && !runtime_->GetService<engine::Renderer>().SaveScreenshot(options_.screenshot))
+    if (!options_.screenshot.empty() &&
+        !runtime_->GetService<engine::Renderer>().SaveScreenshot(options_.screenshot))
       return End(1);
     return End(0);
   };
   if (autoplay_) {
     // --frames cuts an autoplay run short as it cuts any other run, wherever play then stands.
     if (options_.frames && runtime_->FrameCount() >= *options_.frames) {
-      std::printf("autoplay: stopped after %lld frames, as asked\n", static_cast<long long>(*options_.frames));
+      std::printf("autoplay: stopped after %lld frames, as asked\n",
+                  static_cast<long long>(*options_.frames));
       std::fflush(stdout);
       return finish();
     }

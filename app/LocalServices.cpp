@@ -49,9 +49,10 @@ LocalServices::LocalServices(const LocalServicesOptions& options) {
   ads.closeAtOnce = options.closeAdsAtOnce;
   ads.seed = options.seed;
   ads_ = std::make_unique<LocalAdNetwork>(ads);
-  attribution_ = options.attributionLines
-                     ? std::make_unique<AttributionFile>(options.attributionLines)
-                     : std::make_unique<AttributionFile>(InDataDir(options.dataDir, AttributionFile::kFileName));
+  attribution_ =
+      options.attributionLines
+          ? std::make_unique<AttributionFile>(options.attributionLines)
+          : std::make_unique<AttributionFile>(InDataDir(options.dataDir, AttributionFile::kFileName));
   if (options.remoteConfig) {
     remoteConfig_ = options.remoteConfig();
   } else {
@@ -81,6 +82,5 @@ LocalServices::~LocalServices() {
   if (AnalyticsSink::Installed() == analytics_.get()) AnalyticsSink::Install(nullptr);
   Reachability::Set(reachabilityBefore_);
 }
-
 
 }  // namespace app

@@ -102,20 +102,24 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       int n = 0;
       if (!value(v)) return r;
       if (!ParseNumber(v, n) || n <= 0 || n > kMaxFrames)
-        return r.error = "--frames needs a whole number from 1 to " + std::to_string(kMaxFrames) + ", not '" + v + "'", r;
+        return r.error = "--frames needs a whole number from 1 to " + std::to_string(kMaxFrames) + ", not '" +
+                         v + "'",
+               r;
       o.frames = n;
     } else if (a == "--seconds") {
       double s = 0;
       if (!value(v)) return r;
       // from_chars reads "inf" and "nan" too: a run must end.
       if (!ParseNumber(v, s) || !std::isfinite(s) || !(s > 0) || s > kMaxSeconds)
-        return r.error = "--seconds needs a number above 0 and at most " + std::to_string(static_cast<int>(kMaxSeconds)) +
-                         ", not '" + v + "'", r;
+        return r.error = "--seconds needs a number above 0 and at most " +
+                         std::to_string(static_cast<int>(kMaxSeconds)) + ", not '" + v + "'",
+               r;
       o.seconds = s;
     } else if (a == "--autoplay") {
       int n = 0;
       if (!value(v)) return r;
-      if (!ParseNumber(v, n) || n <= 0) return r.error = "--autoplay needs a positive whole number, not '" + v + "'", r;
+      if (!ParseNumber(v, n) || n <= 0)
+        return r.error = "--autoplay needs a positive whole number, not '" + v + "'", r;
       o.autoplay = n;
     } else if (a == "--seed") {
       if (!value(v)) return r;
@@ -127,7 +131,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                r;
     } else if (a == "--window") {
       if (!value(v)) return r;
-      if (!ParseSize(v, o.windowWidth, o.windowHeight)) return r.error = "--window needs WIDTHxHEIGHT (64-16384), not '" + v + "'", r;
+      if (!ParseSize(v, o.windowWidth, o.windowHeight))
+        return r.error = "--window needs WIDTHxHEIGHT (64-16384), not '" + v + "'", r;
     } else if (a == "--data-dir") {
       if (!text(o.dataDir)) return r;
     } else if (a == "--scene") {

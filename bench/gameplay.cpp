@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -26,8 +26,8 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameModule.h"
-#include "game/data/PlayerData.h"
 #include "game/autoplay/LevelRunner.h"
+#include "game/data/PlayerData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SoundManager.h"
 #include "game/gameplay/EnemyBase.h"
@@ -179,7 +179,8 @@ void BM_EightConeMeshesRayByRay(benchmark::State& state) {
   StressLevel level;
   RayByRayMeshes ref;
   for (auto _ : state) ref.Build(engine::PhysicsWorld::Of(*level.rt), level.cones);
-  state.counters["rays"] = benchmark::Counter(static_cast<double>(ref.rays), benchmark::Counter::kAvgIterations);
+  state.counters["rays"] =
+      benchmark::Counter(static_cast<double>(ref.rays), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EightConeMeshesRayByRay)->Unit(benchmark::kMicrosecond);
 
@@ -221,7 +222,8 @@ void BM_HeavyLevelConeMeshes(benchmark::State& state) {
                 cone->viewRadius, cone->obstacleMask);
     candidates += batch.CandidateCount();
   }
-  state.counters["walls_in_reach"] = candidates / std::max<double>(1, static_cast<double>(level.cones.size()));
+  state.counters["walls_in_reach"] =
+      candidates / std::max<double>(1, static_cast<double>(level.cones.size()));
   state.SetLabel(level.scene + ", " + std::to_string(level.cones.size()) + " cones");
 }
 BENCHMARK(BM_HeavyLevelConeMeshes)->Unit(benchmark::kMicrosecond);
@@ -230,7 +232,8 @@ void BM_HeavyLevelConeMeshesRayByRay(benchmark::State& state) {
   HeavyLevel level;
   RayByRayMeshes ref;
   for (auto _ : state) ref.Build(engine::PhysicsWorld::Of(level.runner.GetRuntime()), level.cones);
-  state.counters["rays"] = benchmark::Counter(static_cast<double>(ref.rays), benchmark::Counter::kAvgIterations);
+  state.counters["rays"] =
+      benchmark::Counter(static_cast<double>(ref.rays), benchmark::Counter::kAvgIterations);
   state.SetLabel(level.scene + ", " + std::to_string(level.cones.size()) + " cones");
 }
 BENCHMARK(BM_HeavyLevelConeMeshesRayByRay)->Unit(benchmark::kMicrosecond);

@@ -58,7 +58,8 @@ void BM_LoadLargestLevel(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     rt.LoadSceneAsync(scene, engine::LoadSceneMode::Additive);
     rt.Step();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(ms / 1000.0);
     worstMs = std::max(worstMs, ms);
     times.push_back(ms);
@@ -81,11 +82,18 @@ void BM_LoadLargestLevel(benchmark::State& state) {
   state.counters["worst_ms"] = worstMs;
   // The middle load: one slow load (another program woke up) moves the mean, not this.
   if (!times.empty()) {
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
+                     times.end());
     state.counters["median_ms"] = times[times.size() / 2];
   }
 }
-BENCHMARK(BM_LoadLargestLevel)->ArgName("baked")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_LoadLargestLevel)
+    ->ArgName("baked")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 void BM_LargestLevelFrame(benchmark::State& state) {
   engine::LogCapture quiet;

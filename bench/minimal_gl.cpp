@@ -59,7 +59,8 @@ bool ReadScene(const std::string& file, Scene& out) {
       std::fprintf(stderr, "minimal_gl: %s ends after %u of %u triangles\n", file.c_str(), i, count);
       return false;
     }
-    for (int k = 0; k < 3; ++k) out.vertices.push_back({t[3 * k], t[3 * k + 1], t[3 * k + 2], t[9], t[10], t[11]});
+    for (int k = 0; k < 3; ++k)
+      out.vertices.push_back({t[3 * k], t[3 * k + 1], t[3 * k + 2], t[9], t[10], t[11]});
   }
   return true;
 }
@@ -116,7 +117,8 @@ class Window {
     }
     SDL_GL_SetSwapInterval(0);
     program_ = glCreateProgram();
-    for (const auto& [type, source] : {std::pair{GL_VERTEX_SHADER, kVertex}, std::pair{GL_FRAGMENT_SHADER, kFragment}}) {
+    for (const auto& [type, source] :
+         {std::pair{GL_VERTEX_SHADER, kVertex}, std::pair{GL_FRAGMENT_SHADER, kFragment}}) {
       const GLuint shader = glCreateShader(type);
       glShaderSource(shader, 1, &source, nullptr);
       glCompileShader(shader);
@@ -137,7 +139,8 @@ class Window {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glUseProgram(program_);
     glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProj"), 1, GL_FALSE, scene.viewProj);
     glEnable(GL_DEPTH_TEST);
@@ -221,7 +224,8 @@ bool TakeOptions(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (!TakeOptions(argc, argv)) {
-    std::fprintf(stderr, "usage: bench_minimal_gl [--triangles FILE] [--calls N] [--window WxH] [--frames N]\n");
+    std::fprintf(stderr,
+                 "usage: bench_minimal_gl [--triangles FILE] [--calls N] [--window WxH] [--frames N]\n");
     return 2;
   }
   if (gOptions.triangles.empty())

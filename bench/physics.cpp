@@ -6,16 +6,14 @@
 // pets and the officers have theirs set. The queries are those of a frame at its busiest: 500
 // sphere overlaps along a cannon's flight line, 120 rays of the view cones.
 #include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cmath>
-#include <memory>
-#include <vector>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -202,7 +200,8 @@ void BM_RealLevelStep(benchmark::State& state) {
     level.world->Simulate(0.02f);
   });
   state.SetLabel(std::string(kRealLevel) + ": " + std::to_string(level.colliders) + " colliders, " +
-                 std::to_string(level.statics) + " static, " + std::to_string(level.bodies.size()) + " bodies");
+                 std::to_string(level.statics) + " static, " + std::to_string(level.bodies.size()) +
+                 " bodies");
 }
 BENCHMARK(BM_RealLevelStep)->Unit(benchmark::kMicrosecond);
 

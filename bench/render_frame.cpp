@@ -25,8 +25,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameModule.h"
 #include "game/data/PlayerData.h"
@@ -240,12 +240,14 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     // The five largest levels, for their draw calls and triangles.
     for (const std::string& scene : LargestLevels(5))
-      benchmark::RegisterBenchmark(("BM_DrawFrame1080x1920/" + scene).c_str(),
-                                   [scene](benchmark::State& state) { DrawFrame(state, scene); })
-          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("BM_DrawFrame1080x1920/" + scene).c_str(), [scene](
+                                                                                   benchmark::State& state) {
+        DrawFrame(state, scene);
+      })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_DrawnStepLargestLevel1080x1920", BM_DrawnStepLargestLevel1080x1920)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_WindowedFrameLargestLevel1080x1920", BM_WindowedFrameLargestLevel1080x1920)
+    benchmark::RegisterBenchmark("BM_WindowedFrameLargestLevel1080x1920",
+                                 BM_WindowedFrameLargestLevel1080x1920)
         ->Unit(benchmark::kMicrosecond);
   } else {
     std::printf("render_frame: no display, so the drawn frames are not measured (run under xvfb-run)\n");

@@ -18,10 +18,10 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
-#include <vector>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
@@ -228,9 +228,8 @@ void BM_SqliteSetInt_SyncFull(benchmark::State& state) {
   sqlite3_open(path.c_str(), &db);
   sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(
-      db, "INSERT OR REPLACE INTO kv (key, kind, ival, sval) VALUES (?1, 'int', ?2, NULL)", -1,
-      &statement, nullptr);
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (key, kind, ival, sval) VALUES (?1, 'int', ?2, NULL)", -1,
+                     &statement, nullptr);
   size_t i = 0;
   int value = 0;
   for (auto _ : state) {

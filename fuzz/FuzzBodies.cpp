@@ -56,7 +56,8 @@ int LevelSource(const uint8_t* data, size_t size) {
 
 int LevelTrack(const uint8_t* data, size_t size) {
   std::string error;
-  std::optional<::LevelTrack> track = ::LevelTrack::Parse(std::string(Text(data, size)), "fuzz.track", &error);
+  std::optional<::LevelTrack> track =
+      ::LevelTrack::Parse(std::string(Text(data, size)), "fuzz.track", &error);
   if (!track) return 0;
   if (track->Frames() > ::LevelTrack::kMaxFrames) Broken();
   // What is read is written back and read again to the same track.

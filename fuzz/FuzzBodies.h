@@ -25,7 +25,7 @@ struct Target {
 };
 // Every body by the name of its target (fuzz_<name>) and of its folder under fuzz/regressions.
 inline constexpr Target kTargets[] = {
-    {"levelc", LevelSource},  {"track", LevelTrack},  {"scene", SceneFile},
+    {"levelc", LevelSource},    {"track", LevelTrack},   {"scene", SceneFile},
     {"records", PlayerRecords}, {"store_log", StoreLog}, {"remote_config", RemoteConfig},
     {"puzzle", PuzzleRecord},
 };

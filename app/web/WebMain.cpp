@@ -45,7 +45,9 @@ class WebRun {
 
   void Begin(bool saveKept) {
     GamePlatform platform;
-    platform.savePath = [saveKept](const Options& o) { return saveKept ? o.dataDir + "/save.db" : std::string(); };
+    platform.savePath = [saveKept](const Options& o) {
+      return saveKept ? o.dataDir + "/save.db" : std::string();
+    };
     platform.openStore = [this, saveKept](const std::string& path) -> std::unique_ptr<engine::KeyValueStore> {
       auto store = OpenWebStore(path, saveKept);
       store_ = store.get();
@@ -61,10 +63,14 @@ class WebRun {
       so.remoteConfig = [] {
         return std::make_unique<FetchedRemoteConfig>(kRemoteConfigAddress, [](auto answer) {
           FetchText(kRemoteConfigAddress, [answer](int status, std::string text) {
-            if (status == 200) answer(RemoteConfigResponse::Body(text));
-            else if (status == 404) answer(RemoteConfigResponse::Missing());
-            else if (status == 0) answer(RemoteConfigResponse::Failed("the request failed (" + text + ")"));
-            else answer(RemoteConfigResponse::Failed("the server answered " + std::to_string(status)));
+            if (status == 200)
+              answer(RemoteConfigResponse::Body(text));
+            else if (status == 404)
+              answer(RemoteConfigResponse::Missing());
+            else if (status == 0)
+              answer(RemoteConfigResponse::Failed("the request failed (" + text + ")"));
+            else
+              answer(RemoteConfigResponse::Failed("the server answered " + std::to_string(status)));
           });
         });
       };

@@ -42,8 +42,9 @@ class WebStore final : public engine::KeyValueStore {
  private:
   void Synced(bool kept) {
     if (!kept && !refused_)
-      engine::Log::Error("[Store] the browser refused to keep the save (its storage may be full); progress is kept "
-                         "for this session only until it takes it again");
+      engine::Log::Error(
+          "[Store] the browser refused to keep the save (its storage may be full); progress is kept "
+          "for this session only until it takes it again");
     else if (kept && refused_)
       engine::Log::Info("[Store] the browser keeps the save again");
     refused_ = !kept;
@@ -57,8 +58,9 @@ class WebStore final : public engine::KeyValueStore {
 
 std::unique_ptr<engine::KeyValueStore> OpenWebStore(const std::string& path, bool kept) {
   if (!kept || path.empty()) {
-    engine::Log::Error("[Store] this browser keeps no save for the page (a private window, or its storage is "
-                       "turned off or full); progress is kept for this session only");
+    engine::Log::Error(
+        "[Store] this browser keeps no save for the page (a private window, or its storage is "
+        "turned off or full); progress is kept for this session only");
     return std::make_unique<engine::MemoryStore>(false);
   }
   return std::make_unique<WebStore>(path);

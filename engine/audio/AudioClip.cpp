@@ -84,15 +84,17 @@ std::vector<float> AudioClip::Samples() const {
     while (const int n = stream->Read(buffer.data(), 4096))
       for (int i = 0; i < n; ++i)
         for (int c = 0; c < kChannels; ++c)
-          out.push_back(static_cast<float>(buffer[static_cast<size_t>(i * channels_ + std::min(c, channels_ - 1))]) *
-                        kSampleScale);
+          out.push_back(
+              static_cast<float>(buffer[static_cast<size_t>(i * channels_ + std::min(c, channels_ - 1))]) *
+              kSampleScale);
     return out;
   }
   out.resize(static_cast<size_t>(frames_) * kChannels);
   for (int64_t i = 0; i < frames_; ++i)
     for (int c = 0; c < kChannels; ++c)
       out[static_cast<size_t>(i * kChannels + c)] =
-          static_cast<float>(pcm_[static_cast<size_t>(i * channels_ + std::min(c, channels_ - 1))]) * kSampleScale;
+          static_cast<float>(pcm_[static_cast<size_t>(i * channels_ + std::min(c, channels_ - 1))]) *
+          kSampleScale;
   return out;
 }
 
@@ -168,8 +170,8 @@ bool ConvertWav(const std::string& file, std::vector<int16_t>& pcm, std::string&
     return false;
   }
   SDL_AudioCVT cvt;
-  const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
-                                      AudioClip::kChannels, AudioClip::kSampleRate);
+  const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                      AUDIO_S16SYS, AudioClip::kChannels, AudioClip::kSampleRate);
   if (built < 0) {
     why = SDL_GetError();
     return false;
@@ -216,7 +218,8 @@ bool ReadOggLayout(const std::string& file, OggLayout& layout) {
   if (size < 58 || !in.read(reinterpret_cast<char*>(head), 58)) return false;
   // Page header (27 bytes + one segment-table byte for the identification packet), then the
   // packet: 0x01 "vorbis", version (4), channels (1), rate (4).
-  if (std::memcmp(head, "OggS", 4) != 0 || head[26] != 1 || head[28] != 1 || std::memcmp(head + 29, "vorbis", 6) != 0)
+  if (std::memcmp(head, "OggS", 4) != 0 || head[26] != 1 || head[28] != 1 ||
+      std::memcmp(head + 29, "vorbis", 6) != 0)
     return false;
   layout.channels = head[39];
   layout.rate = static_cast<int>(U32(head + 40));
@@ -276,7 +279,8 @@ std::unique_ptr<ClipStream> AudioClip::OpenStream() const {
   stb_vorbis* v = OpenVorbis(file_, stream->arena_, error);
   if (!v) {
     std::lock_guard lock(loadMutex_);
-    if (!failed_) Log::Warning("cannot stream sound " + file_ + " (decoder error " + std::to_string(error) + ")");
+    if (!failed_)
+      Log::Warning("cannot stream sound " + file_ + " (decoder error " + std::to_string(error) + ")");
     failed_ = true;
     return nullptr;
   }

@@ -85,7 +85,8 @@ AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
   return nullptr;
 }
 
-AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<AudioClip> clip, float volume, bool loop, AudioGroup group) {
+AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<AudioClip> clip, float volume, bool loop,
+                                     AudioGroup group) {
   if (!clip || clip->Empty()) return 0;
   // Samples are read, and decoders opened, only for a real device: the silent one only counts time.
   std::unique_ptr<ClipStream> stream;
@@ -160,7 +161,8 @@ void AudioMixer::MixStream(Voice& v, float* out, int frames, float gain) {
   const int64_t length = v.clip->Frames();
   int written = 0;
   while (written < frames && v.position < length) {
-    const int want = static_cast<int>(std::min<int64_t>({frames - written, length - v.position, kStreamStretch}));
+    const int want =
+        static_cast<int>(std::min<int64_t>({frames - written, length - v.position, kStreamStretch}));
     const int got = v.stream ? v.stream->Read(streamScratch_.data(), want) : 0;
     if (got > 0) {
       AddSamples(out + static_cast<size_t>(written) * AudioClip::kChannels, streamScratch_.data(), got,

@@ -40,7 +40,8 @@ class AudioMixer : public Service {
   std::shared_ptr<AudioClip> LoadClip(std::string_view assetPath);
 
   // Starts a voice in a group; 0 (nothing plays) for an empty clip.
-  VoiceId Play(std::shared_ptr<AudioClip> clip, float volume, bool loop, AudioGroup group = AudioGroup::Effects);
+  VoiceId Play(std::shared_ptr<AudioClip> clip, float volume, bool loop,
+               AudioGroup group = AudioGroup::Effects);
   void Stop(VoiceId id);
   void StopAll();
   bool IsPlaying(VoiceId id) const;

@@ -6,10 +6,10 @@
 // "playOnEnable" is accepted as another name of "playOnAwake".
 #include "engine/audio/AudioTypes.h"
 
+#include <string>
+
 #include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioSource.h"
-
-#include <string>
 
 namespace engine {
 

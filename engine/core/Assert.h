@@ -15,12 +15,13 @@ class ProgrammingError : public std::logic_error {
   explicit ProgrammingError(const std::string& what) : std::logic_error(what) {}
 };
 
-[[noreturn]] void AssertionFailed(const char* condition, const std::string& message, const char* file, int line);
+[[noreturn]] void AssertionFailed(const char* condition, const std::string& message, const char* file,
+                                  int line);
 
 }  // namespace engine
 
 // Checked in every build, optimised ones included: each check is one branch on a cold path.
-#define TIPTOE_ASSERT(condition, message)                                          \
-  do {                                                                             \
+#define TIPTOE_ASSERT(condition, message)                                                 \
+  do {                                                                                    \
     if (!(condition)) ::engine::AssertionFailed(#condition, message, __FILE__, __LINE__); \
   } while (false)

@@ -26,7 +26,9 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
 
-RoutineId Component::StartRoutine(Routine routine) { return GetRuntime().StartRoutine(*this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+  return GetRuntime().StartRoutine(*this, std::move(routine));
+}
 void Component::StopRoutine(RoutineId id) { GetRuntime().StopRoutine(id); }
 void Component::StopAllRoutines() { GetRuntime().StopRoutines(*this); }
 

@@ -2,11 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
-
-#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 

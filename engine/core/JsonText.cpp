@@ -29,8 +29,8 @@ int JsonNestingDepth(std::string_view text) {
 
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& error) {
   if (const int depth = JsonNestingDepth(text); depth > kMaxJsonDepth) {
-    error = "nested " + std::to_string(depth) + " levels deep (at most " +
-            std::to_string(kMaxJsonDepth) + ")";
+    error =
+        "nested " + std::to_string(depth) + " levels deep (at most " + std::to_string(kMaxJsonDepth) + ")";
     return std::nullopt;
   }
   try {
@@ -39,7 +39,8 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& 
     // "[json.exception.parse_error.101] parse error at line 2, column 3: syntax error ..." keeps
     // its position and reason, without the library's tag.
     std::string what = e.what();
-    if (const size_t tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
+    if (const size_t tag = what.find("] ");
+        what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
       what.erase(0, tag + 2);
     if (what.rfind("parse error at ", 0) == 0) what.erase(0, 15);
     // The parser quotes the bytes it read last; a file of binary junk must not put raw bytes into

@@ -1,11 +1,11 @@
 // Math: rotation conventions (yaw · pitch · roll, degrees) and the scalar and vector helpers.
 #include "engine/core/Math.h"
 
-#include "engine/core/NumberText.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/NumberText.h"
 
 namespace engine::Math {
 
@@ -24,9 +24,7 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
   return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
 }
 
-Quat Euler(const Vec3& d) {
-  return AngleAxis(d.y, kUp) * AngleAxis(d.x, kRight) * AngleAxis(d.z, kForward);
-}
+Quat Euler(const Vec3& d) { return AngleAxis(d.y, kUp) * AngleAxis(d.x, kRight) * AngleAxis(d.z, kForward); }
 
 Vec3 ToEuler(const Quat& q) {
   glm::mat3 m = glm::mat3_cast(glm::normalize(q));
@@ -131,9 +129,7 @@ float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
 float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-float Repeat(float t, float length) {
-  return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 float PingPong(float t, float length) {
   t = Repeat(t, length * 2.0f);
   return length - std::fabs(t - length);

@@ -39,7 +39,8 @@ void RegisterEnum(std::vector<std::pair<std::string, E>> names) {
 // Plain records inside component fields (lists of way points with speeds, reward rows...).
 template <class S>
 struct StructFields {
-  static inline std::vector<std::pair<std::string, std::function<void(S&, const json&, LoadContext&)>>> fields;
+  static inline std::vector<std::pair<std::string, std::function<void(S&, const json&, LoadContext&)>>>
+      fields;
 };
 
 template <class T, class Enable = void>
@@ -268,8 +269,10 @@ template <class T>
 TypeBuilder<T> RegisterComponent(std::string name) {
   TypeInfo& info = Registry::Instance().Add(std::move(name), std::type_index(typeid(T)),
                                             []() -> std::unique_ptr<Component> {
-                                              if constexpr (std::is_abstract_v<T>) return nullptr;
-                                              else return std::unique_ptr<Component>(new T());
+                                              if constexpr (std::is_abstract_v<T>)
+                                                return nullptr;
+                                              else
+                                                return std::unique_ptr<Component>(new T());
                                             });
   info.frameHooks = FrameHooksOf<T>();
   return TypeBuilder<T>(info);

@@ -1,5 +1,4 @@
 // Resources: reads JSON documents from the assets folder by resource path and caches them.
-#include "engine/core/JsonText.h"
 #include "engine/core/Resources.h"
 
 #include <filesystem>
@@ -7,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneFile.h"
@@ -19,7 +19,8 @@ Resources::Resources(Runtime& runtime, std::string assetsDir, std::string genera
 Resources::~Resources() = default;
 
 std::string Resources::FullPath(std::string_view assetPath) const {
-  const std::string inAssets = assetsDir_.empty() ? std::string(assetPath) : assetsDir_ + "/" + std::string(assetPath);
+  const std::string inAssets =
+      assetsDir_.empty() ? std::string(assetPath) : assetsDir_ + "/" + std::string(assetPath);
   if (generatedDir_.empty()) return inAssets;
   std::error_code ec;
   if (std::filesystem::exists(inAssets, ec)) return inAssets;

@@ -2,22 +2,23 @@
 //
 // Sections: current runtime · time and frames · hooks · objects · activation · destruction ·
 // routines · scenes · services and phases.
-#include "engine/core/JsonText.h"
 #include "engine/core/Runtime.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
-#include <iterator>
 #include <chrono>
 #include <cstdlib>
-#include <cxxabi.h>
-#include <typeinfo>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
+#include <typeinfo>
 
 #include "engine/core/Assert.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneFile.h"
@@ -113,7 +114,8 @@ float Runtime::DeltaTime() const {
 double Runtime::Time() const { return inFixedStep_ ? fixedTime_ : time_; }
 
 void Runtime::Step() {
-  TIPTOE_ASSERT(!stepping_, "Runtime::Step() called from inside a frame (a hook or callback stepped the runtime)");
+  TIPTOE_ASSERT(!stepping_,
+                "Runtime::Step() called from inside a frame (a hook or callback stepped the runtime)");
   stepping_ = true;
   struct Unstep {
     bool& flag;
@@ -137,9 +139,9 @@ void Runtime::Step() {
   unscaledTime_ += unscaledDelta_;
 
   RunPhase(Phase::FrameStart);
-  ProcessSceneQueue();                                  // (1)
-  RunStarts();                                          // (2)
-  const double fixed = options_.fixedDeltaTime;         // (3)
+  ProcessSceneQueue();                           // (1)
+  RunStarts();                                   // (2)
+  const double fixed = options_.fixedDeltaTime;  // (3)
   if (fixed > 0 && delta_ > 0) {
     fixedAccumulator_ += delta_;
     while (fixedAccumulator_ + 1e-9 >= fixed) {
@@ -153,15 +155,15 @@ void Runtime::Step() {
       ++fixedSteps_;
     }
   }
-  RunHooks(1, &Component::Update, "Update");            // (4)
+  RunHooks(1, &Component::Update, "Update");  // (4)
   RunPhase(Phase::AfterUpdate);
-  ResumeRoutines(WaitKind::NextFrame);                  // (5)
+  ResumeRoutines(WaitKind::NextFrame);  // (5)
   RunPhase(Phase::Animate);
-  RunHooks(2, &Component::LateUpdate, "LateUpdate");    // (6)
+  RunHooks(2, &Component::LateUpdate, "LateUpdate");  // (6)
   RunPhase(Phase::AfterLateUpdate);
-  ProcessDestroyQueue();                                // (7)
-  RunPhase(Phase::Draw);                                // (8)
-  ResumeRoutines(WaitKind::EndOfFrame);                 // (9)
+  ProcessDestroyQueue();                 // (7)
+  RunPhase(Phase::Draw);                 // (8)
+  ResumeRoutines(WaitKind::EndOfFrame);  // (9)
   RunPhase(Phase::EndOfFrame);
 }
 
@@ -393,8 +395,10 @@ void Runtime::SendDisable(Component& c) {
 void Runtime::OnEnabledChanged(Component& c) {
   SceneObject& o = *c.owner_;
   if (o.dormant_ || !o.activeInHierarchy_ || !c.awoken_ || c.destroying_) return;
-  if (c.enabled_ && !c.enableSent_) SendEnable(c);
-  else if (!c.enabled_ && c.enableSent_) SendDisable(c);
+  if (c.enabled_ && !c.enableSent_)
+    SendEnable(c);
+  else if (!c.enabled_ && c.enableSent_)
+    SendDisable(c);
 }
 
 void Runtime::OnActiveChanged(SceneObject& object) {
@@ -443,8 +447,10 @@ void Runtime::Destroy(Component& component) {
 void Runtime::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
 
 void Runtime::DestroyImmediate(Component& component) {
-  if (&component == component.owner_->transform_) DestroyNow(*component.owner_);
-  else DestroyComponentNow(component);
+  if (&component == component.owner_->transform_)
+    DestroyNow(*component.owner_);
+  else
+    DestroyComponentNow(component);
 }
 
 void Runtime::ProcessDestroyQueue() {
@@ -554,7 +560,8 @@ void Runtime::DestroyComponentNow(Component& c) {
 RoutineId Runtime::StartRoutine(Component& owner, Routine routine) {
   if (!routine.Valid()) return 0;
   if (!owner.owner_ || !owner.owner_->activeInHierarchy_) {
-    Log::Error("cannot start a routine on inactive object '" + (owner.owner_ ? owner.owner_->Name() : std::string("?")) + "'");
+    Log::Error("cannot start a routine on inactive object '" +
+               (owner.owner_ ? owner.owner_->Name() : std::string("?")) + "'");
     return 0;
   }
   auto slot = std::make_unique<RoutineSlot>();
@@ -622,11 +629,18 @@ void Runtime::ResumeRoutines(WaitKind group) {
     const WaitRequest& w = s.handle.promise().wait;
     bool due = false;
     switch (w.kind) {
-      case WaitKind::FixedStep: due = group == WaitKind::FixedStep && fixedSteps_ > s.startFixed; break;
-      case WaitKind::EndOfFrame: due = group == WaitKind::EndOfFrame; break;
-      case WaitKind::NextFrame: due = group == WaitKind::NextFrame && frameCount_ > s.startFrame; break;
+      case WaitKind::FixedStep:
+        due = group == WaitKind::FixedStep && fixedSteps_ > s.startFixed;
+        break;
+      case WaitKind::EndOfFrame:
+        due = group == WaitKind::EndOfFrame;
+        break;
+      case WaitKind::NextFrame:
+        due = group == WaitKind::NextFrame && frameCount_ > s.startFrame;
+        break;
       case WaitKind::Seconds:
-        due = group == WaitKind::NextFrame && frameCount_ > s.startFrame && time_ + 1e-9 >= s.startTime + w.seconds;
+        due = group == WaitKind::NextFrame && frameCount_ > s.startFrame &&
+              time_ + 1e-9 >= s.startTime + w.seconds;
         break;
       case WaitKind::RealSeconds:
         due = group == WaitKind::NextFrame && frameCount_ > s.startFrame &&
@@ -637,8 +651,11 @@ void Runtime::ResumeRoutines(WaitKind group) {
           Guard(s.owner.Get(), "routine condition", [&] { due = !w.until || w.until(); });
         }
         break;
-      case WaitKind::None: due = group == WaitKind::NextFrame; break;
-      case WaitKind::Child: break;
+      case WaitKind::None:
+        due = group == WaitKind::NextFrame;
+        break;
+      case WaitKind::Child:
+        break;
     }
     if (due) ResumeRoutine(s);
   }
@@ -810,7 +827,8 @@ bool Runtime::FillScene(Scene& scene) {
     // field is set before any creation hook runs.
     Scene* outer = buildingScene_;
     buildingScene_ = &scene;
-    bool ok = Guard(nullptr, ("building scene '" + scene.name_ + "'").c_str(), [&] { it->second(*this, scene); });
+    bool ok =
+        Guard(nullptr, ("building scene '" + scene.name_ + "'").c_str(), [&] { it->second(*this, scene); });
     buildingScene_ = outer;
     auto roots = scene.roots_;
     std::vector<Ref<SceneObject>> refs(roots.begin(), roots.end());
@@ -868,8 +886,10 @@ void Runtime::ProcessSceneQueue() {
           target = s.get();
           break;
         }
-      if (!target) Log::Warning("cannot unload scene '" + op->name + "': it is not loaded");
-      else UnloadScene(*target);
+      if (!target)
+        Log::Warning("cannot unload scene '" + op->name + "': it is not loaded");
+      else
+        UnloadScene(*target);
       op->state->done = true;
     }
   }

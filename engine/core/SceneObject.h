@@ -101,8 +101,7 @@ class SceneObject : public Object {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (Transform* child : transform_->Children())
-      child->Owner().CollectInChildren<T>(out, includeInactive);
+    for (Transform* child : transform_->Children()) child->Owner().CollectInChildren<T>(out, includeInactive);
   }
 
   Runtime* runtime_;

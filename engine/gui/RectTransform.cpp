@@ -53,7 +53,8 @@ void RectTransform::UpdateLinks() {
   if (linksVersion_ == version) return;
   linksVersion_ = version;
   parentRect_ = nullptr;
-  if (Transform* parent = GetTransform().Parent()) parentRect_ = parent->Owner().GetComponent<RectTransform>();
+  if (Transform* parent = GetTransform().Parent())
+    parentRect_ = parent->Owner().GetComponent<RectTransform>();
   Canvas* canvas = GetComponent<Canvas>();
   rootCanvas_ = canvas && canvas->IsRootCanvas() ? canvas : nullptr;
 }

@@ -89,11 +89,11 @@ class RectTransform final : public Component {
   GuiRect rect_{-50, -50, 100, 100};
   uint64_t syncedVersion_ = 0;
   bool synced_ = false;
-  bool dirty_ = true;              // a field changed since the last layout
-  GuiRect laidOutIn_;              // the parent rectangle of the last layout
-  uint64_t linksVersion_ = 0;      // the hierarchy the two links below were found in
+  bool dirty_ = true;          // a field changed since the last layout
+  GuiRect laidOutIn_;          // the parent rectangle of the last layout
+  uint64_t linksVersion_ = 0;  // the hierarchy the two links below were found in
   RectTransform* parentRect_ = nullptr;
-  Canvas* rootCanvas_ = nullptr;   // this object's canvas, when it is a root canvas
+  Canvas* rootCanvas_ = nullptr;  // this object's canvas, when it is a root canvas
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 // SpriteAtlas: reading the rectangle list and decoding the image on first use.
 #include "engine/gui/SpriteAtlas.h"
 
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>

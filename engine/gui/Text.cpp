@@ -70,8 +70,8 @@ const TextLayout& Text::LayoutIn(const GuiRect& rect, int& size) {
     return cachedLayout_;
   }
   cachedLayout_ = LayoutFresh(*font, rect, wrapWidth, scale, size);
-  cachedKey_ = LayoutKey{text_,    font.get(), fontSize_, lineSpacing_, wrapWidth, bestFit_,
-                         minSize_, maxSize_,   scale,     fitRect};
+  cachedKey_ = LayoutKey{text_,    font.get(), fontSize_, lineSpacing_, wrapWidth,
+                         bestFit_, minSize_,   maxSize_,  scale,        fitRect};
   cachedSize_ = size;
   cached_ = true;
   return cachedLayout_;
@@ -89,7 +89,8 @@ TextLayout Text::LayoutFresh(const Font& fontRef, const GuiRect& rect, float wra
   if (!bestFit_) {
     TextLayout own = LayoutText(*font, text_, static_cast<float>(size), lineSpacing_, wrapWidth);
     const int grown = static_cast<int>(static_cast<float>(fontSize_) * scale);
-    if (grown <= fontSize_ || !(own.width <= rect.width + 1e-3f && own.height <= rect.height + 1e-3f)) return own;
+    if (grown <= fontSize_ || !(own.width <= rect.width + 1e-3f && own.height <= rect.height + 1e-3f))
+      return own;
     // Grown as far as the box has room, never below its own size, and on no more lines than at its
     // own size (a word is never broken to make room).
     const size_t lines = own.lines.size();

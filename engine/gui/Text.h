@@ -71,7 +71,8 @@ class Text : public Graphic {
   friend void RegisterGuiComponents();
   std::string ResolvedFontName() const;
   const TextLayout& LayoutIn(const GuiRect& rect, int& size);
-  TextLayout LayoutFresh(const Font& font, const GuiRect& rect, float wrapWidth, float scale, int& size) const;
+  TextLayout LayoutFresh(const Font& font, const GuiRect& rect, float wrapWidth, float scale,
+                         int& size) const;
   GuiRect CurrentRect() const;
 
   std::string text_;

@@ -5,15 +5,14 @@
 // the same axes.
 #pragma once
 
-#include "engine/gui/RectTransform.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/gui/PointerEvents.h"
+#include "engine/gui/RectTransform.h"
 #include "engine/gui/Signal.h"
 
 namespace engine {
-
 
 class FloatingJoystick : public Component,
                          public IPointerDownHandler,

@@ -100,7 +100,8 @@ void FocusNavigator::Move(Vec2 direction) {
   const std::vector<SceneObject*> buttons = Reachable();
   if (buttons.empty()) return Focus(nullptr);
   SceneObject* from = focused_.Get();
-  if (!from || std::find(buttons.begin(), buttons.end(), from) == buttons.end()) return Focus(buttons.front());
+  if (!from || std::find(buttons.begin(), buttons.end(), from) == buttons.end())
+    return Focus(buttons.front());
   const Vec2 origin = CentreOf(*from);
   const Vec2 dir = glm::normalize(direction);
   // The nearest button that way: distance along the way, and sideways counted twice over, so a

@@ -10,8 +10,8 @@
 #include <array>
 #include <cfloat>
 #include <chrono>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <optional>
 #include <string>
@@ -401,8 +401,8 @@ struct KeyHash : Fnv1a {
 uint64_t NavMesh::InputKey(const std::vector<NavBox>& boxes, const NavBuildSettings& requested) {
   const NavBuildSettings s = Sanitized(requested);
   KeyHash k;
-  for (float f : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight,
-                  s.minIslandArea})
+  for (float f :
+       {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight, s.minIslandArea})
     k.Float(f);
   const uint32_t count = static_cast<uint32_t>(boxes.size());
   k.Bytes(&count, sizeof count);
@@ -443,7 +443,8 @@ size_t NavMesh::BakedSize(const unsigned char* bytes, size_t size) {
   BakedHeader h;
   if (!bytes || size < sizeof h) return 0;
   std::memcpy(&h, bytes, sizeof h);
-  if (!std::equal(std::begin(kBakedMagic), std::end(kBakedMagic), h.magic) || size - sizeof h < h.dataSize) return 0;
+  if (!std::equal(std::begin(kBakedMagic), std::end(kBakedMagic), h.magic) || size - sizeof h < h.dataSize)
+    return 0;
   return sizeof h + h.dataSize;
 }
 

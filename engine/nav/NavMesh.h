@@ -5,8 +5,8 @@
 // a plain list of boxes, so the level compiler and tests can build a mesh without any scene.
 #pragma once
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>

@@ -32,10 +32,13 @@ std::string NavMeshSurface::BakedPath(const std::string& assetsDir, const std::s
 std::shared_ptr<const NavMesh> NavMeshSurface::LoadBaked(uint64_t key) const {
   const Scene* scene = Owner().GetScene();
   const RuntimeOptions& options = GetRuntime().Options();
-  if (!bakedMeshesUsed || !scene || (options.assetsDir.empty() && options.generatedDir.empty())) return nullptr;
-  std::ifstream in(GetRuntime().GetResources().FullPath("Scenes/" + scene->Name() + ".nav"), std::ios::binary);
+  if (!bakedMeshesUsed || !scene || (options.assetsDir.empty() && options.generatedDir.empty()))
+    return nullptr;
+  std::ifstream in(GetRuntime().GetResources().FullPath("Scenes/" + scene->Name() + ".nav"),
+                   std::ios::binary);
   if (!in) return nullptr;
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
   // The file holds one baked mesh per surface of the scene, one after another.
   for (size_t at = 0; at < bytes.size();) {
     const size_t size = NavMesh::BakedSize(bytes.data() + at, bytes.size() - at);

@@ -145,7 +145,8 @@ bool ReadPngPixels(const std::string& file, int width, int height, bool bottomUp
   const PngBandSink copy = [&](int firstRow, int rows, const uint8_t* band) {
     for (int i = 0; i < rows; ++i) {
       const int y = bottomUp ? height - 1 - (firstRow + i) : firstRow + i;
-      std::memcpy(rgba + rowBytes * static_cast<size_t>(y), band + rowBytes * static_cast<size_t>(i), rowBytes);
+      std::memcpy(rgba + rowBytes * static_cast<size_t>(y), band + rowBytes * static_cast<size_t>(i),
+                  rowBytes);
     }
   };
   return ReadPngBands(file, width, height, 64, copy, error);

@@ -34,19 +34,24 @@ T Read(const json& j, LoadContext& ctx) {
 }
 
 void ReadPattern(MeshRenderer& r, const json& j, LoadContext& ctx) {
-  if (!j.is_object()) ctx.Fail("expected {\"kind\": \"Stripes\" or \"Grid\", \"color\", \"scale\", \"width\"}");
+  if (!j.is_object())
+    ctx.Fail("expected {\"kind\": \"Stripes\" or \"Grid\", \"color\", \"scale\", \"width\"}");
   const std::string kind = j.value("kind", std::string("None"));
   SurfacePattern pattern = SurfacePattern::None;
-  if (kind == "Stripes") pattern = SurfacePattern::Stripes;
-  else if (kind == "Grid") pattern = SurfacePattern::Grid;
-  else if (kind != "None") ctx.Fail("unknown pattern kind '" + kind + "' (Stripes, Grid or None)");
+  if (kind == "Stripes")
+    pattern = SurfacePattern::Stripes;
+  else if (kind == "Grid")
+    pattern = SurfacePattern::Grid;
+  else if (kind != "None")
+    ctx.Fail("unknown pattern kind '" + kind + "' (Stripes, Grid or None)");
   const Color color = j.contains("color") ? Read<Color>(j["color"], ctx) : Color(0, 0, 0, 1);
   r.GetMaterial().SetPattern(pattern, color, j.value("scale", 1.0f), j.value("width", 0.5f));
 }
 
 void ReadOutline(MeshRenderer& r, const json& j, LoadContext& ctx) {
   if (!j.is_object()) ctx.Fail("expected {\"color\", \"width\"}");
-  r.SetOutline(j.contains("color") ? Read<Color>(j["color"], ctx) : Color(0, 0, 0, 1), j.value("width", 0.03f));
+  r.SetOutline(j.contains("color") ? Read<Color>(j["color"], ctx) : Color(0, 0, 0, 1),
+               j.value("width", 0.03f));
 }
 
 void ReadMesh(MeshRenderer& r, const json& j, LoadContext& ctx) {
@@ -102,9 +107,8 @@ void RegisterRenderComponents() {
               [](MeshRenderer& r, const json& j, LoadContext& ctx) {
                 r.GetMaterial().SetMainTextureScale(Read<Vec2>(j, ctx));
               })
-      .Custom("unlit", [](MeshRenderer& r, const json& j, LoadContext& ctx) {
-        r.GetMaterial().SetUnlit(Read<bool>(j, ctx));
-      })
+      .Custom("unlit", [](MeshRenderer& r, const json& j,
+                          LoadContext& ctx) { r.GetMaterial().SetUnlit(Read<bool>(j, ctx)); })
       .Custom("pattern", ReadPattern)
       .Custom("outline", ReadOutline);
 

@@ -3,7 +3,6 @@
 // Sections: GPU state · service and window · textures · scene passes · overlay · screenshots.
 #include "engine/render/Renderer.h"
 
-#include "engine/render/internal/Gl.h"
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -27,6 +26,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "engine/render/internal/Gl.h"
 #include "engine/render/internal/GlObjects.h"
 #include "engine/render/internal/Shaders.h"
 
@@ -61,7 +61,7 @@ struct Instance {
 struct MeshDraw {
   GpuMesh* mesh = nullptr;
   std::shared_ptr<Texture> texture;  // empty: white
-  bool hull = false;           // an outline: unlit colour, front faces culled
+  bool hull = false;                 // an outline: unlit colour, front faces culled
   bool unlit = false;
   int pattern = 0;
   float patternScale = 0.0f, patternWidth = 0.0f;
@@ -75,7 +75,8 @@ struct MeshDraw {
     d.Place(model, color, Vec2(1.0f), Vec2(0.0f));
     return d;
   }
-  static MeshDraw Body(GpuMesh* mesh, const Material& mat, std::shared_ptr<Texture> texture, const Mat4& model) {
+  static MeshDraw Body(GpuMesh* mesh, const Material& mat, std::shared_ptr<Texture> texture,
+                       const Mat4& model) {
     MeshDraw d;
     d.mesh = mesh;
     d.texture = std::move(texture);
@@ -167,10 +168,10 @@ struct Renderer::Gpu {
     colorProgram = gl::BuildProgram(gl::kColorVertex, gl::kColorFragment, error);
     if (!colorProgram) return false;
     const GLuint m = meshProgram.Id();
-    mesh = {glGetUniformLocation(m, "uViewProj"),    glGetUniformLocation(m, "uTexture"),
-            glGetUniformLocation(m, "uLightDir"),    glGetUniformLocation(m, "uLightColor"),
-            glGetUniformLocation(m, "uAmbient"),     glGetUniformLocation(m, "uCameraPos"),
-            glGetUniformLocation(m, "uUnlit"),       glGetUniformLocation(m, "uPattern"),
+    mesh = {glGetUniformLocation(m, "uViewProj"),     glGetUniformLocation(m, "uTexture"),
+            glGetUniformLocation(m, "uLightDir"),     glGetUniformLocation(m, "uLightColor"),
+            glGetUniformLocation(m, "uAmbient"),      glGetUniformLocation(m, "uCameraPos"),
+            glGetUniformLocation(m, "uUnlit"),        glGetUniformLocation(m, "uPattern"),
             glGetUniformLocation(m, "uPatternColor"), glGetUniformLocation(m, "uAlphaTexture")};
     instanceBuffer = gl::Buffer::Make();
     const GLuint c = colorProgram.Id();

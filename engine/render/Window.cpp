@@ -1,13 +1,13 @@
 // Window: SDL video start-up, window and GL context creation and their release.
 #include "engine/render/Window.h"
 
-#include "engine/render/internal/Gl.h"
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/render/internal/Gl.h"
 
 namespace engine {
 
@@ -38,11 +38,14 @@ bool Window::Open(int width, int height, const std::string& title) {
   SDL_Rect display;
   if (SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0 &&
       (width > display.w || height > display.h)) {
-    const double s = std::min(static_cast<double>(display.w) / width, static_cast<double>(display.h) / height);
-    const int fitW = std::max(1, static_cast<int>(width * s)), fitH = std::max(1, static_cast<int>(height * s));
-    Log::Warning("window " + std::to_string(width) + "x" + std::to_string(height) + " is larger than the display (" +
-                 std::to_string(display.w) + "x" + std::to_string(display.h) + "); opening it at " +
-                 std::to_string(fitW) + "x" + std::to_string(fitH));
+    const double s =
+        std::min(static_cast<double>(display.w) / width, static_cast<double>(display.h) / height);
+    const int fitW = std::max(1, static_cast<int>(width * s)),
+              fitH = std::max(1, static_cast<int>(height * s));
+    Log::Warning("window " + std::to_string(width) + "x" + std::to_string(height) +
+                 " is larger than the display (" + std::to_string(display.w) + "x" +
+                 std::to_string(display.h) + "); opening it at " + std::to_string(fitW) + "x" +
+                 std::to_string(fitH));
     width = fitW;
     height = fitH;
   }

@@ -1,11 +1,11 @@
 // KeyValueStore: chooses the store implementation for a path.
 #include "engine/store/KeyValueStore.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
-
-#include <utility>
 
 namespace engine {
 

@@ -51,7 +51,9 @@ constexpr long long kMostOldLogBytes = 16ll << 20;
 // The row in which older builds recorded the sequence number of the last batch committed from
 // their log, so that a batch is never applied twice. The leading control character keeps it apart
 // from every key the game uses.
-constexpr const char* kAppliedKey = "\x1f" "applied";
+constexpr const char* kAppliedKey =
+    "\x1f"
+    "applied";
 
 // One row per key. The kind column says which value column is in use, so an integer and a text are
 // never confused and the file reads plainly in any SQLite browser. WITHOUT ROWID keeps the rows in
@@ -313,8 +315,10 @@ OpenResult SqliteStore::Database::CheckStructure(bool& empty) const {
     bool notNull;
     int key;
   };
-  static constexpr Column kColumns[] = {
-      {"key", "TEXT", true, 1}, {"kind", "TEXT", true, 0}, {"ival", "INTEGER", false, 0}, {"sval", "TEXT", false, 0}};
+  static constexpr Column kColumns[] = {{"key", "TEXT", true, 1},
+                                        {"kind", "TEXT", true, 0},
+                                        {"ival", "INTEGER", false, 0},
+                                        {"sval", "TEXT", false, 0}};
   StatementHandle info;
   if (int rc = Prepare("PRAGMA table_info(kv)", info); rc != SQLITE_OK) return Fail(rc);
   size_t n = 0;
@@ -329,11 +333,13 @@ OpenResult SqliteStore::Database::CheckStructure(bool& empty) const {
     const bool sound = n < std::size(kColumns) && column(1) == kColumns[n].name && type == kColumns[n].type &&
                        (sqlite3_column_int(info.get(), 3) != 0 || kColumns[n].key) == kColumns[n].notNull &&
                        sqlite3_column_int(info.get(), 5) == kColumns[n].key;
-    if (!sound) return {Outcome::Damaged, "the save table's column " + column(1) + " is not the expected one"};
+    if (!sound)
+      return {Outcome::Damaged, "the save table's column " + column(1) + " is not the expected one"};
     ++n;
   }
   if (rc != SQLITE_DONE) return Fail(rc);
-  if (n != std::size(kColumns)) return {Outcome::Damaged, "the save table does not have the expected columns"};
+  if (n != std::size(kColumns))
+    return {Outcome::Damaged, "the save table does not have the expected columns"};
   return {Outcome::Ready, {}};
 }
 
@@ -362,7 +368,8 @@ OpenResult SqliteStore::Database::CheckConstraints() {
     const bool taken = rc == SQLITE_OK;
     if (!taken && (rc & 0xff) != SQLITE_CONSTRAINT) break;  // busy, full: says nothing of the table
     if (taken != p.taken) {
-      wrong = std::string(p.taken ? "refuses " : "takes ") + "a row the store " + (p.taken ? "writes" : "never writes");
+      wrong = std::string(p.taken ? "refuses " : "takes ") + "a row the store " +
+              (p.taken ? "writes" : "never writes");
       break;
     }
     rc = SQLITE_OK;
@@ -533,13 +540,15 @@ class SqliteStore::Checkpointer {
 namespace {
 
 // The first n for which "<file>.damaged-<n>" and its companions are all free.
-std::optional<std::string> FreeAsideName(const std::string& file, std::initializer_list<const char*> companions) {
+std::optional<std::string> FreeAsideName(const std::string& file,
+                                         std::initializer_list<const char*> companions) {
   namespace fs = std::filesystem;
   std::error_code error;
   for (int n = 1; n < 1000; ++n) {
     std::string aside = file + ".damaged-" + std::to_string(n);
     bool taken = fs::exists(fs::symlink_status(aside, error));
-    for (const char* suffix : companions) taken = taken || fs::exists(fs::symlink_status(aside + suffix, error));
+    for (const char* suffix : companions)
+      taken = taken || fs::exists(fs::symlink_status(aside + suffix, error));
     if (!taken) return aside;
   }
   return std::nullopt;
@@ -598,7 +607,8 @@ int LockFile(const std::string& file, bool& busy, std::string& reason) {
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     busy = errno == EWOULDBLOCK;
-    reason = busy ? std::string("in use by another copy of the game") : std::string("cannot lock it: ") + std::strerror(errno);
+    reason = busy ? std::string("in use by another copy of the game")
+                  : std::string("cannot lock it: ") + std::strerror(errno);
     close(fd);
     return -1;
   }
@@ -610,7 +620,8 @@ int LockFile(const std::string& file, bool& busy, std::string& reason) {
 // -------------------------------------------------------------------------------------------------
 // Opening the store
 
-SqliteStore::SqliteStore(std::string path, StoreOptions options) : path_(std::move(path)), options_(std::move(options)) {
+SqliteStore::SqliteStore(std::string path, StoreOptions options)
+    : path_(std::move(path)), options_(std::move(options)) {
   const bool memory = path_ == ":memory:";
   OpenResult result{Outcome::Ready, {}};
   bool movedAside = false;
@@ -638,8 +649,8 @@ SqliteStore::SqliteStore(std::string path, StoreOptions options) : path_(std::mo
       db = std::make_unique<Database>();  // the file must be closed before it is renamed
       std::string reason;
       if (std::optional<std::string> aside = MoveAside(path_, reason)) {
-        Log::Error("[Store] save file " + path_ + " is damaged (" + result.reason + "); moved it to " + *aside +
-                   " and started a fresh one");
+        Log::Error("[Store] save file " + path_ + " is damaged (" + result.reason + "); moved it to " +
+                   *aside + " and started a fresh one");
         movedAside = true;
         close(lockFd_);  // the lock went with the file
         bool busy = false;
@@ -661,12 +672,14 @@ SqliteStore::SqliteStore(std::string path, StoreOptions options) : path_(std::mo
     // What a file we cannot write still holds is read (never a damaged one), so a read-only folder
     // or a second copy of the game does not start the player from the beginning.
     db_ = std::make_unique<Database>();
-    const bool opened = !movedAside && !memory && result.outcome == Outcome::Unusable && db_->OpenForReading(path_);
+    const bool opened =
+        !movedAside && !memory && result.outcome == Outcome::Unusable && db_->OpenForReading(path_);
     if (opened) LoadValues();
     const bool read = opened && db_->selectAll == nullptr;  // LoadValues drops it once all is read
     if (!read) values_.clear();
     Log::Error("[Store] cannot use save file " + path_ + " (" + NoRoomNote(path_) + result.reason + "); " +
-               (read ? "its progress is read, but " : "") + "new progress is kept in memory for this session only");
+               (read ? "its progress is read, but " : "") +
+               "new progress is kept in memory for this session only");
     db_ = std::make_unique<Database>();  // nothing is written
   }
   if (!memory) ReplayOldLogs(persistent_);
@@ -757,9 +770,10 @@ void SqliteStore::ReplayOldLogs(bool writable) {
     OldLogContent content = ReadOldLog(bytes);
     if (content.damagedInside || content.missingBatches > 0) {
       damaged.push_back(file);
-      Log::Error("[Store] " + file + " is damaged: " + std::to_string(content.damagedBytes) + " byte(s) unreadable, " +
-                 std::to_string(content.missingBatches) + " batch(es) lost between the " +
-                 std::to_string(content.batches.size()) + " sound one(s), which are applied");
+      Log::Error("[Store] " + file + " is damaged: " + std::to_string(content.damagedBytes) +
+                 " byte(s) unreadable, " + std::to_string(content.missingBatches) +
+                 " batch(es) lost between the " + std::to_string(content.batches.size()) +
+                 " sound one(s), which are applied");
     } else {
       sound.push_back(file);
       if (content.damagedBytes > 0)
@@ -792,8 +806,8 @@ void SqliteStore::ReplayOldLogs(bool writable) {
   if (rc == SQLITE_OK && !db_->Checkpoint(SQLITE_CHECKPOINT_FULL)) rc = SQLITE_IOERR;
   if (rc != SQLITE_OK) {
     if (!sqlite3_get_autocommit(db_->connection.get())) db_->Step(db_->rollback.get());
-    Log::Warning("[Store] " + path_ + ": could not apply its older log yet (" + ErrorText(db_->connection.get(), rc) +
-                 "); it is kept and applied at the next start");
+    Log::Warning("[Store] " + path_ + ": could not apply its older log yet (" +
+                 ErrorText(db_->connection.get(), rc) + "); it is kept and applied at the next start");
     return;
   }
   appliedSequence_ = last;
@@ -801,13 +815,15 @@ void SqliteStore::ReplayOldLogs(bool writable) {
   for (const std::string& file : sound) std::filesystem::remove(file, error);
   for (const std::string& file : damaged) {
     const std::string aside = MoveFileAside(file);
-    Log::Error("[Store] the damaged " + file + (aside.empty() ? " could not be moved aside" : " is kept as " + aside));
+    Log::Error("[Store] the damaged " + file +
+               (aside.empty() ? " could not be moved aside" : " is kept as " + aside));
   }
 }
 
 void SqliteStore::ApplyToMemory(const std::vector<Change>& changes) {
   for (const Change& c : changes) {
-    if (c.kind == Change::Kind::SetInt || c.kind == Change::Kind::SetText) toldDefault_.try_emplace(c.key, false);
+    if (c.kind == Change::Kind::SetInt || c.kind == Change::Kind::SetText)
+      toldDefault_.try_emplace(c.key, false);
     switch (c.kind) {
       case Change::Kind::SetInt:
         values_.insert_or_assign(c.key, Value(c.number));
@@ -840,7 +856,8 @@ SqliteStore::~SqliteStore() {
     size_t count = 0;
     for (const std::vector<Change>& b : unsaved_)
       for (const Change& c : b)
-        if (count++ < 8) keys += (keys.empty() ? "" : ", ") + (c.kind == Change::Kind::DeleteAll ? "(all)" : Quoted(c.key));
+        if (count++ < 8)
+          keys += (keys.empty() ? "" : ", ") + (c.kind == Change::Kind::DeleteAll ? "(all)" : Quoted(c.key));
     Log::Error("[Store] could not save " + std::to_string(unsaved_.size()) + " batch(es) to " + path_ + " (" +
                failure_ + "); they are lost: " + keys + (count > 8 ? ", ..." : ""));
   }

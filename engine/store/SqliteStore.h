@@ -86,8 +86,8 @@ class SqliteStore final : public KeyValueStore {
   };
 
  private:
-  class Database;      // the connection and its cached statements; keeps sqlite3.h out of here
-  class Checkpointer;  // the background sync of the desktop
+  class Database;        // the connection and its cached statements; keeps sqlite3.h out of here
+  class Checkpointer;    // the background sync of the desktop
   struct Unreadable {};  // a stored value that is neither a 32-bit integer nor a text
   using Value = std::variant<int, std::string, Unreadable>;
 

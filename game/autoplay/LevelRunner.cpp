@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Hash.h"
@@ -25,8 +24,8 @@
 #include "game/framework/EventKey.h"
 #include "game/gameplay/AutomaticCannon.h"
 #include "game/gameplay/CoinBonus.h"
-#include "game/gameplay/EnemyBase.h"
 #include "game/gameplay/Electricity.h"
+#include "game/gameplay/EnemyBase.h"
 #include "game/gameplay/LaserWall.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/Princes.h"
@@ -41,9 +40,12 @@ using Vantrel::EventKey;
 
 const char* LevelOutcomeName(LevelOutcome outcome) {
   switch (outcome) {
-    case LevelOutcome::Won: return "won";
-    case LevelOutcome::Lost: return "lost";
-    default: return "playing";
+    case LevelOutcome::Won:
+      return "won";
+    case LevelOutcome::Lost:
+      return "lost";
+    default:
+      return "playing";
   }
 }
 
@@ -128,7 +130,8 @@ void GameJoystickSettings(const std::string& assetsDir, engine::FloatingJoystick
     engine::Log::Error("LevelRunner: " + path + " holds no FloatingJoystick");
     return;
   }
-  if (auto d = found->find("deadZone"); d != found->end() && d->is_number()) stick.SetDeadZone(d->get<float>());
+  if (auto d = found->find("deadZone"); d != found->end() && d->is_number())
+    stick.SetDeadZone(d->get<float>());
   if (auto x = found->find("snapX"); x != found->end() && x->is_boolean()) stick.SetSnapX(x->get<bool>());
   if (auto y = found->find("snapY"); y != found->end() && y->is_boolean()) stick.SetSnapY(y->get<bool>());
 }

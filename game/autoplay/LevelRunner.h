@@ -46,7 +46,7 @@ struct LevelCensus {
   int officers = 0;
   int hazards = 0;  // electric floors, laser walls and turrets
   int pets = 0;
-  int coins = 0;    // coins and chests placed
+  int coins = 0;  // coins and chests placed
 };
 
 class LevelRunner {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -87,11 +87,13 @@ std::string LevelTrack::Write() const {
   o << "frames: " << Frames() << "\n";
   o << "---\n";
   o << "; frames horizontal vertical\n";
-  for (const auto& s : segments) o << s.frames << " " << FloatText(s.horizontal) << " " << FloatText(s.vertical) << "\n";
+  for (const auto& s : segments)
+    o << s.frames << " " << FloatText(s.horizontal) << " " << FloatText(s.vertical) << "\n";
   return o.str();
 }
 
-std::optional<LevelTrack> LevelTrack::Parse(const std::string& text, const std::string& file, std::string* error) {
+std::optional<LevelTrack> LevelTrack::Parse(const std::string& text, const std::string& file,
+                                            std::string* error) {
   LevelTrack track;
   // Every line ending ("\r\n", "\n", a lone "\r") is a line break.
   std::string unixText;
@@ -130,14 +132,19 @@ std::optional<LevelTrack> LevelTrack::Parse(const std::string& text, const std::
       if (key == "scene") {
         track.scene = value;
       } else if (key == "result") {
-        if (value == "win") track.result = LevelResult::Win;
-        else if (value == "lose") track.result = LevelResult::Lose;
-        else return fail("result is win or lose, not '" + value + "'");
+        if (value == "win")
+          track.result = LevelResult::Win;
+        else if (value == "lose")
+          track.result = LevelResult::Lose;
+        else
+          return fail("result is win or lose, not '" + value + "'");
       } else if (key == "pets") {
-        if (!ParseInt(value, track.pets) || track.pets < 0 || track.pets > 3) return fail("pets is 0 to 3, not '" + value + "'");
+        if (!ParseInt(value, track.pets) || track.pets < 0 || track.pets > 3)
+          return fail("pets is 0 to 3, not '" + value + "'");
       } else if (key == "frames") {
         if (!ParseInt(value, declaredFrames) || declaredFrames < 0 || declaredFrames > kMaxFrames)
-          return fail("frames is a whole number up to " + std::to_string(kMaxFrames) + ", not '" + value + "'");
+          return fail("frames is a whole number up to " + std::to_string(kMaxFrames) + ", not '" + value +
+                      "'");
       } else {
         return fail("unknown header key '" + key + "'");
       }
@@ -146,14 +153,18 @@ std::optional<LevelTrack> LevelTrack::Parse(const std::string& text, const std::
     std::istringstream fields(line);
     std::string a, b, c, extra;
     fields >> a >> b >> c;
-    if (c.empty() || (fields >> extra)) return fail("a segment is 'frames horizontal vertical', not '" + line + "'");
+    if (c.empty() || (fields >> extra))
+      return fail("a segment is 'frames horizontal vertical', not '" + line + "'");
     LevelTrackSegment seg;
-    if (!ParseInt(a, seg.frames) || seg.frames <= 0) return fail("frames must be a positive whole number, not '" + a + "'");
+    if (!ParseInt(a, seg.frames) || seg.frames <= 0)
+      return fail("frames must be a positive whole number, not '" + a + "'");
     total += seg.frames;
     if (total > kMaxFrames)
       return fail("the track is longer than " + std::to_string(kMaxFrames) + " frames (an hour of play)");
-    if (!ParseFloat(b, seg.horizontal) || std::fabs(seg.horizontal) > 1.0f) return fail("horizontal must be in [-1, 1], not '" + b + "'");
-    if (!ParseFloat(c, seg.vertical) || std::fabs(seg.vertical) > 1.0f) return fail("vertical must be in [-1, 1], not '" + c + "'");
+    if (!ParseFloat(b, seg.horizontal) || std::fabs(seg.horizontal) > 1.0f)
+      return fail("horizontal must be in [-1, 1], not '" + b + "'");
+    if (!ParseFloat(c, seg.vertical) || std::fabs(seg.vertical) > 1.0f)
+      return fail("vertical must be in [-1, 1], not '" + c + "'");
     track.segments.push_back(seg);
   }
   if (track.scene.empty()) return fail("missing 'scene:'");

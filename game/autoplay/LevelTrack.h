@@ -49,7 +49,8 @@ class LevelTrack {
 
   std::string Write() const;
   // Parses a track; on a problem returns nothing and sets `error` to "FILE:LINE: problem".
-  static std::optional<LevelTrack> Parse(const std::string& text, const std::string& file, std::string* error);
+  static std::optional<LevelTrack> Parse(const std::string& text, const std::string& file,
+                                         std::string* error);
   static std::optional<LevelTrack> Load(const std::string& path, std::string* error);
   bool Save(const std::string& path, std::string* error) const;
 

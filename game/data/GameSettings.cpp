@@ -51,8 +51,8 @@ void GameSettings::SetKey(size_t action, int keyCode) { Write(kKeyNames.at(actio
 void GameSettings::ResetAll() {
   PlayerData::Batch batch;
   engine::KeyValueStore& store = PlayerData::Store();
-  for (const char* key : {kMusicVolume, kEffectsVolume, kVibrationOff, kGameSpeed, kStickSensitivity, kFixedStick,
-                          kLargeText, kReducedMotion, kContrastCones})
+  for (const char* key : {kMusicVolume, kEffectsVolume, kVibrationOff, kGameSpeed, kStickSensitivity,
+                          kFixedStick, kLargeText, kReducedMotion, kContrastCones})
     store.DeleteKey(key);
   for (const char* key : kKeyNames) store.DeleteKey(key);
 }

@@ -22,8 +22,8 @@ class GameSettings {
   static constexpr const char* kReducedMotion = "setReducedMotion";
   static constexpr const char* kContrastCones = "setContrastCones";
   // One key per remappable key; 0 (never written) keeps the game's own key.
-  static constexpr std::array<const char*, 5> kKeyNames = {"setKeyUp", "setKeyDown", "setKeyLeft", "setKeyRight",
-                                                           "setKeyBack"};
+  static constexpr std::array<const char*, 5> kKeyNames = {"setKeyUp", "setKeyDown", "setKeyLeft",
+                                                           "setKeyRight", "setKeyBack"};
 
   // The choices offered for the stepped settings, the game's own value first.
   static constexpr std::array<int, 3> kGameSpeeds = {100, 80, 60};

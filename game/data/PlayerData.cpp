@@ -194,8 +194,8 @@ std::unique_ptr<Record> LoadRecord(const char* key, Reader read) {
       for (const std::string& p : problems) list += (list.empty() ? "" : "; ") + p;
       const std::string aside = KeepAside(key, text);
       engine::Log::Error(std::string("PlayerData: stored record ") + key + " is damaged (" + list +
-                         "); kept every member that reads well, the damaged text is kept under '" +
-                         aside + "'");
+                         "); kept every member that reads well, the damaged text is kept under '" + aside +
+                         "'");
     }
   }
   // Named, so a new player's empty records do not show as blank lines.

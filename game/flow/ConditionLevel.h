@@ -1,4 +1,5 @@
-// ConditionLevel: the kind of a level (single, rescue, bonus), shared by the level flow, its scenes and events.
+// ConditionLevel: the kind of a level (single, rescue, bonus), shared by the level flow, its scenes and
+// events.
 #pragma once
 
 #include <cstdint>

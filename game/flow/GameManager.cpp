@@ -27,8 +27,8 @@
 using Vantrel::EventDispatcher;
 using Vantrel::EventKey;
 
-using engine::SaturatingIncrement;
 using engine::SaturatingDecrement;
+using engine::SaturatingIncrement;
 
 namespace {
 

@@ -30,7 +30,8 @@ void SoundManager::Start() {
 void SoundManager::ApplyVolumes() {
   auto& mixer = GetRuntime().GetService<engine::AudioMixer>();
   mixer.SetGroupVolume(engine::AudioGroup::Music, static_cast<float>(GameSettings::MusicVolume()) / 100.0f);
-  mixer.SetGroupVolume(engine::AudioGroup::Effects, static_cast<float>(GameSettings::EffectsVolume()) / 100.0f);
+  mixer.SetGroupVolume(engine::AudioGroup::Effects,
+                       static_cast<float>(GameSettings::EffectsVolume()) / 100.0f);
 }
 
 void SoundManager::PlayThemeSound() {

@@ -8,10 +8,16 @@ void AnimationEventTriggerFeedbacksPlayer::PlayFeedback1() {
 }
 
 void AnimationEventTriggerFeedbacksPlayer::OnAnimationEvent(std::string_view name) {
-  if (name == "PlayFeedback1") PlayFeedback1();
-  else if (name == "PlayFeedback2") PlayFeedback2();
-  else if (name == "PlayFeedback3") PlayFeedback3();
-  else if (name == "StopFeedback1") StopFeedback1();
-  else if (name == "StopFeedback2") StopFeedback2();
-  else if (name == "StopFeedback3") StopFeedback3();
+  if (name == "PlayFeedback1")
+    PlayFeedback1();
+  else if (name == "PlayFeedback2")
+    PlayFeedback2();
+  else if (name == "PlayFeedback3")
+    PlayFeedback3();
+  else if (name == "StopFeedback1")
+    StopFeedback1();
+  else if (name == "StopFeedback2")
+    StopFeedback2();
+  else if (name == "StopFeedback3")
+    StopFeedback3();
 }

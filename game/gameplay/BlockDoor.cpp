@@ -24,7 +24,8 @@ void BlockDoor::OnCollisionEnter(engine::Collider& other) {
     if (box && box->Enabled()) {
       box->SetEnabled(false);
       if (engine::Transform* t = leaf.Get())
-        engine::Tweens::LocalRotate(*t, {0.0f, kOpenAngle, 0.0f}, kOpenSeconds).SetEase(engine::Ease::OutCubic);
+        engine::Tweens::LocalRotate(*t, {0.0f, kOpenAngle, 0.0f}, kOpenSeconds)
+            .SetEase(engine::Ease::OutCubic);
     }
   } else {
     GameplayQueries::SetActive(text, true);

@@ -12,9 +12,9 @@
 
 class CatchRecorder {
  public:
-  static constexpr int kFrames = 264;        // 4.4 s at the recording rate
+  static constexpr int kFrames = 264;  // 4.4 s at the recording rate
   static constexpr float kFrameStep = 1.0f / 60.0f;
-  static constexpr int kMaxActors = 24;      // officers and pets
+  static constexpr int kMaxActors = 24;  // officers and pets
   static constexpr int kMaxCones = 16;
   static constexpr int kMaxConePoints = 128;
   // Cone points are kept as offsets from the cone in steps of this (16-bit, within 160 units).

@@ -24,7 +24,9 @@ using Vantrel::EventKey;
 
 namespace {
 
-CatchRecorder::Pose PoseOf(const engine::Transform& t) { return {t.Position(), t.Rotation(), t.LocalScale()}; }
+CatchRecorder::Pose PoseOf(const engine::Transform& t) {
+  return {t.Position(), t.Rotation(), t.LocalScale()};
+}
 
 void Apply(engine::Transform& t, const CatchRecorder::Pose& p) {
   t.SetPositionAndRotation(p.position, p.rotation);
@@ -32,7 +34,8 @@ void Apply(engine::Transform& t, const CatchRecorder::Pose& p) {
 }
 
 CatchRecorder::Pose Blend(const CatchRecorder::Pose& a, const CatchRecorder::Pose& b, float k) {
-  return {glm::mix(a.position, b.position, k), glm::slerp(a.rotation, b.rotation, k), glm::mix(a.scale, b.scale, k)};
+  return {glm::mix(a.position, b.position, k), glm::slerp(a.rotation, b.rotation, k),
+          glm::mix(a.scale, b.scale, k)};
 }
 
 constexpr engine::Color kSightSeen{1.0f, 0.1f, 0.1f, 0.95f};
@@ -62,7 +65,8 @@ void CatchReplay::OnDestroy() {
   Stop();
   if (phaseHandler_ >= 0) GetRuntime().RemovePhaseHandler(phaseHandler_);
   phaseHandler_ = -1;
-  if (listening_) EventDispatcher::Instance().RemoveListener<EventKey::ShowResult>(this, &CatchReplay::NoteLoss);
+  if (listening_)
+    EventDispatcher::Instance().RemoveListener<EventKey::ShowResult>(this, &CatchReplay::NoteLoss);
   listening_ = false;
 }
 
@@ -132,7 +136,8 @@ void CatchReplay::Record() {
     for (int i = 0; i < actorCount_; ++i) {
       const FieldOfView* cone = cones_.at(i).Get();
       if (!cone || !cone->Owner().ActiveInHierarchy()) continue;
-      if (!CatchRecorder::AddCone(*f, {i, cone->IsAlerted(), cone->GetTransform().Position(), &cone->Outline()}))
+      if (!CatchRecorder::AddCone(*f,
+                                  {i, cone->IsAlerted(), cone->GetTransform().Position(), &cone->Outline()}))
         break;
     }
   }
@@ -159,13 +164,16 @@ void CatchReplay::NoteLoss(const EventKey::ShowResult& result) {
     catcher_ = i;
     const engine::Transform* seen = cone->VisibleTargets().front().Get();
     for (int j = 0; seen && j < actorCount_; ++j)
-      if (const engine::Transform* other = actors_.at(j).Get(); other && seen->IsChildOf(*other)) seenActor_ = j;
+      if (const engine::Transform* other = actors_.at(j).Get(); other && seen->IsChildOf(*other))
+        seenActor_ = j;
     seenSomething_ = true;
     break;
   }
 }
 
-engine::Transform* CatchReplay::Catcher() const { return catcher_ >= 0 ? actors_.at(catcher_).Get() : nullptr; }
+engine::Transform* CatchReplay::Catcher() const {
+  return catcher_ >= 0 ? actors_.at(catcher_).Get() : nullptr;
+}
 
 bool CatchReplay::CanPlay() const { return lost_ && recorder_.Count() > 1 && !playing_ && cat_; }
 
@@ -194,7 +202,8 @@ bool CatchReplay::Play(std::function<void()> onEnd) {
   engine::SceneObject& overlay = rt.CreateObject("Catch Replay", GetTransform());
   overlay_ = &overlay;
   auto line = [&](const char* name, float width, bool loop) {
-    engine::LineRenderer* l = rt.CreateObject(name, overlay.GetTransform()).AddComponent<engine::LineRenderer>();
+    engine::LineRenderer* l =
+        rt.CreateObject(name, overlay.GetTransform()).AddComponent<engine::LineRenderer>();
     l->SetUseWorldSpace(true);
     l->SetWidth(width);
     l->SetLoop(loop);
@@ -204,7 +213,8 @@ bool CatchReplay::Play(std::function<void()> onEnd) {
   mark_ = line("Catch Mark", 0.14f, true);
   if (engine::LineRenderer* m = mark_.Get()) m->SetFlat(true);
   Show(clock_);
-  engine::Log::Info("Catch replay: " + engine::Math::FormatFloat(static_cast<float>(lossTime_ - from_)) + " s at half speed");
+  engine::Log::Info("Catch replay: " + engine::Math::FormatFloat(static_cast<float>(lossTime_ - from_)) +
+                    " s at half speed");
   return true;
 }
 

@@ -73,8 +73,8 @@ class CatchReplay : public engine::Component {
   bool lossDue_ = false;  // the loss happened this frame: keep it, then stop
   bool lost_ = false;
   double lossTime_ = 0.0;
-  int catcher_ = -1;        // actor index of the officer that caught
-  int seenActor_ = -1;      // what it saw: an actor (a pet), or -1 for the cat
+  int catcher_ = -1;    // actor index of the officer that caught
+  int seenActor_ = -1;  // what it saw: an actor (a pet), or -1 for the cat
   bool seenSomething_ = false;
 
   // Playing.

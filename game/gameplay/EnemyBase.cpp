@@ -15,8 +15,8 @@
 #include "game/framework/EventDispatcher.h"
 #include "game/framework/EventKey.h"
 #include "game/gameplay/FieldOfView.h"
-#include "game/gameplay/LossCause.h"
 #include "game/gameplay/GameplayTags.h"
+#include "game/gameplay/LossCause.h"
 
 using Vantrel::EventDispatcher;
 using Vantrel::EventKey;

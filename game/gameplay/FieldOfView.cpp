@@ -299,7 +299,8 @@ void FieldOfView::ApplyLook(bool alerted, bool strong) {
     engine::Color stripes = alerted ? alertStripeColor : edgeColor;
     if (heavy) stripes.a = 1.0f;
     if (alerted)
-      lightMat->SetPattern(engine::SurfacePattern::Stripes, stripes, alertStripeSpacing, heavy ? 0.6f : 0.45f);
+      lightMat->SetPattern(engine::SurfacePattern::Stripes, stripes, alertStripeSpacing,
+                           heavy ? 0.6f : 0.45f);
     else if (highContrast_)
       lightMat->SetPattern(engine::SurfacePattern::Stripes, stripes, alertStripeSpacing, 0.35f);
     else

@@ -92,7 +92,8 @@ engine::Vec2 FollowCamera::InsetPixels(int screenWidth, int screenHeight) const 
   const float h = static_cast<float>(std::max(screenHeight, 1));
   // The screens' canvas expands: its scale is the smaller of the two ratios to the reference.
   const float uiScale = std::min(w / kReferenceWidth, h / kReferenceHeight);
-  return {std::clamp(bottomInset * uiScale, 0.0f, 0.45f * h), std::clamp(topInset * uiScale, 0.0f, 0.45f * h)};
+  return {std::clamp(bottomInset * uiScale, 0.0f, 0.45f * h),
+          std::clamp(topInset * uiScale, 0.0f, 0.45f * h)};
 }
 
 // A ray through screen height sy (-1 bottom, 1 top) of a camera pitched down by `pitch` meets the
@@ -158,7 +159,8 @@ engine::Vec3 FollowCamera::Frame(const Band& band, const Lens& lens, const engin
   return {x, band.height, z};
 }
 
-engine::Vec3 FollowCamera::OverviewPosition(const engine::Vec3& followed, int screenWidth, int screenHeight) const {
+engine::Vec3 FollowCamera::OverviewPosition(const engine::Vec3& followed, int screenWidth,
+                                            int screenHeight) const {
   if (!hasLevel_) return RestPosition(followed, screenWidth, screenHeight);
   const Band band = OverviewBand(screenWidth, screenHeight);
   return Frame(band, LensFor(screenWidth, screenHeight), followed, band.nearOffset);
@@ -168,13 +170,15 @@ engine::Vec3 FollowCamera::OverviewPosition(const engine::Vec3& followed, int sc
 // view round the cat allows and the cat's least size permits. Everything scales with the camera's
 // height at a fixed pitch, so each need is one division. Where they disagree the cat comes first,
 // then the officers, then keeping the view inside the level.
-engine::Vec3 FollowCamera::PlayPosition(const engine::Vec3& followed, int screenWidth, int screenHeight) const {
+engine::Vec3 FollowCamera::PlayPosition(const engine::Vec3& followed, int screenWidth,
+                                        int screenHeight) const {
   if (!hasLevel_) return RestPosition(followed, screenWidth, screenHeight);
   const Lens lens = LensFor(screenWidth, screenHeight);
   const Band whole = OverviewBand(screenWidth, screenHeight);
   const float middle = (lens.nearPerHeight + lens.farPerHeight) * 0.5f;  // the box's centre row, per height
-  const float depthAtMiddle = lens.s + middle * lens.c;                 // its distance along the view
-  const float w = static_cast<float>(std::max(screenWidth, 1)), h = static_cast<float>(std::max(screenHeight, 1));
+  const float depthAtMiddle = lens.s + middle * lens.c;                  // its distance along the view
+  const float w = static_cast<float>(std::max(screenWidth, 1)),
+              h = static_cast<float>(std::max(screenHeight, 1));
   // The cat at least its share of the shorter side: its pixels are catSize × h / (2 D tan(f/2)).
   const float catSize = catHeight * lens.c + catDepth * lens.s;
   const float farthest = catSize * h / (2.0f * lens.tanHalf * catScreenShare * std::min(w, h));
@@ -200,8 +204,7 @@ engine::Vec3 FollowCamera::PlayPosition(const engine::Vec3& followed, int screen
                     deep / std::max(lens.farPerHeight - lens.nearPerHeight, 1e-3f));
   };
   const float baseline = heightFor(2.0f * baselineRadius, 2.0f * baselineRadius);
-  const float height =
-      std::min(std::max(heightFor(x1 - x0, z1 - z0), baseline), farthest / depthAtMiddle);
+  const float height = std::min(std::max(heightFor(x1 - x0, z1 - z0), baseline), farthest / depthAtMiddle);
   const float nearOff = height * lens.nearPerHeight, farOff = height * lens.farPerHeight;
 
   // Along the depth: the box centred; inside the level; the box kept whole; the cat kept clear.
@@ -228,7 +231,8 @@ engine::Vec3 FollowCamera::RestPosition(const engine::Vec3& followed) const {
   return RestPosition(followed, w, h);
 }
 
-engine::Vec3 FollowCamera::RestPosition(const engine::Vec3& followed, int screenWidth, int screenHeight) const {
+engine::Vec3 FollowCamera::RestPosition(const engine::Vec3& followed, int screenWidth,
+                                        int screenHeight) const {
   if (!hasLevel_) {
     const engine::Quat view = engine::Math::Euler(PitchFor(screenWidth, screenHeight), 0.0f, 0.0f);
     return followed + lookOffset - view * engine::Math::kForward * distance;
@@ -256,7 +260,8 @@ void FollowCamera::LateUpdate() {
   if (InFirstLook()) lookedFor_ += GetRuntime().DeltaTime();
   const engine::Vec3 cat = target->Position();
   const engine::Vec3 goal = RestPosition(cat);
-  engine::Vec3 p = engine::Math::SmoothDamp(self.Position(), goal, velocity_, smoothTime, GetRuntime().DeltaTime());
+  engine::Vec3 p =
+      engine::Math::SmoothDamp(self.Position(), goal, velocity_, smoothTime, GetRuntime().DeltaTime());
   // The easing trails a running cat: wherever the eased view stands, the cat stays clear of the
   // controls.
   if (hasLevel_ && p.y > 0.0f) {

@@ -68,9 +68,9 @@ class FollowCamera : public engine::Component {
   float margin = 0.4f;                        // floor units kept around the level's edge
   float fitDepthUpTo = 52.0f;                 // farthest distance at which the first look shows the depth
   float firstLook = 1.0f;                     // seconds the level is shown whole at its start
-  float watchRadius = 0.0f;                   // officers this near the cat are kept in view; 0: the cones' reach
-  float baselineRadius = 5.0f;                // floor units round the cat always in view in play
-  float catScreenShare = 0.054f;              // least height of the cat over the screen's shorter side
+  float watchRadius = 0.0f;       // officers this near the cat are kept in view; 0: the cones' reach
+  float baselineRadius = 5.0f;    // floor units round the cat always in view in play
+  float catScreenShare = 0.054f;  // least height of the cat over the screen's shorter side
   // The cat seen side on: its height and its depth, world units; across a view pitched p it shows
   // catHeight × cos p + catDepth × sin p.
   float catHeight = 0.46f;
@@ -78,9 +78,9 @@ class FollowCamera : public engine::Component {
 
  private:
   struct Band {
-    float height;         // of the camera above the floor
-    float nearOffset;     // floor z of the band's bottom edge, relative to the camera's z
-    float farOffset;      // and of its top edge
+    float height;      // of the camera above the floor
+    float nearOffset;  // floor z of the band's bottom edge, relative to the camera's z
+    float farOffset;   // and of its top edge
   };
   // The band's geometry per unit of camera height on a screen.
   struct Lens {

@@ -15,10 +15,10 @@
 #include "game/gameplay/BlockDoor.h"
 #include "game/gameplay/CannonSpeedLink.h"
 #include "game/gameplay/CatFood.h"
+#include "game/gameplay/CatchReplay.h"
 #include "game/gameplay/CoinBonus.h"
 #include "game/gameplay/EnemyBase.h"
 #include "game/gameplay/FieldOfView.h"
-#include "game/gameplay/CatchReplay.h"
 #include "game/gameplay/FollowCamera.h"
 #include "game/gameplay/GameplayTags.h"
 #include "game/gameplay/HiddingBox.h"
@@ -113,7 +113,9 @@ void RegisterGameplayComponents() {
   engine::RegisterComponent<TreasureBonus>("TreasureBonus")
       .Field("anim", &TreasureBonus::anim)
       .Field("isOpened", &TreasureBonus::isOpened);
-  engine::RegisterComponent<BlockDoor>("BlockDoor").Field("text", &BlockDoor::text).Field("leaf", &BlockDoor::leaf);
+  engine::RegisterComponent<BlockDoor>("BlockDoor")
+      .Field("text", &BlockDoor::text)
+      .Field("leaf", &BlockDoor::leaf);
   engine::RegisterComponent<TargetFinish>("TargetFinish");
 
   engine::RegisterComponent<FollowCamera>("FollowCamera")

@@ -17,9 +17,12 @@ void Clear() { last = LossCause::None; }
 
 std::string_view LoseTitle(LossCause cause) {
   switch (cause) {
-    case LossCause::Shocked: return "Zapped!";
-    case LossCause::Shot: return "Hit!";
-    case LossCause::PetShocked: return "Pet zapped!";
+    case LossCause::Shocked:
+      return "Zapped!";
+    case LossCause::Shot:
+      return "Hit!";
+    case LossCause::PetShocked:
+      return "Pet zapped!";
     case LossCause::Caught:
     case LossCause::None:
       break;

@@ -116,7 +116,8 @@ void AreaPanel::CheckRemaining(int id) {
   // time far back (damaged, or a clock once set to the distant past) makes a wait long over, and
   // the difference saturates rather than wrap round.
   int64_t left = 0;
-  if (__builtin_sub_overflow(lastTimeClaim + kClaimInterval, now, &left)) left = std::numeric_limits<int64_t>::min();
+  if (__builtin_sub_overflow(lastTimeClaim + kClaimInterval, now, &left))
+    left = std::numeric_limits<int64_t>::min();
   timeRemain = static_cast<float>(left);
 
   valueEarn = 0;

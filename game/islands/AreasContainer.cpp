@@ -36,12 +36,14 @@ void AreasContainer::InitShopArea() {
   // bought but never claimed, so it is not offered at all.
   const int shown = std::min(count, AreasSoftData::kIslandSlots);
   if (count > shown)
-    engine::Log::Error("AreasContainer: AreasData lists " + std::to_string(count) + " islands; only the first " +
-                       std::to_string(shown) + " have claim times and are shown");
+    engine::Log::Error("AreasContainer: AreasData lists " + std::to_string(count) +
+                       " islands; only the first " + std::to_string(shown) +
+                       " have claim times and are shown");
   engine::Resources& resources = GetRuntime().GetResources();
   const engine::Template* tpl = itemTemplate.Empty() ? nullptr : resources.LoadTemplate(itemTemplate.path);
   if (!tpl) {
-    engine::Log::Error("AreasContainer: no row template '" + itemTemplate.path + "'; the islands list is empty");
+    engine::Log::Error("AreasContainer: no row template '" + itemTemplate.path +
+                       "'; the islands list is empty");
     return;
   }
   engine::Transform* parent = content ? content.Get() : &GetTransform();

@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Text.h"
-#include "engine/core/Runtime.h"
 #include "game/data/PlayerData.h"
 #include "game/data/ResourcesData.h"
 #include "game/data/ShopHardData.h"
@@ -42,7 +42,8 @@ void Bind(const engine::Ref<ButtonBase>& button, std::function<void()> action) {
 
 }  // namespace
 
-void ItemArea::InitArea(const AreasHardData::AreaData& areaData_, int index, std::function<void()> callback_) {
+void ItemArea::InitArea(const AreasHardData::AreaData& areaData_, int index,
+                        std::function<void()> callback_) {
   areaData = areaData_;
   callback = std::move(callback_);
   indexArea = index;

@@ -12,7 +12,8 @@ void PetAreaPatrol::OnEnable() {
   waitTime = startWaitTime;
   randomSpot = GetRuntime().Rng().Range(0, static_cast<int>(moveSpots.size()));
   if (engine::Animator* a = anim.Get()) a->SetFloat("MoveSpeed", speedMove);
-  if (moveSpots.empty()) engine::Log::Warning("PetAreaPatrol: '" + Owner().Name() + "' has no spots; it stands");
+  if (moveSpots.empty())
+    engine::Log::Warning("PetAreaPatrol: '" + Owner().Name() + "' has no spots; it stands");
 }
 
 void PetAreaPatrol::Update() {
@@ -40,7 +41,8 @@ void PetAreaPatrol::Update() {
     return;
   }
   const engine::Vec3 direction = glm::normalize(target - self.Position());
-  self.SetRotation(engine::Math::Slerp(self.Rotation(), engine::Math::LookRotation(direction), dt * kTurnRate));
+  self.SetRotation(
+      engine::Math::Slerp(self.Rotation(), engine::Math::LookRotation(direction), dt * kTurnRate));
 }
 
 void PetAreaPatrol::RandomIdle() {

@@ -1,4 +1,5 @@
-// AdMediation: the ad mediation service as the advertising manager drives it (start-up, load, show, callbacks).
+// AdMediation: the ad mediation service as the advertising manager drives it (start-up, load, show,
+// callbacks).
 #pragma once
 
 #include <functional>

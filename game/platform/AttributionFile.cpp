@@ -15,13 +15,15 @@ bool AttributionFile::AppTokenHasShape(std::string_view token) {
 void AttributionFile::Start(std::string_view appToken, AttributionEnvironment environment) {
   if (started_) return;
   if (!AppTokenHasShape(appToken)) {
-    engine::Log::Error("Attribution: the app token is missing or not of the expected shape; revenue is not recorded");
+    engine::Log::Error(
+        "Attribution: the app token is missing or not of the expected shape; revenue is not recorded");
     return;
   }
   started_ = true;
   environment_ = environment;
   engine::Log::Info(std::string("Attribution: started in the ") +
-                    (environment == AttributionEnvironment::Sandbox ? "sandbox" : "production") + " environment");
+                    (environment == AttributionEnvironment::Sandbox ? "sandbox" : "production") +
+                    " environment");
 }
 
 void AttributionFile::TrackAdRevenue(const AdRevenueRecord& record) {

@@ -34,7 +34,9 @@ struct FetchedRemoteConfig::Pending {
 };
 
 FetchedRemoteConfig::FetchedRemoteConfig(std::string source, Fetcher fetcher, double latencySeconds)
-    : source_(std::move(source)), fetcher_(std::move(fetcher)), latencySeconds_(latencySeconds < 0 ? 0 : latencySeconds) {}
+    : source_(std::move(source)),
+      fetcher_(std::move(fetcher)),
+      latencySeconds_(latencySeconds < 0 ? 0 : latencySeconds) {}
 
 FetchedRemoteConfig::~FetchedRemoteConfig() = default;
 
@@ -68,9 +70,12 @@ void FetchedRemoteConfig::Fetch(double, std::function<void(TaskStatus)> done) {
     if (pending->response) Deliver(*pending);
     return;
   }
-  engine::Tweens::DelayedCall(static_cast<float>(latencySeconds_), [this, alive, pending] {
-    if (!alive.expired()) DeliverWhenAnswered(pending);
-  }, true);
+  engine::Tweens::DelayedCall(
+      static_cast<float>(latencySeconds_),
+      [this, alive, pending] {
+        if (!alive.expired()) DeliverWhenAnswered(pending);
+      },
+      true);
 }
 
 // An answer that has not come by its delivery time is looked for again each frame; nothing waits.
@@ -80,9 +85,12 @@ void FetchedRemoteConfig::DeliverWhenAnswered(const std::shared_ptr<Pending>& pe
     return;
   }
   std::weak_ptr<int> alive = alive_;
-  engine::Tweens::DelayedCall(0.0f, [this, alive, pending] {
-    if (!alive.expired()) DeliverWhenAnswered(pending);
-  }, true);
+  engine::Tweens::DelayedCall(
+      0.0f,
+      [this, alive, pending] {
+        if (!alive.expired()) DeliverWhenAnswered(pending);
+      },
+      true);
 }
 
 void FetchedRemoteConfig::Deliver(Pending& pending) {
@@ -95,9 +103,11 @@ void FetchedRemoteConfig::Deliver(Pending& pending) {
   if (response.kind == Kind::Content && !response.content.error.empty())
     error = " is damaged: " + response.content.error;
   else if (response.kind == Kind::Failed)
-    error = " could not be fetched: " + (response.error.empty() ? std::string("the request failed") : response.error);
+    error = " could not be fetched: " +
+            (response.error.empty() ? std::string("the request failed") : response.error);
   if (response.kind == Kind::Missing) {
-    if (!source_.empty()) engine::Log::Info("Remote configuration: no file at " + source_ + "; no remote values");
+    if (!source_.empty())
+      engine::Log::Info("Remote configuration: no file at " + source_ + "; no remote values");
     fetched_.clear();
     info_.lastFetchStatus = LastFetchStatus::Success;
     info_.fetchTime = DeviceTime::UnixNow();

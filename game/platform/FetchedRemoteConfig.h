@@ -17,7 +17,9 @@ struct RemoteConfigResponse {
   RemoteConfigFileContent content;  // Content: the file's values, or what is wrong with it
   std::string error;                // Failed: why there is no file to read (no network, a server error)
 
-  static RemoteConfigResponse Body(std::string_view text) { return {Kind::Content, ParseRemoteConfigText(text), ""}; }
+  static RemoteConfigResponse Body(std::string_view text) {
+    return {Kind::Content, ParseRemoteConfigText(text), ""};
+  }
   static RemoteConfigResponse Missing() { return {Kind::Missing, {}, ""}; }
   static RemoteConfigResponse Failed(std::string why) { return {Kind::Failed, {}, std::move(why)}; }
 };

@@ -10,6 +10,7 @@ FileRemoteConfig::FileRemoteConfig(std::string path, double latencySeconds)
             // A regular file of at most 1 MiB reads in well under a frame; anything else is refused unread.
             RemoteConfigFileRead read = ReadRemoteConfigFile(path);
             answer(read.missing ? RemoteConfigResponse::Missing()
-                                : RemoteConfigResponse{RemoteConfigResponse::Kind::Content, std::move(read.content), ""});
+                                : RemoteConfigResponse{RemoteConfigResponse::Kind::Content,
+                                                       std::move(read.content), ""});
           },
           latencySeconds) {}

@@ -3,7 +3,8 @@
 
 #include "engine/core/Log.h"
 
-JsonLinesFile::JsonLinesFile(std::string path, std::string what) : path_(std::move(path)), what_(std::move(what)) {}
+JsonLinesFile::JsonLinesFile(std::string path, std::string what)
+    : path_(std::move(path)), what_(std::move(what)) {}
 
 JsonLinesFile::JsonLinesFile(LineWriter writer, std::string what)
     : what_(std::move(what)), writer_(std::move(writer)) {}

@@ -3,9 +3,8 @@
 
 #include <fstream>
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 // Opened on the first record, in append mode, and flushed after each line so that a killed run
 // keeps every line written before it. A file that cannot be written is said once, naming the file,

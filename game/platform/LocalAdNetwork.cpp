@@ -31,8 +31,8 @@ engine::RectTransform& Stretch(engine::SceneObject& o, engine::Vec2 min, engine:
   return *rt;
 }
 
-engine::Text& Label(engine::SceneObject& parent, const char* name, std::string text, int size, engine::Vec2 min,
-                    engine::Vec2 max) {
+engine::Text& Label(engine::SceneObject& parent, const char* name, std::string text, int size,
+                    engine::Vec2 min, engine::Vec2 max) {
   engine::SceneObject& o = engine::Runtime::Current().CreateObject(name, parent.GetTransform());
   Stretch(o, min, max);
   auto* t = o.AddComponent<engine::Text>();
@@ -46,7 +46,8 @@ engine::Text& Label(engine::SceneObject& parent, const char* name, std::string t
 
 }  // namespace
 
-LocalAdNetwork::LocalAdNetwork(LocalAdNetworkSettings settings) : settings_(settings), random_(settings.seed) {
+LocalAdNetwork::LocalAdNetwork(LocalAdNetworkSettings settings)
+    : settings_(settings), random_(settings.seed) {
   settings_.fillRate = std::clamp(settings_.fillRate, 0.0, 1.0);
   settings_.displayFailureRate = std::clamp(settings_.displayFailureRate, 0.0, 1.0);
   settings_.latencySeconds = std::max(0.0, settings_.latencySeconds);
@@ -75,15 +76,16 @@ void LocalAdNetwork::After(double seconds, std::function<void()> fn) {
   });
 }
 
-bool LocalAdNetwork::Fills() {
-  return random_.Chance(settings_.fillRate);
-}
+bool LocalAdNetwork::Fills() { return random_.Chance(settings_.fillRate); }
 
 LocalAdNetwork::Unit& LocalAdNetwork::UnitOf(AdFormat format) {
   switch (format) {
-    case AdFormat::Interstitial: return interstitial_;
-    case AdFormat::Rewarded: return rewarded_;
-    case AdFormat::Banner: break;
+    case AdFormat::Interstitial:
+      return interstitial_;
+    case AdFormat::Rewarded:
+      return rewarded_;
+    case AdFormat::Banner:
+      break;
   }
   return banner_;
 }
@@ -114,13 +116,16 @@ AdImpression LocalAdNetwork::Impression(AdFormat format) const {
 
 // --- Start-up ---
 
-void LocalAdNetwork::SetInitializedCallback(std::function<void()> callback) { onInitialized_ = std::move(callback); }
+void LocalAdNetwork::SetInitializedCallback(std::function<void()> callback) {
+  onInitialized_ = std::move(callback);
+}
 
 void LocalAdNetwork::SetSdkKey(std::string_view sdkKey) { keyValid_ = SdkKeyHasShape(sdkKey); }
 
 void LocalAdNetwork::Initialize() {
   if (!keyValid_) {
-    engine::Log::Error("Local ad network: the SDK key is missing or not of the expected shape; no ads this run");
+    engine::Log::Error(
+        "Local ad network: the SDK key is missing or not of the expected shape; no ads this run");
     return;
   }
   After(settings_.latencySeconds, [this] {
@@ -131,8 +136,12 @@ void LocalAdNetwork::Initialize() {
 
 // --- Loads ---
 
-void LocalAdNetwork::SubscribeInterstitial(InterstitialCallbacks callbacks) { interstitialCallbacks_ = std::move(callbacks); }
-void LocalAdNetwork::SubscribeRewarded(RewardedCallbacks callbacks) { rewardedCallbacks_ = std::move(callbacks); }
+void LocalAdNetwork::SubscribeInterstitial(InterstitialCallbacks callbacks) {
+  interstitialCallbacks_ = std::move(callbacks);
+}
+void LocalAdNetwork::SubscribeRewarded(RewardedCallbacks callbacks) {
+  rewardedCallbacks_ = std::move(callbacks);
+}
 void LocalAdNetwork::SubscribeBanner(BannerCallbacks callbacks) { bannerCallbacks_ = std::move(callbacks); }
 
 void LocalAdNetwork::LoadInterstitial(std::string_view adUnitId) {
@@ -145,7 +154,8 @@ void LocalAdNetwork::LoadInterstitial(std::string_view adUnitId) {
       Call(interstitialCallbacks_.loaded);
     } else {
       interstitial_.state = State::Empty;
-      Call(interstitialCallbacks_.loadFailed, initialized_ ? settings_.failureCode : AdErrorCode::InvalidConfiguration);
+      Call(interstitialCallbacks_.loadFailed,
+           initialized_ ? settings_.failureCode : AdErrorCode::InvalidConfiguration);
     }
   });
 }
@@ -160,7 +170,8 @@ void LocalAdNetwork::LoadRewarded(std::string_view adUnitId) {
       Call(rewardedCallbacks_.loaded);
     } else {
       rewarded_.state = State::Empty;
-      Call(rewardedCallbacks_.loadFailed, initialized_ ? settings_.failureCode : AdErrorCode::InvalidConfiguration);
+      Call(rewardedCallbacks_.loadFailed,
+           initialized_ ? settings_.failureCode : AdErrorCode::InvalidConfiguration);
     }
   });
 }
@@ -178,7 +189,8 @@ void LocalAdNetwork::CreateBanner(std::string_view adUnitId) {
       }
     } else {
       banner_.state = State::Empty;
-      Call(bannerCallbacks_.loadFailed, initialized_ ? settings_.failureCode : AdErrorCode::InvalidConfiguration);
+      Call(bannerCallbacks_.loadFailed,
+           initialized_ ? settings_.failureCode : AdErrorCode::InvalidConfiguration);
     }
   });
 }
@@ -266,7 +278,8 @@ void LocalAdNetwork::OpenCard(AdFormat format) {
   engine::Ref<engine::Text> noteRef(note);
   for (int left = seconds; left > 0; --left) {
     After(seconds - left, [noteRef, left] {
-      if (engine::Text* t = noteRef.Get()) t->SetText("Local test ad: close in " + std::to_string(left) + " s");
+      if (engine::Text* t = noteRef.Get())
+        t->SetText("Local test ad: close in " + std::to_string(left) + " s");
     });
   }
   engine::Ref<engine::SceneObject> closeRef(close);

@@ -9,7 +9,13 @@
 #include <string_view>
 #include <variant>
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus {
+  Available,
+  UnavailableDisabled,
+  UnavailableInvalid,
+  UnavailableMissing,
+  UnavailableOther
+};
 std::string_view DependencyStatusName(DependencyStatus status);
 
 // How an asynchronous request ended.
@@ -55,7 +61,8 @@ class RemoteConfig {
  public:
   virtual ~RemoteConfig() = default;
   virtual void CheckDependencies(std::function<void(DependencyStatus)> done) = 0;
-  virtual void SetDefaults(const std::map<std::string, ConfigDefault>& defaults, std::function<void()> done) = 0;
+  virtual void SetDefaults(const std::map<std::string, ConfigDefault>& defaults,
+                           std::function<void()> done) = 0;
   // A cache age of 0 always fetches fresh values.
   virtual void Fetch(double cacheAgeSeconds, std::function<void(TaskStatus)> done) = 0;
   // Makes the fetched values the active ones; `done` tells whether anything changed.

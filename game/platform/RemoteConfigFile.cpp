@@ -40,8 +40,10 @@ RemoteConfigFileContent ParseRemoteConfigText(std::string_view text) {
   if (!doc.is_object()) return Damaged("it must hold one JSON object of keys and values");
   RemoteConfigFileContent out;
   for (const auto& [key, value] : doc.items()) {
-    if (value.is_string()) out.values[key] = value.get<std::string>();
-    else if (value.is_boolean()) out.values[key] = value.get<bool>() ? "true" : "false";
+    if (value.is_string())
+      out.values[key] = value.get<std::string>();
+    else if (value.is_boolean())
+      out.values[key] = value.get<bool>() ? "true" : "false";
     else if (value.is_number_integer() || value.is_number_unsigned() || value.is_number_float())
       out.values[key] = value.dump();
     else
@@ -60,8 +62,10 @@ RemoteConfigFileRead ReadRemoteConfigFile(const std::string& path) {
   // Opened without blocking, so a pipe with no writer opens at once and is refused by its type below.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) r.missing = true;
-    else r.content.error = "it cannot be opened for reading";
+    if (errno == ENOENT || errno == ENOTDIR)
+      r.missing = true;
+    else
+      r.content.error = "it cannot be opened for reading";
     return r;
   }
   struct stat info {};

@@ -17,9 +17,7 @@
 
 using engine::SaturatingIncrement;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // --- Single instance and start-up ---
 
@@ -81,7 +79,8 @@ void AdManager::InitializeInterstitialAds() {
         .SetId("AdManager.LoadInterstitial");
   });
   c.displayFailed = BoundCallback<AdErrorCode>(*this, [](AdManager& m, AdErrorCode code) {
-    engine::Log::Info("Interstitial failed to display with error code: " + std::string(AdErrorCodeName(code)));
+    engine::Log::Info("Interstitial failed to display with error code: " +
+                      std::string(AdErrorCodeName(code)));
     m.LoadInterstitial();
   });
   c.hidden = BoundCallback<>(*this, [](AdManager& m) {
@@ -127,7 +126,8 @@ void AdManager::InitializeRewardedAds() {
     m.LoadRewardedAd();
   });
   // The reward itself was granted by the screen that asked for the video.
-  c.rewardReceived = BoundCallback<>(*this, [](AdManager&) { engine::Log::Info("Rewarded ad received reward"); });
+  c.rewardReceived =
+      BoundCallback<>(*this, [](AdManager&) { engine::Log::Info("Rewarded ad received reward"); });
   c.revenuePaid = BoundCallback<const AdImpression&>(
       *this, [](AdManager& m, const AdImpression& i) { m.OnAdRevenuePaid("Rewarded ad revenue paid", i); });
   ads->SubscribeRewarded(std::move(c));

@@ -1,4 +1,5 @@
-// AdManager: the owner of advertising: start-up, loading with retries, shows, revenue and the pacing counters.
+// AdManager: the owner of advertising: start-up, loading with retries, shows, revenue and the pacing
+// counters.
 //
 // Sections of the source: single instance and start-up · interstitial · rewarded video · banner ·
 // revenue · show operations · timers.

@@ -27,7 +27,8 @@ static_assert(AllOf(kSdkKey, 86, UrlSafeBase64), "the ad SDK key must be 86 char
 static_assert(AllOf(kInterstitial, 16, LowerHex), "the interstitial unit id must be 16 lowercase hex digits");
 static_assert(AllOf(kRewarded, 16, LowerHex), "the rewarded unit id must be 16 lowercase hex digits");
 static_assert(AllOf(kBanner, 16, LowerHex), "the banner unit id must be 16 lowercase hex digits");
-static_assert(AllOf(kAppToken, 12, LowerAlnum), "the attribution app token must be 12 lowercase letters and digits");
+static_assert(AllOf(kAppToken, 12, LowerAlnum),
+              "the attribution app token must be 12 lowercase letters and digits");
 
 }  // namespace
 

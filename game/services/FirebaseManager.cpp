@@ -40,8 +40,8 @@ void FirebaseManager::Awake() {
     engine::Log::Info("FirebaseManager: no remote configuration service; the built-in values apply");
     return;
   }
-  config->CheckDependencies(
-      BoundCallback<DependencyStatus>(*this, [](FirebaseManager& m, DependencyStatus s) { m.OnDependencyStatus(s); }));
+  config->CheckDependencies(BoundCallback<DependencyStatus>(
+      *this, [](FirebaseManager& m, DependencyStatus s) { m.OnDependencyStatus(s); }));
 }
 
 void FirebaseManager::OnDestroy() {
@@ -69,7 +69,8 @@ void FirebaseManager::FetchDataAsync() {
   DebugLog("Fetching data...");
   RemoteConfig* config = RemoteConfig::Installed();
   if (!config) return;
-  config->Fetch(0.0, BoundCallback<TaskStatus>(*this, [](FirebaseManager& m, TaskStatus s) { m.FetchComplete(s); }));
+  config->Fetch(
+      0.0, BoundCallback<TaskStatus>(*this, [](FirebaseManager& m, TaskStatus s) { m.FetchComplete(s); }));
 }
 
 void FirebaseManager::FetchComplete(TaskStatus status) {
@@ -113,8 +114,9 @@ void FirebaseManager::FetchComplete(TaskStatus status) {
 void FirebaseManager::ActiveConfig() {
   RemoteConfig* config = RemoteConfig::Installed();
   if (!config) return;
-  config->SetDefaults({{"Rescue_next_level", ConfigDefault{int64_t{7}}}, {"Bonus_next_level", ConfigDefault{int64_t{10}}}},
-                      [] {});
+  config->SetDefaults(
+      {{"Rescue_next_level", ConfigDefault{int64_t{7}}}, {"Bonus_next_level", ConfigDefault{int64_t{10}}}},
+      [] {});
   // The pass reads whatever is active now; it does not wait for this activation.
   config->Activate([](bool) {});
 

@@ -160,8 +160,9 @@ TEST(AutoplayRun, TheFrameLimitCutsTheRunShort) {
   std::filesystem::remove_all(dir);
   const std::string out = (dir / "out.txt").string();
   std::filesystem::create_directories(dir);
-  const std::string cmd = "SDL_AUDIODRIVER=dummy " + std::string(TIPTOE_BINARY_DIR) + "/tiptoe --headless --autoplay 3 " +
-                          "--frames 300 --data-dir " + (dir / "data").string() + " > " + out + " 2>&1";
+  const std::string cmd = "SDL_AUDIODRIVER=dummy " + std::string(TIPTOE_BINARY_DIR) +
+                          "/tiptoe --headless --autoplay 3 " + "--frames 300 --data-dir " +
+                          (dir / "data").string() + " > " + out + " 2>&1";
   const int status = std::system(cmd.c_str());
   std::ifstream in(out);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

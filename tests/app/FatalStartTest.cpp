@@ -25,8 +25,8 @@ class FatalStartTest : public ::testing::Test {
   std::string Run(const std::string& args, int& status) {
     const std::string out = (dir / "out.txt").string();
     const std::string cmd = "SDL_AUDIODRIVER=dummy timeout 60 " + std::string(TIPTOE_BINARY_DIR) +
-                            "/tiptoe --headless --data-dir " + (dir / "data").string() + " " + args +
-                            " > " + out + " 2>&1";
+                            "/tiptoe --headless --data-dir " + (dir / "data").string() + " " + args + " > " +
+                            out + " 2>&1";
     const int raw = std::system(cmd.c_str());
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::ifstream in(out);

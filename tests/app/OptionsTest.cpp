@@ -10,8 +10,9 @@
 using app::ParseOptions;
 
 TEST(Options, ReadsEveryOption) {
-  auto r = ParseOptions({"--headless", "--frames", "30", "--data-dir", "/tmp/x", "--scene", "Level 3", "--window",
-                         "720x1280", "--screenshot", "out.png", "--seed", "9", "--autoplay", "4"});
+  auto r =
+      ParseOptions({"--headless", "--frames", "30", "--data-dir", "/tmp/x", "--scene", "Level 3", "--window",
+                    "720x1280", "--screenshot", "out.png", "--seed", "9", "--autoplay", "4"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(*r.options.frames, 30);

@@ -46,7 +46,8 @@ const char* kRemoteValues = R"({"reward_free_item": false, "reward_free_coin": f
 
 // The same with an interstitial after every press of the result screen's next-level button (with no
 // remote values a player sees none there: the button's count never meets a pacing of 0).
-const char* kInterstitialEveryNext = R"({"reward_free_item": false, "reward_free_coin": false, "inter_restart": false,
+const char* kInterstitialEveryNext =
+    R"({"reward_free_item": false, "reward_free_coin": false, "inter_restart": false,
   "banner_id": false, "inter_next_evenlevel": false, "inter_next_level": "3", "inter_next_oddlevel": false,
   "Inter_next_countplay": "1", "Bonus_next_level": "12", "Rescue_next_level": "5"})";
 
@@ -67,7 +68,8 @@ class ServicesRunTest : public ::testing::Test {
   // Runs the executable with the arguments; its standard output and error together.
   std::string RunTiptoe(const std::string& args, int& status, const std::string& env = "") {
     const std::string out = (dir / "out.txt").string();
-    const std::string cmd = env + "SDL_AUDIODRIVER=dummy " + std::string(TIPTOE_BINARY_DIR) + "/tiptoe " + args + " > " + out + " 2>&1";
+    const std::string cmd = env + "SDL_AUDIODRIVER=dummy " + std::string(TIPTOE_BINARY_DIR) + "/tiptoe " +
+                            args + " > " + out + " 2>&1";
     status = std::system(cmd.c_str());
     return ReadAll(out);
   }
@@ -93,15 +95,17 @@ class ServicesRunTest : public ::testing::Test {
     runtime->StepSeconds(seconds);
     GameManager* flow = runtime->FindObjectOfType<GameManager>();
     EXPECT_NE(flow, nullptr);
-    std::pair<int, int> cadences = flow ? std::pair{flow->LevelBonusConfig(), flow->LevelRescueConfig()} : std::pair{0, 0};
+    std::pair<int, int> cadences =
+        flow ? std::pair{flow->LevelBonusConfig(), flow->LevelRescueConfig()} : std::pair{0, 0};
     runtime.reset();
     PlayerData::SetStore(nullptr);
     return cadences;
   }
 
   static void ExpectNoSecret(const std::string& text, const char* where) {
-    for (std::string_view secret : {AdSettings::AdSdkKey(), AdSettings::InterstitialAdUnitId(), AdSettings::RewardedAdUnitId(),
-                                    AdSettings::BannerAdUnitId(), AdSettings::AttributionAppToken()})
+    for (std::string_view secret :
+         {AdSettings::AdSdkKey(), AdSettings::InterstitialAdUnitId(), AdSettings::RewardedAdUnitId(),
+          AdSettings::BannerAdUnitId(), AdSettings::AttributionAppToken()})
       EXPECT_EQ(text.find(secret), std::string::npos) << where << " holds an ad setting";
   }
 
@@ -117,8 +121,8 @@ TEST_F(ServicesRunTest, TheRemoteConfigOptionNamesAFile) {
 
 TEST_F(ServicesRunTest, TheExecutableTakesItsBonusSpacingFromTheRemoteConfigurationFile) {
   int status = -1;
-  const std::string out = RunTiptoe("--headless --seconds 3 --data-dir " + (dir / "data").string() + " --remote-config " +
-                                        WriteConfig(kRemoteValues),
+  const std::string out = RunTiptoe("--headless --seconds 3 --data-dir " + (dir / "data").string() +
+                                        " --remote-config " + WriteConfig(kRemoteValues),
                                     status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("Bonus level: 12"), std::string::npos) << out;
@@ -136,22 +140,23 @@ TEST_F(ServicesRunTest, TheLevelFlowUsesTheFileOrElseItsOwnCadences) {
 TEST_F(ServicesRunTest, AnOfflineRunReportsNoLevelsButStillItsAdImpressions) {
   int status = -1;
   const fs::path data = dir / "data";
-  const std::string out = RunTiptoe(
-      "--headless --autoplay 2 --data-dir " + data.string() + " --remote-config " + WriteConfig(kInterstitialEveryNext),
-      status, "TIPTOE_OFFLINE=1 ");
+  const std::string out = RunTiptoe("--headless --autoplay 2 --data-dir " + data.string() +
+                                        " --remote-config " + WriteConfig(kInterstitialEveryNext),
+                                    status, "TIPTOE_OFFLINE=1 ");
   ASSERT_EQ(status, 0) << out;
   const std::string analytics = ReadAll(data / "analytics.jsonl");
   EXPECT_EQ(Count(analytics, "\"event\":\"Play_"), 0) << analytics;
   EXPECT_EQ(Count(analytics, "\"event\":\"Win_"), 0) << analytics;
-  EXPECT_EQ(Count(analytics, "\"event\":\"interstitial_impression\""), 1) << "one next level, one interstitial";
+  EXPECT_EQ(Count(analytics, "\"event\":\"interstitial_impression\""), 1)
+      << "one next level, one interstitial";
 }
 
 TEST_F(ServicesRunTest, TenAutoplayedLevelsWriteTheirAnalyticsAndNoLineHoldsAnAdSetting) {
   int status = -1;
   const fs::path data = dir / "data";
-  const std::string out = RunTiptoe(
-      "--headless --autoplay 10 --data-dir " + data.string() + " --remote-config " + WriteConfig(kInterstitialEveryNext),
-      status);
+  const std::string out = RunTiptoe("--headless --autoplay 10 --data-dir " + data.string() +
+                                        " --remote-config " + WriteConfig(kInterstitialEveryNext),
+                                    status);
   ASSERT_EQ(status, 0) << out;
   const std::string analytics = ReadAll(data / "analytics.jsonl");
   const std::string attribution = ReadAll(data / "attribution.jsonl");

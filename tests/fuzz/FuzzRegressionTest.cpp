@@ -28,15 +28,15 @@ TEST(FuzzRegressions, EveryKeptInputPassesItsLoader) {
   int replayed = 0;
   for (const fuzz::Target& target : fuzz::kTargets) {
     for (const char* kept : {"regressions", "seeds"}) {
-    const fs::path folder = kFuzz / kept / target.name;
-    if (!fs::is_directory(folder)) continue;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      if (!entry.is_regular_file()) continue;
-      SCOPED_TRACE(entry.path().string());
-      const std::string bytes = ReadAll(entry.path());
-      EXPECT_NO_THROW(target.body(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-      ++replayed;
-    }
+      const fs::path folder = kFuzz / kept / target.name;
+      if (!fs::is_directory(folder)) continue;
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().string());
+        const std::string bytes = ReadAll(entry.path());
+        EXPECT_NO_THROW(target.body(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        ++replayed;
+      }
     }
   }
   EXPECT_GT(replayed, 0) << "no kept inputs under " << kFuzz;

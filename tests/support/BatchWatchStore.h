@@ -19,7 +19,9 @@ class BatchWatchStore final : public engine::KeyValueStore {
     Note(key);
     inner_.SetInt(key, value);
   }
-  std::string GetString(std::string_view key, std::string_view d = "") override { return inner_.GetString(key, d); }
+  std::string GetString(std::string_view key, std::string_view d = "") override {
+    return inner_.GetString(key, d);
+  }
   void SetString(std::string_view key, std::string_view value) override {
     Note(key);
     inner_.SetString(key, value);

@@ -24,21 +24,25 @@ inline bool HaveDisplay() {
 
 inline bool HaveXvfbRun() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
 
-inline std::string SizeName(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+inline std::string SizeName(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
 
 // Runs this test program again under xvfb-run for the tests matching `filter`, once for each size with
 // TIPTOE_SHOT_SIZE naming it (one window a process: the game never opens a second one, and a second GL
 // context in one process would have to upload again textures whose pixels were let go). Each run's
 // output goes to `<logStem>_<size>.log` in `logDir`. Returns the size of the first run that failed, or
 // nothing.
-inline std::string RerunEachSizeUnderXvfb(const std::string& filter, std::span<const std::pair<int, int>> sizes,
+inline std::string RerunEachSizeUnderXvfb(const std::string& filter,
+                                          std::span<const std::pair<int, int>> sizes,
                                           const std::filesystem::path& logDir, const std::string& logStem) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   for (auto [w, h] : sizes) {
     const std::string size = SizeName(w, h);
     const std::string log = (logDir / (logStem + "_" + size + ".log")).string();
-    const std::string command = "SDL_AUDIODRIVER=dummy TIPTOE_SHOT_SIZE=" + size + " " + XvfbRun("2048x2048x24") +
-                                " '" + self + "' --gtest_filter=" + filter + " > '" + log + "' 2>&1";
+    const std::string command = "SDL_AUDIODRIVER=dummy TIPTOE_SHOT_SIZE=" + size + " " +
+                                XvfbRun("2048x2048x24") + " '" + self + "' --gtest_filter=" + filter +
+                                " > '" + log + "' 2>&1";
     if (std::system(command.c_str()) != 0) return size;
   }
   return "";

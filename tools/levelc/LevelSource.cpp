@@ -16,7 +16,11 @@ const std::map<char, std::string>& Legend() {
       {'C', "the cat's start"},
       {'F', "the finish"},
       {'A', "officer A (route in the header; likewise B to H)"},
-      {'B', "officer B"}, {'D', "officer D"}, {'E', "officer E"}, {'G', "officer G"}, {'H', "officer H"},
+      {'B', "officer B"},
+      {'D', "officer D"},
+      {'E', "officer E"},
+      {'G', "officer G"},
+      {'H', "officer H"},
       {'P', "a pet in a cage"},
       {'R', "the rescue door (opens for three following pets)"},
       {'o', "a coin"},
@@ -31,11 +35,19 @@ const std::map<char, std::string>& Legend() {
       {'l', "the lasers' button"},
       {'k', "the cannon pickup"},
       {'t', "a turret"},
-      {'>', "a belt pushing toward +x"}, {'<', "a belt pushing toward -x"},
-      {'^', "a belt pushing toward +z (up the map)"}, {'v', "a belt pushing toward -z"},
+      {'>', "a belt pushing toward +x"},
+      {'<', "a belt pushing toward -x"},
+      {'^', "a belt pushing toward +z (up the map)"},
+      {'v', "a belt pushing toward -z"},
       {'1', "teleport pad 1 (pairs in the header; likewise 2 to 9)"},
-      {'2', "teleport pad 2"}, {'3', "teleport pad 3"}, {'4', "teleport pad 4"}, {'5', "teleport pad 5"},
-      {'6', "teleport pad 6"}, {'7', "teleport pad 7"}, {'8', "teleport pad 8"}, {'9', "teleport pad 9"},
+      {'2', "teleport pad 2"},
+      {'3', "teleport pad 3"},
+      {'4', "teleport pad 4"},
+      {'5', "teleport pad 5"},
+      {'6', "teleport pad 6"},
+      {'7', "teleport pad 7"},
+      {'8', "teleport pad 8"},
+      {'9', "teleport pad 9"},
       {'d', "a door"},
       {'c', "a cabinet (opens the doors)"},
       {'r', "a hidden room cell (roofed until the cat enters)"},
@@ -128,7 +140,8 @@ WayPoint ParsePoint(const std::string& file, int line, const Token& t) {
     body = body.substr(0, at);
   }
   auto comma = body.find(',');
-  if (comma == std::string::npos) throw SourceError(file, line, t.column, "a way point is column,row[@heading], not '" + t.text + "'");
+  if (comma == std::string::npos)
+    throw SourceError(file, line, t.column, "a way point is column,row[@heading], not '" + t.text + "'");
   p.cell.col = ParseInt(file, line, t.column, body.substr(0, comma));
   p.cell.row = ParseInt(file, line, t.column + static_cast<int>(comma) + 1, body.substr(comma + 1));
   return p;
@@ -159,8 +172,8 @@ std::string UnixLineEnds(const std::string& text) {
 bool IsPlainSceneName(const std::string& name) {
   if (name.empty() || name.size() > 64 || name.front() == ' ' || name.back() == ' ') return false;
   for (char c : name) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                    c == ' ' || c == '_' || c == '-';
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+                    c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;
@@ -181,7 +194,8 @@ void CheckTriggers(const LevelSource& src) {
   for (const Switch& s : switches) {
     const auto triggers = src.Find(s.trigger);
     if (!triggers.empty() && src.Find(s.target).empty())
-      throw SourceError(src.file, src.mapLine + triggers[0].row, triggers[0].col + 1, std::string("the map has ") + s.what);
+      throw SourceError(src.file, src.mapLine + triggers[0].row, triggers[0].col + 1,
+                        std::string("the map has ") + s.what);
   }
 }
 
@@ -202,18 +216,21 @@ void CheckOpenings(const LevelSource& src) {
         const Cell g = group[i];
         const Cell next[4] = {{g.col + 1, g.row}, {g.col - 1, g.row}, {g.col, g.row + 1}, {g.col, g.row - 1}};
         for (const Cell& n : next) {
-          if (n.col < 0 || n.row < 0 || n.col >= w || n.row >= h || !IsBlocker(src.At(n.col, n.row))) continue;
+          if (n.col < 0 || n.row < 0 || n.col >= w || n.row >= h || !IsBlocker(src.At(n.col, n.row)))
+            continue;
           if (seen[static_cast<size_t>(n.row * w + n.col)]) continue;
           seen[static_cast<size_t>(n.row * w + n.col)] = true;
           group.push_back(n);
         }
       }
-      std::sort(group.begin(), group.end(), [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+      std::sort(group.begin(), group.end(),
+                [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
       for (const Cell& g : group) {
         const char other = src.At(g.col, g.row);
         if (other != src.At(group[0].col, group[0].row))
           throw SourceError(src.file, src.mapLine + g.row, g.col + 1,
-                            std::string("two blockers in one opening: '") + src.At(group[0].col, group[0].row) + "' (" +
+                            std::string("two blockers in one opening: '") +
+                                src.At(group[0].col, group[0].row) + "' (" +
                                 Legend().at(src.At(group[0].col, group[0].row)) + ") and '" + other + "' (" +
                                 Legend().at(other) + ")");
       }
@@ -246,23 +263,26 @@ LevelSource Parse(const std::string& file, const std::string& text) {
       continue;
     }
     auto colon = raw.find(':');
-    if (colon == std::string::npos) throw SourceError(file, lineNo, 1, "expected 'key: value' or '---' before the map");
+    if (colon == std::string::npos)
+      throw SourceError(file, lineNo, 1, "expected 'key: value' or '---' before the map");
     std::string key = Trim(raw.substr(0, colon));
     auto tokens = Split(raw, colon + 1);
     auto need = [&](size_t n) {
-      if (tokens.size() < n) throw SourceError(file, lineNo, static_cast<int>(colon) + 2, "'" + key + "' needs a value");
+      if (tokens.size() < n)
+        throw SourceError(file, lineNo, static_cast<int>(colon) + 2, "'" + key + "' needs a value");
     };
     if (key == "scene") {
       src.scene = Trim(raw.substr(colon + 1));
       if (!IsPlainSceneName(src.scene))
-        throw SourceError(file, lineNo, static_cast<int>(colon) + 2,
-                          "the scene name is letters, digits, spaces, '_' and '-' (at most 64), not '" +
-                              src.scene + "'");
+        throw SourceError(
+            file, lineNo, static_cast<int>(colon) + 2,
+            "the scene name is letters, digits, spaces, '_' and '-' (at most 64), not '" + src.scene + "'");
     } else if (key == "kind") {
       need(1);
       src.kind = tokens[0].text;
       if (src.kind != "Single" && src.kind != "Rescue" && src.kind != "Bonus")
-        throw SourceError(file, lineNo, tokens[0].column, "kind is Single, Rescue or Bonus, not '" + src.kind + "'");
+        throw SourceError(file, lineNo, tokens[0].column,
+                          "kind is Single, Rescue or Bonus, not '" + src.kind + "'");
     } else if (key == "pets") {
       petLine = lineNo;
       for (const auto& t : tokens) src.petIds.push_back(ParseInt(file, lineNo, t.column, t.text));
@@ -277,12 +297,16 @@ LevelSource Parse(const std::string& file, const std::string& text) {
     } else if (key == "turret") {
       for (const auto& t : tokens) {
         auto eq = t.text.find('=');
-        if (eq == std::string::npos) throw SourceError(file, lineNo, t.column, "turret takes heading=DEG interval=S");
+        if (eq == std::string::npos)
+          throw SourceError(file, lineNo, t.column, "turret takes heading=DEG interval=S");
         std::string k = t.text.substr(0, eq);
         float v = ParseFloat(file, lineNo, t.column + static_cast<int>(eq) + 1, t.text.substr(eq + 1));
-        if (k == "heading") src.turretHeading = v;
-        else if (k == "interval") src.turretInterval = v;
-        else throw SourceError(file, lineNo, t.column, "unknown turret value '" + k + "'");
+        if (k == "heading")
+          src.turretHeading = v;
+        else if (k == "interval")
+          src.turretInterval = v;
+        else
+          throw SourceError(file, lineNo, t.column, "unknown turret value '" + k + "'");
       }
     } else if (key.rfind("teleport ", 0) == 0) {
       need(1);
@@ -306,13 +330,20 @@ LevelSource Parse(const std::string& file, const std::string& text) {
         }
         std::string k = t.text.substr(0, eq);
         float v = ParseFloat(file, lineNo, t.column + static_cast<int>(eq) + 1, t.text.substr(eq + 1));
-        if (k == "speed") p.speed = v;
-        else if (k == "wait") p.wait = v;
-        else if (k == "view") p.viewAngle = v;
-        else if (k == "range") p.viewRadius = v;
-        else if (k == "heading") p.heading = v;
-        else if (k == "spin") p.staticRotate = v == 0;
-        else throw SourceError(file, lineNo, t.column, "unknown patrol value '" + k + "'");
+        if (k == "speed")
+          p.speed = v;
+        else if (k == "wait")
+          p.wait = v;
+        else if (k == "view")
+          p.viewAngle = v;
+        else if (k == "range")
+          p.viewRadius = v;
+        else if (k == "heading")
+          p.heading = v;
+        else if (k == "spin")
+          p.staticRotate = v == 0;
+        else
+          throw SourceError(file, lineNo, t.column, "unknown patrol value '" + k + "'");
       }
       src.patrols[p.letter] = p;
     } else {
@@ -322,7 +353,8 @@ LevelSource Parse(const std::string& file, const std::string& text) {
   while (!src.rows.empty() && Trim(src.rows.back()).empty()) src.rows.pop_back();
 
   // Checks.
-  if (src.scene.empty()) throw SourceError(file, 1, 1, "missing 'scene:' (the scene name, such as 'Level 1')");
+  if (src.scene.empty())
+    throw SourceError(file, 1, 1, "missing 'scene:' (the scene name, such as 'Level 1')");
   if (src.kind.empty()) throw SourceError(file, 1, 1, "missing 'kind:' (Single, Rescue or Bonus)");
   if (src.rows.empty()) throw SourceError(file, lineNo, 1, "missing map (after a '---' line)");
   const auto& legend = Legend();
@@ -333,36 +365,45 @@ LevelSource Parse(const std::string& file, const std::string& text) {
         throw SourceError(file, src.mapLine + r, c + 1, std::string("unknown map character '") + ch + "'");
     }
   auto cats = src.Find('C');
-  if (cats.size() != 1) throw SourceError(file, src.mapLine, 1, cats.empty() ? "the map has no cat 'C'" : "the map has more than one cat 'C'");
+  if (cats.size() != 1)
+    throw SourceError(file, src.mapLine, 1,
+                      cats.empty() ? "the map has no cat 'C'" : "the map has more than one cat 'C'");
   if (src.Find('F').empty()) throw SourceError(file, src.mapLine, 1, "the map has no finish 'F'");
   for (const auto& [letter, patrol] : src.patrols) {
     auto found = src.Find(letter);
-    if (found.empty()) throw SourceError(file, patrol.line, 1, std::string("patrol ") + letter + " has no officer on the map");
+    if (found.empty())
+      throw SourceError(file, patrol.line, 1, std::string("patrol ") + letter + " has no officer on the map");
     for (size_t i = 0; i < patrol.points.size(); ++i) {
       const Cell& cell = patrol.points[i].cell;
       if (!IsWalkable(src.At(cell.col, cell.row))) {
         const auto& place = pointPlaces[letter][i];
         throw SourceError(file, place.line, place.column,
-                          "way point " + std::to_string(cell.col) + "," + std::to_string(cell.row) + " of patrol " + letter +
-                              " is inside a wall or outside the map");
+                          "way point " + std::to_string(cell.col) + "," + std::to_string(cell.row) +
+                              " of patrol " + letter + " is inside a wall or outside the map");
       }
     }
   }
   for (char letter : {'A', 'B', 'D', 'E', 'G', 'H'}) {
     auto found = src.Find(letter);
-    if (found.size() > 1) throw SourceError(file, src.mapLine + found[1].row, found[1].col + 1, std::string("officer ") + letter + " appears twice");
+    if (found.size() > 1)
+      throw SourceError(file, src.mapLine + found[1].row, found[1].col + 1,
+                        std::string("officer ") + letter + " appears twice");
   }
   int pets = static_cast<int>(src.Find('P').size());
   if (src.kind == "Rescue" && pets != 3)
-    throw SourceError(file, src.mapLine, 1, "a rescue level holds exactly three pets 'P', this one " + std::to_string(pets));
+    throw SourceError(file, src.mapLine, 1,
+                      "a rescue level holds exactly three pets 'P', this one " + std::to_string(pets));
   if (src.kind == "Rescue" && src.Find('R').empty())
     throw SourceError(file, src.mapLine, 1, "a rescue level needs the rescue door 'R'");
   if (!src.petIds.empty() && static_cast<int>(src.petIds.size()) != pets)
-    throw SourceError(file, petLine, 1, "'pets:' lists " + std::to_string(src.petIds.size()) + " ids for " + std::to_string(pets) + " pets on the map");
+    throw SourceError(file, petLine, 1,
+                      "'pets:' lists " + std::to_string(src.petIds.size()) + " ids for " +
+                          std::to_string(pets) + " pets on the map");
   for (const auto& tp : src.teleports) {
     for (int pad : {tp.pad, tp.exit})
       if (pad < 1 || pad > 9 || src.Find(static_cast<char>('0' + pad)).size() != 1)
-        throw SourceError(file, 1, 1, "teleport pad " + std::to_string(pad) + " must appear exactly once on the map");
+        throw SourceError(file, 1, 1,
+                          "teleport pad " + std::to_string(pad) + " must appear exactly once on the map");
   }
   CheckTriggers(src);
   CheckOpenings(src);
@@ -395,10 +436,13 @@ std::vector<Warning> Warnings(const LevelSource& src) {
   int col0 = src.Width(), col1 = -1, row0 = src.Height(), row1 = -1;
   for (int r = 0; r < src.Height(); ++r)
     for (int c = 0; c < src.Width(); ++c)
-      if (src.At(c, r) != ' ') col0 = std::min(col0, c), col1 = std::max(col1, c), row0 = std::min(row0, r), row1 = std::max(row1, r);
+      if (src.At(c, r) != ' ')
+        col0 = std::min(col0, c), col1 = std::max(col1, c), row0 = std::min(row0, r),
+        row1 = std::max(row1, r);
   if (col1 < 0) return out;
   const float minX = static_cast<float>(col0) - 0.5f, maxX = static_cast<float>(col1) + 0.5f;
-  const float minZ = static_cast<float>(src.Height() - 1 - row1) - 0.5f, maxZ = static_cast<float>(src.Height() - 1 - row0) + 0.5f;
+  const float minZ = static_cast<float>(src.Height() - 1 - row1) - 0.5f,
+              maxZ = static_cast<float>(src.Height() - 1 - row0) + 0.5f;
   float height = kDistance * sn;
   height = std::max(height, ((maxX - minX) * 0.5f + kMargin) * down(syBottom) / (tanHalf * kWidth / kHeight));
   const float depthHeight = (maxZ - minZ + 2 * kMargin) / std::max(farPerHeight - nearPerHeight, 1e-3f);
@@ -414,8 +458,10 @@ std::vector<Warning> Warnings(const LevelSource& src) {
     const float z = static_cast<float>(src.Height() - 1 - f.row);
     if (z > topEdge) {
       char buf[160];
-      std::snprintf(buf, sizeof buf, "the finish is hidden under the top of the screen at the start (%.1f units past its edge)",
-                    z - topEdge);
+      std::snprintf(
+          buf, sizeof buf,
+          "the finish is hidden under the top of the screen at the start (%.1f units past its edge)",
+          z - topEdge);
       out.push_back({src.mapLine + f.row, f.col + 1, buf});
     }
   }

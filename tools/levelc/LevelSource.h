@@ -14,7 +14,8 @@ class SourceError : public std::runtime_error {
  public:
   SourceError(const std::string& file, int line, int column, const std::string& problem)
       : std::runtime_error(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + problem),
-        line(line), column(column) {}
+        line(line),
+        column(column) {}
   int line, column;
 };
 
@@ -34,7 +35,7 @@ struct Patrol {
   float wait = 1.0f;
   float viewAngle = 70.0f;
   float viewRadius = 4.0f;
-  float heading = 0.0f;    // for an officer that stands (fewer than two way points)
+  float heading = 0.0f;  // for an officer that stands (fewer than two way points)
   bool staticRotate = true;
   int line = 0;
 };
@@ -48,7 +49,7 @@ struct LevelSource {
   std::string scene;  // "Level 12", "LevelBonus 3", "LevelRescue 1"
   std::string kind;   // Single, Rescue, Bonus
   std::vector<std::string> rows;
-  int mapLine = 0;    // line number of the first map row
+  int mapLine = 0;  // line number of the first map row
   std::map<char, Patrol> patrols;
   std::vector<int> petIds;
   std::vector<Teleport> teleports;

@@ -12,14 +12,14 @@ using nlohmann::json;
 Palette ChapterPalette(const std::string& scene) {
   // Light floors (dark cone rims, outlines and officers read on every one), walls a darker stone.
   static const Palette kChapters[] = {
-      {"#e6e0d6", "#5a6f8c", "#8fa3bf", "Prefabs/Decor/Urn", "#e4ded4", "#c4bcb0"},        // slate
-      {"#ece3d3", "#7d6b5d", "#a8978a", "Prefabs/Decor/Jar", "#c99a74", "#a97c5a"},        // warm stone
-      {"#dde3e8", "#4f5d73", "#7f8da3", "Prefabs/Decor/Lamp", "#3c4250", "#f4ecd8"},       // blue-grey
-      {"#efe4dc", "#8a6470", "#b48f9a", "Prefabs/Decor/Finial", "#d9ccc6", "#a9838e"},     // dusty mauve
-      {"#e2e6dc", "#5f6b5a", "#8d9987", "Prefabs/Decor/Boulder", "#8d9187", "#a7ab9f"},    // moss stone
-      {"#e8e0e8", "#65587a", "#968aab", "Prefabs/Decor/Pillar", "#e6e2ec", "#c6bfd2"},     // lavender slate
-      {"#f0e6d8", "#7a6a52", "#a89678", "Prefabs/Decor/Bollard", "#e8dcc4", "#c9b893"},    // sandstone
-      {"#dfe2e6", "#3f4a5c", "#6e7a8e", "Prefabs/Decor/Lantern", "#2f3440", "#f6e7c6"},    // night slate
+      {"#e6e0d6", "#5a6f8c", "#8fa3bf", "Prefabs/Decor/Urn", "#e4ded4", "#c4bcb0"},      // slate
+      {"#ece3d3", "#7d6b5d", "#a8978a", "Prefabs/Decor/Jar", "#c99a74", "#a97c5a"},      // warm stone
+      {"#dde3e8", "#4f5d73", "#7f8da3", "Prefabs/Decor/Lamp", "#3c4250", "#f4ecd8"},     // blue-grey
+      {"#efe4dc", "#8a6470", "#b48f9a", "Prefabs/Decor/Finial", "#d9ccc6", "#a9838e"},   // dusty mauve
+      {"#e2e6dc", "#5f6b5a", "#8d9987", "Prefabs/Decor/Boulder", "#8d9187", "#a7ab9f"},  // moss stone
+      {"#e8e0e8", "#65587a", "#968aab", "Prefabs/Decor/Pillar", "#e6e2ec", "#c6bfd2"},   // lavender slate
+      {"#f0e6d8", "#7a6a52", "#a89678", "Prefabs/Decor/Bollard", "#e8dcc4", "#c9b893"},  // sandstone
+      {"#dfe2e6", "#3f4a5c", "#6e7a8e", "Prefabs/Decor/Lantern", "#2f3440", "#f6e7c6"},  // night slate
   };
   static const Palette kBonus{"#f3ead6", "#8f7a5a", "#bfa67e", "Prefabs/Decor/Jar", "#d8b088", "#b58a62"};
   const size_t space = scene.rfind(' ');
@@ -46,7 +46,8 @@ namespace {
 
 class Writer {
  public:
-  Writer(const LevelSource& src, const Templates& t) : src_(src), t_(t), palette_(ChapterPalette(src.scene)) {}
+  Writer(const LevelSource& src, const Templates& t)
+      : src_(src), t_(t), palette_(ChapterPalette(src.scene)) {}
 
   json Write() {
     json root = {{"id", NextId()}, {"name", "Level"}, {"children", json::array()}};
@@ -58,8 +59,11 @@ class Writer {
       for (int c = 0; c < static_cast<int>(src_.rows[r].size()); ++c) {
         char ch = src_.rows[r][c];
         Cell cell{c, r};
-        if (ch == 'P') petRefs.push_back({{"ref", Place(t_.pet, cell, "Pet", PetOverride(static_cast<int>(petRefs.size())))}});
-        else WriteCell(ch, cell);
+        if (ch == 'P')
+          petRefs.push_back(
+              {{"ref", Place(t_.pet, cell, "Pet", PetOverride(static_cast<int>(petRefs.size())))}});
+        else
+          WriteCell(ch, cell);
       }
     WriteDecor();
     json levelData = {{"type", "LevelData"}, {"conditionLevel", src_.kind}, {"listPetRescue", petRefs}};
@@ -75,8 +79,8 @@ class Writer {
     return json::array({p.x, y, p.z});
   }
 
-  int Place(const std::string& tpl, Cell cell, const std::string& name, json overrides = json::array(), float heading = 0,
-            float y = 0) {
+  int Place(const std::string& tpl, Cell cell, const std::string& name, json overrides = json::array(),
+            float heading = 0, float y = 0) {
     int id = NextId();
     json o = {{"id", id}, {"template", tpl}, {"name", name}, {"position", Position(cell, y)}};
     if (heading != 0) o["rotation"] = json::array({0, heading, 0});
@@ -150,7 +154,11 @@ class Writer {
 
   void WriteCell(char ch, Cell cell) {
     switch (ch) {
-      case '#': case '.': case ' ': case '=': break;
+      case '#':
+      case '.':
+      case ' ':
+      case '=':
+        break;
       case 'C': {
         json ov = json::array();
         if (src_.catSpeed) ov.push_back({{"component", "Player"}, {"fields", {{"speed", *src_.catSpeed}}}});
@@ -158,43 +166,85 @@ class Writer {
         Place(t_.cat, cell, "Pet", ov);
         break;
       }
-      case 'F': Place(t_.finish, cell, "Finish"); break;
-      case 'R': Place(t_.rescueDoor, cell, "RescueDoor"); break;
-      case 'o': Place(t_.coin, cell, "Coin"); break;
-      case '$': Place(t_.chest, cell, "Chest"); break;
-      case 'f': Place(t_.food, cell, "CatFood"); break;
-      case 'x': Place(t_.boxWall, cell, "BoxWall"); break;
-      case 'h': Place(t_.hiding, cell, "HiddingBox"); break;
-      case 's': break;  // written as merged volumes
-      case 'e': Place(t_.electric, cell, "Electricity"); break;
-      case 'b': Place(t_.electricButton, cell, "ElectricButton",
-                      json::array({{{"component", "ElectrictControl"}, {"fields", {{"isOn", src_.electricOn}}}}}));
+      case 'F':
+        Place(t_.finish, cell, "Finish");
+        break;
+      case 'R':
+        Place(t_.rescueDoor, cell, "RescueDoor");
+        break;
+      case 'o':
+        Place(t_.coin, cell, "Coin");
+        break;
+      case '$':
+        Place(t_.chest, cell, "Chest");
+        break;
+      case 'f':
+        Place(t_.food, cell, "CatFood");
+        break;
+      case 'x':
+        Place(t_.boxWall, cell, "BoxWall");
+        break;
+      case 'h':
+        Place(t_.hiding, cell, "HiddingBox");
+        break;
+      case 's':
+        break;  // written as merged volumes
+      case 'e':
+        Place(t_.electric, cell, "Electricity");
+        break;
+      case 'b':
+        Place(t_.electricButton, cell, "ElectricButton",
+              json::array({{{"component", "ElectrictControl"}, {"fields", {{"isOn", src_.electricOn}}}}}));
         break;
       // A wall starts in the level's laser state itself: it may come after the button in the file
       // and so miss the button's first word.
-      case 'L': Place(t_.laser, cell, "LaserWall",
-                      json::array({{{"component", "LaserWall"}, {"fields", {{"isActive", src_.laserOn}}}}}));
+      case 'L':
+        Place(t_.laser, cell, "LaserWall",
+              json::array({{{"component", "LaserWall"}, {"fields", {{"isActive", src_.laserOn}}}}}));
         break;
-      case 'l': Place(t_.laserButton, cell, "LaserButton",
-                      json::array({{{"component", "LaserControl"}, {"fields", {{"isOn", src_.laserOn}}}}}));
+      case 'l':
+        Place(t_.laserButton, cell, "LaserButton",
+              json::array({{{"component", "LaserControl"}, {"fields", {{"isOn", src_.laserOn}}}}}));
         break;
-      case 'k': Place(t_.cannon, cell, "CannonPickup"); break;
-      case 't': Place(t_.turret, cell, "Turret",
-                      json::array({{{"component", "AutomaticCannon"}, {"fields", {{"delayShoot", src_.turretInterval}}}}}),
-                      src_.turretHeading);
+      case 'k':
+        Place(t_.cannon, cell, "CannonPickup");
+        break;
+      case 't':
+        Place(t_.turret, cell, "Turret",
+              json::array(
+                  {{{"component", "AutomaticCannon"}, {"fields", {{"delayShoot", src_.turretInterval}}}}}),
+              src_.turretHeading);
         break;
       // The push follows the belt's direction; the turn only shows its chevrons the same way.
-      case '>': Belt(cell, "Right", 90); break;
-      case '<': Belt(cell, "Left", 270); break;
-      case '^': Belt(cell, "Up", 0); break;
-      case 'v': Belt(cell, "Down", 180); break;
-      case 'd': Place(t_.door, cell, "Door", json::array(), DoorHeading(cell)); break;
-      case 'c': Place(t_.cabinet, cell, "Cabinet"); break;
-      case 'r': Place(t_.hiddenRoom, cell, "HiddenRoom"); break;
-      case 'm': WriteBlockOnRail(cell); break;
+      case '>':
+        Belt(cell, "Right", 90);
+        break;
+      case '<':
+        Belt(cell, "Left", 270);
+        break;
+      case '^':
+        Belt(cell, "Up", 0);
+        break;
+      case 'v':
+        Belt(cell, "Down", 180);
+        break;
+      case 'd':
+        Place(t_.door, cell, "Door", json::array(), DoorHeading(cell));
+        break;
+      case 'c':
+        Place(t_.cabinet, cell, "Cabinet");
+        break;
+      case 'r':
+        Place(t_.hiddenRoom, cell, "HiddenRoom");
+        break;
+      case 'm':
+        WriteBlockOnRail(cell);
+        break;
       default:
-        if (ch >= '1' && ch <= '9') WriteTeleportCell(ch - '0', cell);
-        else if (src_.patrols.count(ch) || (ch >= 'A' && ch <= 'H')) WriteOfficer(ch, cell);
+        if (ch >= '1' && ch <= '9')
+          WriteTeleportCell(ch - '0', cell);
+        else if (src_.patrols.count(ch) || (ch >= 'A' && ch <= 'H'))
+          WriteOfficer(ch, cell);
         break;
     }
   }
@@ -204,7 +254,10 @@ class Writer {
   void WriteDecor() {
     const int h = src_.Height(), w = src_.Width();
     auto outside = [&](int c, int r) { return src_.At(c, r) == ' '; };
-    auto walkable = [&](int c, int r) { char ch = src_.At(c, r); return ch != ' ' && ch != '#'; };
+    auto walkable = [&](int c, int r) {
+      char ch = src_.At(c, r);
+      return ch != ' ' && ch != '#';
+    };
     std::vector<Cell> placed;
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c) {
@@ -252,7 +305,8 @@ class Writer {
   }
 
   char At(int col, int row) const {
-    if (row < 0 || row >= src_.Height() || col < 0 || col >= static_cast<int>(src_.rows[row].size())) return ' ';
+    if (row < 0 || row >= src_.Height() || col < 0 || col >= static_cast<int>(src_.rows[row].size()))
+      return ' ';
     return src_.rows[row][col];
   }
 
@@ -262,35 +316,46 @@ class Writer {
     auto closes = [](char ch) { return ch == '#' || ch == 'd'; };
     const char left = At(cell.col - 1, cell.row), right = At(cell.col + 1, cell.row);
     const char up = At(cell.col, cell.row - 1), down = At(cell.col, cell.row + 1);
-    if (!(closes(left) && closes(right)) && closes(up) && closes(down)) return up == 'd' && down != 'd' ? 270.0f : 90.0f;
+    if (!(closes(left) && closes(right)) && closes(up) && closes(down))
+      return up == 'd' && down != 'd' ? 270.0f : 90.0f;
     return left == 'd' && right != 'd' ? 180.0f : 0.0f;
   }
 
   void Belt(Cell cell, const char* direction, float heading) {
-    Place(t_.belt, cell, "Belt", json::array({{{"component", "ConveryorBelt"}, {"fields", {{"direction", direction}}}}}),
-          heading);
+    Place(t_.belt, cell, "Belt",
+          json::array({{{"component", "ConveryorBelt"}, {"fields", {{"direction", direction}}}}}), heading);
   }
 
   // A block slides along the run of rail cells it stands in: a rail at the block with its two end
   // markers one cell past the run's ends, and the block as the rail's child.
   void WriteBlockOnRail(Cell cell) {
     const std::string& row = src_.rows[cell.row];
-    auto onRail = [&](int c) { return c >= 0 && c < static_cast<int>(row.size()) && (row[c] == '=' || row[c] == 'm'); };
+    auto onRail = [&](int c) {
+      return c >= 0 && c < static_cast<int>(row.size()) && (row[c] == '=' || row[c] == 'm');
+    };
     int start = cell.col, end = cell.col;
     while (onRail(start - 1)) --start;
     while (onRail(end + 1)) ++end;
     const int railId = NextId(), startId = NextId(), endId = NextId();
-    json rail = {{"id", railId},
-                 {"template", t_.rail},
-                 {"name", "Rail"},
-                 {"position", Position(cell, 0)},
-                 {"overrides", json::array({{{"component", "Rail"},
-                                             {"fields", {{"startTrans", {{"ref", startId}}}, {"endTrans", {{"ref", endId}}}}}}})},
-                 {"children", json::array({
-                                  {{"id", startId}, {"name", "RailStart"}, {"position", json::array({start - cell.col - 1, 0, 0})}},
-                                  {{"id", endId}, {"name", "RailEnd"}, {"position", json::array({end - cell.col + 1, 0, 0})}},
-                                  {{"id", NextId()}, {"template", t_.block}, {"name", "PushableBlock"}, {"position", json::array({0, 0, 0})}},
-                              })}};
+    json rail = {
+        {"id", railId},
+        {"template", t_.rail},
+        {"name", "Rail"},
+        {"position", Position(cell, 0)},
+        {"overrides",
+         json::array({{{"component", "Rail"},
+                       {"fields", {{"startTrans", {{"ref", startId}}}, {"endTrans", {{"ref", endId}}}}}}})},
+        {"children",
+         json::array({
+             {{"id", startId},
+              {"name", "RailStart"},
+              {"position", json::array({start - cell.col - 1, 0, 0})}},
+             {{"id", endId}, {"name", "RailEnd"}, {"position", json::array({end - cell.col + 1, 0, 0})}},
+             {{"id", NextId()},
+              {"template", t_.block},
+              {"name", "PushableBlock"},
+              {"position", json::array({0, 0, 0})}},
+         })}};
     children_->push_back(std::move(rail));
   }
 
@@ -299,7 +364,9 @@ class Writer {
       if (tp.pad != digit) continue;
       Cell exitCell = src_.Find(static_cast<char>('0' + tp.exit)).front();
       int exitId = NextId();
-      children_->push_back({{"id", exitId}, {"template", t_.teleportExit}, {"name", "TeleportExit " + std::to_string(tp.exit)},
+      children_->push_back({{"id", exitId},
+                            {"template", t_.teleportExit},
+                            {"name", "TeleportExit " + std::to_string(tp.exit)},
                             {"position", Position(exitCell, 0)}});
       Place(t_.teleport, cell, "Teleport " + std::to_string(digit),
             json::array({{{"component", "Teleport"}, {"fields", {{"TeleportExit", {{"ref", exitId}}}}}}}));
@@ -322,8 +389,14 @@ class Writer {
     }
     json overrides = json::array({
         {{"component", "EnemyBase"},
-         {"fields", {{"speedMove", p.speed}, {"startWaitTime", p.wait}, {"staticRotate", p.staticRotate}, {"points", points}}}},
-        {{"path", "Cone"}, {"component", "FieldOfView"}, {"fields", {{"viewAngle", p.viewAngle}, {"viewRadius", p.viewRadius}}}},
+         {"fields",
+          {{"speedMove", p.speed},
+           {"startWaitTime", p.wait},
+           {"staticRotate", p.staticRotate},
+           {"points", points}}}},
+        {{"path", "Cone"},
+         {"component", "FieldOfView"},
+         {"fields", {{"viewAngle", p.viewAngle}, {"viewRadius", p.viewRadius}}}},
     });
     Place(t_.officer, cell, std::string("Officer ") + letter, overrides, p.heading);
     WritePatrolPreview(letter, p);

@@ -51,8 +51,8 @@ struct Palette {
   const char* floor;
   const char* wall;
   const char* wallTop;
-  const char* decor;        // the template standing on the outer walls
-  const char* decorBody;    // its two colours
+  const char* decor;      // the template standing on the outer walls
+  const char* decorBody;  // its two colours
   const char* decorAccent;
 };
 Palette ChapterPalette(const std::string& scene);

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     buf << in.rdbuf();
     try {
       levelc::LevelSource src = levelc::Parse(file, buf.str());
-      if (!scenes.insert(src.scene).second) throw levelc::SourceError(file, 1, 1, "scene '" + src.scene + "' is defined twice");
+      if (!scenes.insert(src.scene).second)
+        throw levelc::SourceError(file, 1, 1, "scene '" + src.scene + "' is defined twice");
       for (const auto& w : levelc::Warnings(src))
         std::fprintf(stderr, "%s:%d:%d: warning: %s\n", file.c_str(), w.line, w.column, w.problem.c_str());
       if (checkOnly) continue;

@@ -34,10 +34,12 @@ int main(int argc, char** argv) {
     std::error_code error;
     for (const auto& e : std::filesystem::directory_iterator(generated + "/Scenes", error)) {
       const std::string name = e.path().filename().string();
-      if (e.path().extension() == ".json" && name.rfind("Level", 0) == 0) scenes.push_back(e.path().stem().string());
+      if (e.path().extension() == ".json" && name.rfind("Level", 0) == 0)
+        scenes.push_back(e.path().stem().string());
     }
     if (error) {
-      std::fprintf(stderr, "levelnav: cannot list %s/Scenes: %s\n", generated.c_str(), error.message().c_str());
+      std::fprintf(stderr, "levelnav: cannot list %s/Scenes: %s\n", generated.c_str(),
+                   error.message().c_str());
       return 1;
     }
   }

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +42,9 @@ class Rng {
     return z ^ (z >> 31);
   }
   // A whole number in [a, b].
-  int Int(int a, int b) { return b <= a ? a : a + static_cast<int>(Next() % static_cast<uint64_t>(b - a + 1)); }
+  int Int(int a, int b) {
+    return b <= a ? a : a + static_cast<int>(Next() % static_cast<uint64_t>(b - a + 1));
+  }
   bool Chance(double p) { return static_cast<double>(Next() % 1000000) / 1000000.0 < p; }
   template <class T>
   const T& Pick(const std::vector<T>& v) {
@@ -59,23 +61,43 @@ class Rng {
 enum class Kind { Single, Rescue, Bonus };
 
 enum Mechanic : unsigned {
-  kNone = 0, kFood = 1 << 0, kHiding = 1 << 1, kElectric = 1 << 2, kLaser = 1 << 3, kCannon = 1 << 4,
-  kTurret = 1 << 5, kBelt = 1 << 6, kTeleport = 1 << 7, kDoor = 1 << 8, kHiddenRoom = 1 << 9, kBlock = 1 << 10,
-  kSafe = 1 << 11, kChest = 1 << 12,
+  kNone = 0,
+  kFood = 1 << 0,
+  kHiding = 1 << 1,
+  kElectric = 1 << 2,
+  kLaser = 1 << 3,
+  kCannon = 1 << 4,
+  kTurret = 1 << 5,
+  kBelt = 1 << 6,
+  kTeleport = 1 << 7,
+  kDoor = 1 << 8,
+  kHiddenRoom = 1 << 9,
+  kBlock = 1 << 10,
+  kSafe = 1 << 11,
+  kChest = 1 << 12,
 };
 
 enum class Layout { Halls, ZigZag, Ring, LShape, Plus, Pillars, Rooms, Alcoves, UShape };
 inline const char* LayoutName(Layout l) {
   switch (l) {
-    case Layout::Halls: return "halls";
-    case Layout::ZigZag: return "zig-zag";
-    case Layout::Ring: return "ring";
-    case Layout::LShape: return "L";
-    case Layout::Plus: return "plus";
-    case Layout::Pillars: return "pillar hall";
-    case Layout::Rooms: return "rooms and doors";
-    case Layout::Alcoves: return "corridor with alcoves";
-    case Layout::UShape: return "U";
+    case Layout::Halls:
+      return "halls";
+    case Layout::ZigZag:
+      return "zig-zag";
+    case Layout::Ring:
+      return "ring";
+    case Layout::LShape:
+      return "L";
+    case Layout::Plus:
+      return "plus";
+    case Layout::Pillars:
+      return "pillar hall";
+    case Layout::Rooms:
+      return "rooms and doors";
+    case Layout::Alcoves:
+      return "corridor with alcoves";
+    case Layout::UShape:
+      return "U";
   }
   return "?";
 }
@@ -83,13 +105,20 @@ inline const char* LayoutName(Layout l) {
 enum class PatrolKind { Walker, Vertical, Loop, Turner, Spinner, Pair, Guard };
 inline const char* PatrolName(PatrolKind k) {
   switch (k) {
-    case PatrolKind::Walker: return "walker";
-    case PatrolKind::Vertical: return "vertical";
-    case PatrolKind::Loop: return "loop";
-    case PatrolKind::Turner: return "turner";
-    case PatrolKind::Spinner: return "spinner";
-    case PatrolKind::Pair: return "pair";
-    case PatrolKind::Guard: return "standing guard";
+    case PatrolKind::Walker:
+      return "walker";
+    case PatrolKind::Vertical:
+      return "vertical";
+    case PatrolKind::Loop:
+      return "loop";
+    case PatrolKind::Turner:
+      return "turner";
+    case PatrolKind::Spinner:
+      return "spinner";
+    case PatrolKind::Pair:
+      return "pair";
+    case PatrolKind::Guard:
+      return "standing guard";
   }
   return "?";
 }
@@ -103,9 +132,8 @@ struct Teaching {
 // cannon right after the laser walls, before the turret; belts before teleports; doors, cabinets and
 // hidden rooms, then blocks on rails), with the safe area, which it does not name, last.
 const Teaching kTeaching[] = {
-    {7, kChest},   {11, kFood},    {17, kHiding},   {23, kElectric}, {29, kLaser},
-    {35, kCannon}, {41, kTurret},  {47, kBelt},     {53, kTeleport}, {59, kDoor | kHiddenRoom},
-    {65, kBlock},  {71, kSafe},
+    {7, kChest},   {11, kFood}, {17, kHiding},   {23, kElectric},           {29, kLaser}, {35, kCannon},
+    {41, kTurret}, {47, kBelt}, {53, kTeleport}, {59, kDoor | kHiddenRoom}, {65, kBlock}, {71, kSafe},
 };
 
 // Whether level n carries the mechanic taught at `newest`: its lesson, and under pressure the second
@@ -379,10 +407,11 @@ class Generator {
   int intensity_ = 0;
   bool milestone_ = false, teaching_ = false, pressure_ = false, peak_ = false;
   int layoutShift_ = 0, sizeBias_ = 0;
-  bool secondLayout_ = false;  // a teaching level's second chance in the next layout
+  bool secondLayout_ = false;      // a teaching level's second chance in the next layout
   std::vector<Layout> scheduled_;  // the schedule's layouts for this level, the best first
   std::set<int> busyRooms_;        // rooms whose officers are placed already (no more go in)
-  std::vector<unsigned> extras_;  // combined (not taught) mechanics, the first to go when a level does not fit
+  std::vector<unsigned>
+      extras_;  // combined (not taught) mechanics, the first to go when a level does not fit
   std::vector<Rect> alcoves_;
   Rect ring_{1, 1, 1, 1};  // the ring layout's outer corridor bounds
   Layout layout_ = Layout::Halls;

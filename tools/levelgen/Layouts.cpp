@@ -6,7 +6,8 @@ namespace levelgen {
 std::vector<size_t> Generator::ShuffledRooms() {
   std::vector<size_t> order(rooms_.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
+  for (size_t i = order.size(); i > 1; --i)
+    std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
   return order;
 }
 
@@ -85,7 +86,8 @@ auto Generator::PathCells(const std::string& closed) const -> std::vector<P> {
   }
   std::vector<P> path;
   if (!seen[Idx(finish_)]) return path;
-  for (int c = static_cast<int>(Idx(finish_)); c >= 0; c = prev[static_cast<size_t>(c)]) path.push_back({c % w_, c / w_});
+  for (int c = static_cast<int>(Idx(finish_)); c >= 0; c = prev[static_cast<size_t>(c)])
+    path.push_back({c % w_, c / w_});
   std::reverse(path.begin(), path.end());
   return path;
 }
@@ -109,9 +111,15 @@ void Generator::BuildHalls() {
     if (w_ >= 13 && rng_.Chance(0.7)) {
       const int in = rng_.Int(1, std::max(1, (w_ - 9) / 2));
       switch (rng_.Int(0, 2)) {
-        case 0: x0 += in; break;
-        case 1: x1 -= in; break;
-        default: x0 += in / 2 + 1, x1 -= (in + 1) / 2; break;
+        case 0:
+          x0 += in;
+          break;
+        case 1:
+          x1 -= in;
+          break;
+        default:
+          x0 += in / 2 + 1, x1 -= (in + 1) / 2;
+          break;
       }
     }
     halls.push_back({x0, top, x1, bottom});
@@ -175,13 +183,14 @@ void Generator::BuildRing() {
   const int X0 = 1 + rng_.Int(0, inset), X1 = w_ - 2 - rng_.Int(0, inset);
   const int Y0 = 1 + rng_.Int(0, inset), Y1 = h_ - 2 - rng_.Int(0, inset);
   ring_ = {X0, Y0, X1, Y1};
-  Room({X0, Y0, X1, Y0 + rt - 1});                          // top side
-  Room({X0, Y1 - rb + 1, X1, Y1});                          // bottom side
-  Room({X0, Y0 + rt, X0 + rl - 1, Y1 - rb});                // left side
-  Room({X1 - rr + 1, Y0 + rt, X1, Y1 - rb});                // right side
+  Room({X0, Y0, X1, Y0 + rt - 1});            // top side
+  Room({X0, Y1 - rb + 1, X1, Y1});            // bottom side
+  Room({X0, Y0 + rt, X0 + rl - 1, Y1 - rb});  // left side
+  Room({X1 - rr + 1, Y0 + rt, X1, Y1 - rb});  // right side
   // The block spans bx0..bx1, by0..by1; the chamber inside it, entered from the top side.
   const int bx0 = X0 + rl, bx1 = X1 - rr, by0 = Y0 + rt, by1 = Y1 - rb;
-  const int cx0 = bx0 + 1 + (bx1 - bx0 >= 8 ? rng_.Int(0, 2) : 0), cx1 = bx1 - 1 - (bx1 - bx0 >= 8 ? rng_.Int(0, 2) : 0);
+  const int cx0 = bx0 + 1 + (bx1 - bx0 >= 8 ? rng_.Int(0, 2) : 0),
+            cx1 = bx1 - 1 - (bx1 - bx0 >= 8 ? rng_.Int(0, 2) : 0);
   const int cy0 = by0 + 1, cy1 = std::min(by1 - 1, cy0 + rng_.Int(2, 4));
   Room({cx0, cy0, cx1, cy1});
   const int gx = rng_.Int(cx0, cx1 - 1);
@@ -203,8 +212,10 @@ void Generator::BuildRing() {
     if (low - (cy1 + 2) < 3 || !rng_.Chance(0.7)) continue;
     const int y = rng_.Int(cy1 + 2, low - 2);
     const bool left = rng_.Chance(0.5);
-    if (left) Carve({bx0, y, bx0, y + 1});
-    else Carve({bx1, y, bx1, y + 1});
+    if (left)
+      Carve({bx0, y, bx0, y + 1});
+    else
+      Carve({bx1, y, bx1, y + 1});
   }
 }
 
@@ -351,7 +362,8 @@ void Generator::BuildRooms() {
   for (const auto& room : rooms_)
     for (int y = room.y0; y <= room.y1; ++y)
       for (int x = room.x0; x <= room.x1; ++x)
-        if (d[Idx({x, y})] < kFar && d[Idx({x, y})] > d[Idx(best)] && WallNeighbours({x, y}) >= 1) best = {x, y};
+        if (d[Idx({x, y})] < kFar && d[Idx({x, y})] > d[Idx(best)] && WallNeighbours({x, y}) >= 1)
+          best = {x, y};
   finish_ = best;
 }
 
@@ -396,7 +408,7 @@ void Generator::BuildU() {
   const int amax = std::max(3, (w_ - 3) / 3 + 1);
   const int al = rng_.Int(3, amax), ar = rng_.Int(3, amax);
   const int bh = block ? rng_.Int(2, 3) : rng_.Int(2, 4);
-  const int wall = h_ - 2 - bh;  // the wall row above the bottom lane
+  const int wall = h_ - 2 - bh;                        // the wall row above the bottom lane
   const int lt = rng_.Int(1, 2), rt = rng_.Int(1, 2);  // the arms' top rows
   const Rect left{1, lt, al, wall - 1}, right{w_ - 1 - ar, rt, w_ - 2, wall - 1};
   // An arm long enough may be split in two by a wall with an opening.

@@ -14,7 +14,8 @@ bool Generator::PlaceExtras() {
 
 bool Generator::Clear(const std::vector<P>& cells) const {
   bool ok = true;
-  for (const P& c : cells) ok = ok && (Get(c) == '.' || Get(c) == 'o') && !reserved_.count(c) && !InOpening(c);
+  for (const P& c : cells)
+    ok = ok && (Get(c) == '.' || Get(c) == 'o') && !reserved_.count(c) && !InOpening(c);
   return ok;
 }
 
@@ -41,7 +42,9 @@ bool Generator::PlaceSafe() {
     if (!lane) continue;
     const P guard = lane->Guard(reach);
     const std::vector<P> stretch = lane->Before(reach);
-    if (Get(guard) != '.' || reserved_.count(guard) || InOpening(guard) || TooNearStart(guard) || !Clear(stretch)) continue;
+    if (Get(guard) != '.' || reserved_.count(guard) || InOpening(guard) || TooNearStart(guard) ||
+        !Clear(stretch))
+      continue;
     for (const P& c : stretch) Set(c, 's');
     if (officers_.size() >= 6) return false;
     Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, lane->FacingBack()};
@@ -54,16 +57,16 @@ bool Generator::PlaceSafe() {
 }
 
 bool Generator::PlaceCannonGuard() {
-  constexpr int reach = 6;               // the guard this far into the lane from where the cat enters
-  constexpr float guardRange = 3.4f;     // a shot lands about 4.5 cells ahead of the cat
+  constexpr int reach = 6;            // the guard this far into the lane from where the cat enters
+  constexpr float guardRange = 3.4f;  // a shot lands about 4.5 cells ahead of the cat
   const auto path = PathCells("");
   for (size_t ri : ShuffledRooms()) {
     if (static_cast<int>(ri) == RoomOf(start_)) continue;
     const auto lane = LaneThrough(rooms_[ri], path, reach);
     if (!lane) continue;
     const P guard = lane->Guard(reach);
-    if (Get(guard) != '.' || reserved_.count(guard) || InOpening(guard) || NextToOpening(guard) || !Clear(lane->Before(reach)) ||
-        officers_.size() >= 6)
+    if (Get(guard) != '.' || reserved_.count(guard) || InOpening(guard) || NextToOpening(guard) ||
+        !Clear(lane->Before(reach)) || officers_.size() >= 6)
       continue;
     // The lane is the only way on, and the pickup lies on the start's side of the guard.
     std::vector<std::pair<P, char>> saved;
@@ -75,7 +78,13 @@ bool Generator::PlaceCannonGuard() {
     const bool placed = cut && PlaceTrigger('k', "w");
     for (auto& [p, ch] : saved) Set(p, ch);
     if (!placed) continue;
-    Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, lane->FacingBack(), std::min(guardRange, OfficerStyle().range)};
+    Officer g{PatrolKind::Guard,
+              guard.first,
+              guard.second,
+              {},
+              false,
+              lane->FacingBack(),
+              std::min(guardRange, OfficerStyle().range)};
     Reserve(g);
     officers_.push_back(g);
     Set(guard, Letter(officers_.size() - 1));
@@ -97,7 +106,8 @@ bool Generator::PlaceCannonGuard() {
       if (!Inside(at(2)) || !Inside(at(-3)) || d[Idx(at(2))] <= d[Idx(at(-2))]) continue;
       const P guard = at(2);
       bool ok = FreeForOfficer(guard) && !reserved_.count(guard) && !TooNearStart(guard);
-      for (int k : {-3, -2, -1, 1}) ok = ok && (Get(at(k)) == '.' || Get(at(k)) == 'o') && !reserved_.count(at(k));
+      for (int k : {-3, -2, -1, 1})
+        ok = ok && (Get(at(k)) == '.' || Get(at(k)) == 'o') && !reserved_.count(at(k));
       ok = ok && !InOpening(at(-2)) && !InOpening(at(1)) && RoomOf(guard) != RoomOf(start_);
       if (!ok) continue;
       std::vector<std::pair<P, char>> saved;
@@ -105,7 +115,13 @@ bool Generator::PlaceCannonGuard() {
       const bool placed = PlaceTrigger('k', "w");
       for (auto& [p, ch] : saved) Set(p, ch);
       if (!placed) continue;
-      Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, HeadingOf(-nx * sgn, -ny * sgn), std::min(guardRange, OfficerStyle().range)};
+      Officer g{PatrolKind::Guard,
+                guard.first,
+                guard.second,
+                {},
+                false,
+                HeadingOf(-nx * sgn, -ny * sgn),
+                std::min(guardRange, OfficerStyle().range)};
       Reserve(g);
       officers_.push_back(g);
       Set(guard, Letter(officers_.size() - 1));
@@ -125,8 +141,8 @@ bool Generator::PlaceTurretGuard() {
     if (!lane) continue;
     const P guard = lane->Guard(reach);
     const P turret = lane->Guard(reach - aim);
-    if (Get(guard) != '.' || reserved_.count(guard) || InOpening(guard) || NextToOpening(guard) || TooNearStart(guard) ||
-        !Clear(lane->Before(reach)))
+    if (Get(guard) != '.' || reserved_.count(guard) || InOpening(guard) || NextToOpening(guard) ||
+        TooNearStart(guard) || !Clear(lane->Before(reach)))
       continue;
     // The lane is the only way on, and the turret leaves a way past it at its side.
     std::vector<std::pair<P, char>> saved;
@@ -143,8 +159,14 @@ bool Generator::PlaceTurretGuard() {
       continue;
     }
     // The guard sees the whole lane up to the turret and past it.
-    Officer g{PatrolKind::Guard, guard.first, guard.second, {}, false, lane->FacingBack(),
-              static_cast<float>(reach) + 1.0f, 100};
+    Officer g{PatrolKind::Guard,
+              guard.first,
+              guard.second,
+              {},
+              false,
+              lane->FacingBack(),
+              static_cast<float>(reach) + 1.0f,
+              100};
     Reserve(g);
     officers_.push_back(g);
     Set(guard, Letter(officers_.size() - 1));
@@ -160,15 +182,16 @@ void Generator::PlaceBelt() {
   auto free = [&](P p) {
     if (Get(p) != '.' || InOpening(p) || reserved_.count(p) || p == start_ || p == finish_) return false;
     for (int k = 0; k < 4; ++k)
-      if (std::string("d1").find(Get({p.first + kDx[k], p.second + kDy[k]})) != std::string::npos) return false;
+      if (std::string("d1").find(Get({p.first + kDx[k], p.second + kDy[k]})) != std::string::npos)
+        return false;
     return true;
   };
   size_t i = 1;
   while (i + 1 < path.size()) {
     const int dx = path[i + 1].first - path[i].first, dy = path[i + 1].second - path[i].second;
     size_t j = i;
-    while (j + 1 < path.size() && path[j + 1].first - path[j].first == dx && path[j + 1].second - path[j].second == dy &&
-           free(path[j]) && std::abs(dx) + std::abs(dy) == 1)
+    while (j + 1 < path.size() && path[j + 1].first - path[j].first == dx &&
+           path[j + 1].second - path[j].second == dy && free(path[j]) && std::abs(dx) + std::abs(dy) == 1)
       ++j;
     if (j - i >= 4) {
       const char c = dx > 0 ? '>' : dx < 0 ? '<' : dy > 0 ? 'v' : '^';
@@ -187,7 +210,8 @@ bool Generator::PlaceDoorGuard() {
   };
   std::vector<size_t> order(openings_.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
+  for (size_t i = order.size(); i > 1; --i)
+    std::swap(order[i - 1], order[static_cast<size_t>(rng_.Int(0, static_cast<int>(i) - 1))]);
   for (size_t oi : order) {
     const Opening& o = openings_[oi];
     if (o.cells.size() != 2 || Get(o.cells[0]) != '.' || Get(o.cells[1]) != '.') continue;
@@ -211,7 +235,8 @@ bool Generator::PlaceDoorGuard() {
       const Rect& behind = rooms_[static_cast<size_t>(side)];
       bool holds = false;
       for (int y = behind.y0; y <= behind.y1; ++y)
-        for (int x = behind.x0; x <= behind.x1; ++x) holds = holds || std::string("fblk1$P").find(Get({x, y})) != std::string::npos;
+        for (int x = behind.x0; x <= behind.x1; ++x)
+          holds = holds || std::string("fblk1$P").find(Get({x, y})) != std::string::npos;
       if (holds) continue;
       // One door in a one-cell doorway (the other cell walled up), its guard in line with it: a
       // shut leaf leaves no slit a look could pass through, and the walls beside it block the
@@ -245,7 +270,8 @@ void Generator::PlaceHiddenRoom() {
     int n = 0;
     for (int y = r.y0; y <= r.y1 && n < 6; ++y)
       for (int x = r.x0; x <= r.x1 && n < 6; ++x)
-        if (Get({x, y}) == '.' && WallNeighbours({x, y}) >= 1 && !NextToOpening({x, y})) Set({x, y}, 'r'), ++n;
+        if (Get({x, y}) == '.' && WallNeighbours({x, y}) >= 1 && !NextToOpening({x, y}))
+          Set({x, y}, 'r'), ++n;
     if (n > 0) {
       // Something worth the visit inside.
       for (int y = r.y0; y <= r.y1; ++y)
@@ -261,7 +287,9 @@ bool Generator::PlaceBlockShield() {
   const Style style = OfficerStyle();
   for (size_t ri : ShuffledRooms()) {
     const Rect r = rooms_[ri];
-    if (r.H() < 2 || r.H() > 3 || r.W() < 9 || static_cast<int>(ri) == RoomOf(start_) || officers_.size() >= 6) continue;
+    if (r.H() < 2 || r.H() > 3 || r.W() < 9 || static_cast<int>(ri) == RoomOf(start_) ||
+        officers_.size() >= 6)
+      continue;
     bool patrolled = false;  // the guard keeps the lane alone
     for (const P& c : reserved_) patrolled = patrolled || r.Has(c.first, c.second);
     if (patrolled) continue;
@@ -287,7 +315,9 @@ bool Generator::PlaceBlockShield() {
     if ((bs - entry.first) * dir < 1) bs = entry.first + dir;
     if ((gx - bs) * dir < reach + 1) continue;
     bool ok = true;
-    for (int x = bs; x != far + 2 * dir; x += dir) ok = ok && (Get({x, row}) == '.' || Get({x, row}) == 'o') && !reserved_.count({x, row}) && !InOpening({x, row});
+    for (int x = bs; x != far + 2 * dir; x += dir)
+      ok = ok && (Get({x, row}) == '.' || Get({x, row}) == 'o') && !reserved_.count({x, row}) &&
+           !InOpening({x, row});
     if (!ok) continue;
     for (int x = bs; x != far + 2 * dir; x += dir) Set({x, row}, '=');
     Set({bs, row}, 'm');

@@ -14,8 +14,8 @@ auto Generator::OfficerStyle() const -> Style {
   // A peak's officers see farther and wider, walk faster and wait less: the safe windows are
   // narrow enough that the most careful plan finds none.
   if (peak_)
-    s.view = std::min(96, s.view + 12), s.range = std::min(6.0f, s.range + 0.9f), s.wait = std::max(0.5f, s.wait - 0.4f),
-    s.speed = std::min(3.9f, s.speed + 0.3f);
+    s.view = std::min(96, s.view + 12), s.range = std::min(6.0f, s.range + 0.9f),
+    s.wait = std::max(0.5f, s.wait - 0.4f), s.speed = std::min(3.9f, s.speed + 0.3f);
   return s;
 }
 
@@ -63,8 +63,8 @@ void Generator::PlaceOfficers() {
   if (pick.empty()) return;
   // A big single room (pillar hall, ring) takes several officers.
   const std::vector<PatrolKind> early = {PatrolKind::Walker, PatrolKind::Vertical, PatrolKind::Turner};
-  std::vector<PatrolKind> all = {PatrolKind::Walker, PatrolKind::Vertical, PatrolKind::Loop, PatrolKind::Turner,
-                                 PatrolKind::Spinner, PatrolKind::Pair};
+  std::vector<PatrolKind> all = {PatrolKind::Walker, PatrolKind::Vertical, PatrolKind::Loop,
+                                 PatrolKind::Turner, PatrolKind::Spinner,  PatrolKind::Pair};
   int placed = static_cast<int>(officers_.size());  // a hiding lane's pair counts
   std::map<int, int> inRoom;  // officers per room: a small room holds one, a big hall two or three
   for (int round = 0; round < 3 && placed < want; ++round)
@@ -76,11 +76,17 @@ void Generator::PlaceOfficers() {
       const int before = placed;
       PatrolKind k = level_.slot < 12 ? rng_.Pick(early) : rng_.Pick(all);
       if (r.W() <= 3 && r.H() >= 5) k = rng_.Chance(0.7) ? PatrolKind::Vertical : PatrolKind::Turner;
-      if (layout_ == Layout::Alcoves && r.W() == 3) k = PatrolKind::Vertical;
-      else if (r.H() <= 3 && r.W() >= 5) k = rng_.Chance(0.75) ? PatrolKind::Walker : (placed + 2 <= want ? PatrolKind::Pair : PatrolKind::Turner);
-      if (k == PatrolKind::Pair && (placed + 2 > want || r.H() <= 3 || r.W() * r.H() < 40 * (inRoom[room] + 2))) k = PatrolKind::Walker;
+      if (layout_ == Layout::Alcoves && r.W() == 3)
+        k = PatrolKind::Vertical;
+      else if (r.H() <= 3 && r.W() >= 5)
+        k = rng_.Chance(0.75) ? PatrolKind::Walker
+                              : (placed + 2 <= want ? PatrolKind::Pair : PatrolKind::Turner);
+      if (k == PatrolKind::Pair &&
+          (placed + 2 > want || r.H() <= 3 || r.W() * r.H() < 40 * (inRoom[room] + 2)))
+        k = PatrolKind::Walker;
       if (k == PatrolKind::Loop && (r.W() < 4 || r.H() < 4)) k = PatrolKind::Walker;
-      if ((k == PatrolKind::Spinner || k == PatrolKind::Turner) && (r.W() < 3 || r.H() < 3)) k = PatrolKind::Walker;
+      if ((k == PatrolKind::Spinner || k == PatrolKind::Turner) && (r.W() < 3 || r.H() < 3))
+        k = PatrolKind::Walker;
       if (layout_ == Layout::Ring && round == 0 && i == 0 && level_.slot >= 8) {
         if (AddRingLoop(style)) {
           ++placed;
@@ -94,7 +100,8 @@ void Generator::PlaceOfficers() {
 
 bool Generator::AddRingLoop(const Style&) {
   const int a = ring_.x0, b = ring_.x1 - 1, top = ring_.y0, bottom = ring_.y1 - 1;
-  Officer o{PatrolKind::Loop, b, top, {{a, top, 90}, {b, top, 180}, {b, bottom, 270}, {a, bottom, 0}}, false, 0};
+  Officer o{
+      PatrolKind::Loop, b, top, {{a, top, 90}, {b, top, 180}, {b, bottom, 270}, {a, bottom, 0}}, false, 0};
   o.points = {{b, top, 180}, {b, bottom, 270}, {a, bottom, 0}, {a, top, 90}};
   o.x = a, o.y = top;
   if (!FreeForOfficer({o.x, o.y}) || TooNearStart({o.x, o.y}) || !LegsClear(o.points)) return false;
@@ -138,7 +145,8 @@ bool Generator::PlaceHidingLane() {
     if (!placed) continue;
     // Both walk the lane's middle line (the side of a two-wide lane) end to end, a quarter of a
     // round apart: the second starts half way along, so while one walks away the other comes back.
-    const int line = horizontal ? (r.H() == 3 ? r.y0 + 1 : r.y0 + rng_.Int(0, 1)) : (r.W() == 3 ? r.x0 + 1 : r.x0 + rng_.Int(0, 1));
+    const int line = horizontal ? (r.H() == 3 ? r.y0 + 1 : r.y0 + rng_.Int(0, 1))
+                                : (r.W() == 3 ? r.x0 + 1 : r.x0 + rng_.Int(0, 1));
     const P a = horizontal ? P{r.x0, line} : P{line, r.y0};
     const P b = horizontal ? P{r.x1, line} : P{line, r.y1};
     const P mid = horizontal ? P{(r.x0 + r.x1) / 2, line} : P{line, (r.y0 + r.y1) / 2};
@@ -151,8 +159,18 @@ bool Generator::PlaceHidingLane() {
     const bool flip = rng_.Chance(0.5);
     const P first = flip ? b : a, last = flip ? a : b;
     const int hFirst = flip ? hb : ha, hLast = flip ? ha : hb;
-    Officer o1{PatrolKind::Pair, first.first, first.second, {{last.first, last.second, hLast}, {first.first, first.second, hFirst}}, false, 0};
-    Officer o2{PatrolKind::Pair, mid.first, mid.second, {{last.first, last.second, hLast}, {first.first, first.second, hFirst}}, false, 0};
+    Officer o1{PatrolKind::Pair,
+               first.first,
+               first.second,
+               {{last.first, last.second, hLast}, {first.first, first.second, hFirst}},
+               false,
+               0};
+    Officer o2{PatrolKind::Pair,
+               mid.first,
+               mid.second,
+               {{last.first, last.second, hLast}, {first.first, first.second, hFirst}},
+               false,
+               0};
     o1.steady = o2.steady = true;
     // Wide cones that reach well along the lane, even where the item is taught: only right at an
     // officer's side is the cat out of its sight.
@@ -199,7 +217,8 @@ bool Generator::LegsClear(const std::vector<WayPoint>& pts) const {
 
 bool Generator::TooNearStart(P p) const {
   const Style s = OfficerStyle();
-  const float dx = static_cast<float>(p.first - start_.first), dy = static_cast<float>(p.second - start_.second);
+  const float dx = static_cast<float>(p.first - start_.first),
+              dy = static_cast<float>(p.second - start_.second);
   return std::sqrt(dx * dx + dy * dy) < s.range + 2.5f;
 }
 
@@ -226,14 +245,16 @@ int Generator::AddPatrol(PatrolKind k, const Rect& r, const Style&) {
       // In a narrow lane the officer keeps to one half, so the cat can wait in the other.
       // (Where the hiding item is taught the officer walks the whole lane: a cat that meets it
       // there stands still as a plant or goes back.)
-      if (r.H() <= 3 && r.W() >= 8 && !(mech_ & kHiding)) (rng_.Chance(0.5) ? x0 += r.W() / 2 - 1 : x1 -= r.W() / 2 - 1);
+      if (r.H() <= 3 && r.W() >= 8 && !(mech_ & kHiding))
+        (rng_.Chance(0.5) ? x0 += r.W() / 2 - 1 : x1 -= r.W() / 2 - 1);
       std::vector<WayPoint> pts = {{x0, y, 90}, {x1, y, 270}};
       if (!ok(pts)) return 0;
       const bool fromLeft = rng_.Chance(0.5);
       Officer o{k, fromLeft ? x0 : x1, y, fromLeft ? std::vector<WayPoint>{pts[1], pts[0]} : pts, false, 0};
       if (!add(o)) return 0;
       if (k == PatrolKind::Pair) {
-        Officer o2{k, fromLeft ? x1 : x0, y, fromLeft ? pts : std::vector<WayPoint>{pts[1], pts[0]}, false, 0};
+        Officer o2{k, fromLeft ? x1 : x0, y, fromLeft ? pts : std::vector<WayPoint>{pts[1], pts[0]}, false,
+                   0};
         if (o2.x == o.x || !add(o2)) return 1;
         return 2;
       }
@@ -244,7 +265,8 @@ int Generator::AddPatrol(PatrolKind k, const Rect& r, const Style&) {
       if (layout_ == Layout::Alcoves) x = r.x0 + 1;
       int y0 = r.y0, y1 = r.y1;
       // In a narrow room the officer turns short of one end, so the cat can slip out behind it.
-      if (r.W() <= 3 && r.H() >= 8 && layout_ != Layout::Alcoves && !(mech_ & kHiding)) (rng_.Chance(0.5) ? y0 : y1) += rng_.Chance(0.5) ? 3 : -3;
+      if (r.W() <= 3 && r.H() >= 8 && layout_ != Layout::Alcoves && !(mech_ & kHiding))
+        (rng_.Chance(0.5) ? y0 : y1) += rng_.Chance(0.5) ? 3 : -3;
       if (y0 > y1) std::swap(y0, y1);
       std::vector<WayPoint> pts = {{x, y0, 180}, {x, y1, 0}};
       if (!ok(pts)) return 0;
@@ -254,7 +276,11 @@ int Generator::AddPatrol(PatrolKind k, const Rect& r, const Style&) {
     }
     case PatrolKind::Loop: {
       std::vector<WayPoint> pts = {{r.x0, r.y0, 90}, {r.x1, r.y0, 180}, {r.x1, r.y1, 270}, {r.x0, r.y1, 0}};
-      if (r.W() >= 6 && r.H() >= 6) pts = {{r.x0 + 1, r.y0 + 1, 90}, {r.x1 - 1, r.y0 + 1, 180}, {r.x1 - 1, r.y1 - 1, 270}, {r.x0 + 1, r.y1 - 1, 0}};
+      if (r.W() >= 6 && r.H() >= 6)
+        pts = {{r.x0 + 1, r.y0 + 1, 90},
+               {r.x1 - 1, r.y0 + 1, 180},
+               {r.x1 - 1, r.y1 - 1, 270},
+               {r.x0 + 1, r.y1 - 1, 0}};
       if (!ok(pts)) return 0;
       if (rng_.Chance(0.5)) std::reverse(pts.begin(), pts.end());
       const int s = rng_.Int(0, 3);

@@ -9,8 +9,7 @@ std::vector<size_t> Generator::CutOpenings() {
   const auto path = PathCells("");
   for (size_t i = 0; i < openings_.size(); ++i) {
     bool onPath = false;
-    for (auto c : openings_[i].cells)
-      onPath = onPath || std::find(path.begin(), path.end(), c) != path.end();
+    for (auto c : openings_[i].cells) onPath = onPath || std::find(path.begin(), path.end(), c) != path.end();
     if (!onPath) continue;
     bool free = true;
     for (auto c : openings_[i].cells) free = free && Get(c) == '.';
@@ -22,8 +21,9 @@ std::vector<size_t> Generator::CutOpenings() {
   }
   // In the order the cat meets them.
   const auto d = Bfs(start_, "");
-  std::sort(cuts.begin(), cuts.end(),
-            [&](size_t a, size_t b) { return d[Idx(openings_[a].cells[0])] < d[Idx(openings_[b].cells[0])]; });
+  std::sort(cuts.begin(), cuts.end(), [&](size_t a, size_t b) {
+    return d[Idx(openings_[a].cells[0])] < d[Idx(openings_[b].cells[0])];
+  });
   return cuts;
 }
 
@@ -37,14 +37,17 @@ bool Generator::PlaceTrigger(char c, const std::string& closed, P near) {
     for (size_t i = 0; i < q.size(); ++i)
       for (int k = 0; k < 4; ++k) {
         P n{q[i].first + kDx[k], q[i].second + kDy[k]};
-        if (Inside(n) && fromPath[Idx(n)] >= kFar && Walk(n, closed)) fromPath[Idx(n)] = fromPath[Idx(q[i])] + 1, q.push_back(n);
+        if (Inside(n) && fromPath[Idx(n)] >= kFar && Walk(n, closed))
+          fromPath[Idx(n)] = fromPath[Idx(q[i])] + 1, q.push_back(n);
       }
   }
   std::vector<std::pair<int, P>> scored;
   for (int y = 1; y < h_ - 1; ++y)
     for (int x = 1; x < w_ - 1; ++x) {
       P p{x, y};
-      if (Get(p) != '.' || fromStart[Idx(p)] >= kFar || InOpening(p) || NextToOpening(p) || reserved_.count(p)) continue;
+      if (Get(p) != '.' || fromStart[Idx(p)] >= kFar || InOpening(p) || NextToOpening(p) ||
+          reserved_.count(p))
+        continue;
       if (std::abs(x - start_.first) + std::abs(y - start_.second) < 3) continue;
       int score = fromPath[Idx(p)] * 4 + fromStart[Idx(p)] + rng_.Int(0, 6);
       if (near.first >= 0) score -= 3 * (std::abs(x - near.first) + std::abs(y - near.second));
@@ -91,7 +94,8 @@ bool Generator::PlaceBlockers() {
     std::vector<std::pair<P, char>> saved;
     for (int y = 1; y < h_ - 1; ++y)
       for (int x = 1; x < w_ - 1; ++x)
-        if (open.find(Get({x, y})) != std::string::npos) saved.push_back({{x, y}, Get({x, y})}), Set({x, y}, '.');
+        if (open.find(Get({x, y})) != std::string::npos)
+          saved.push_back({{x, y}, Get({x, y})}), Set({x, y}, '.');
     const bool ok = PlaceTrigger(blockers[i].second, shut);
     for (auto& [p, ch] : saved) Set(p, ch);
     if (!ok) return false;
@@ -103,7 +107,8 @@ bool Generator::PlaceTeleport() {
   if (!(mech_ & kTeleport)) return true;
   const auto free = CutOpenings();
   if (free.empty()) return false;
-  const Opening& o = openings_.at(free.at(static_cast<size_t>(rng_.Int(0, static_cast<int>(free.size()) - 1))));
+  const Opening& o =
+      openings_.at(free.at(static_cast<size_t>(rng_.Int(0, static_cast<int>(free.size()) - 1))));
   for (auto c : o.cells) Set(c, '#');
   // The exit two cells past the wall on the finish side.
   const auto fromFinish = Bfs(finish_, "");
@@ -277,18 +282,27 @@ std::string Generator::Write() {
   while (!out.empty() && out.back().empty()) out.pop_back();
   std::ostringstream o;
   o << "scene: " << level_.scene << "\n";
-  o << "kind: " << (level_.kind == Kind::Single ? "Single" : level_.kind == Kind::Rescue ? "Rescue" : "Bonus") << "\n";
+  o << "kind: "
+    << (level_.kind == Kind::Single   ? "Single"
+        : level_.kind == Kind::Rescue ? "Rescue"
+                                      : "Bonus")
+    << "\n";
   if (level_.kind == Kind::Bonus) o << "catSpeed: 900\n";
   o << "; estimated play time: " << static_cast<int>(EstimateSeconds() + 0.5) << " s\n";
-  o << "; layout: " << LayoutName(layout_) << (teaching_ ? " (teaching)" : pressure_ ? " (pressure)" : "")
+  o << "; layout: " << LayoutName(layout_)
+    << (teaching_   ? " (teaching)"
+        : pressure_ ? " (pressure)"
+                    : "")
     << (milestone_ ? " (milestone)" : "") << (peak_ ? " (peak)" : "") << "\n";
   const Style s = OfficerStyle();
   char buf[256];
   for (size_t i = 0; i < officers_.size(); ++i) {
     const Officer& of = officers_[i];
     PatrolKind named = of.kind;
-    if (transpose && named == PatrolKind::Walker) named = PatrolKind::Vertical;
-    else if (transpose && named == PatrolKind::Vertical) named = PatrolKind::Walker;
+    if (transpose && named == PatrolKind::Walker)
+      named = PatrolKind::Vertical;
+    else if (transpose && named == PatrolKind::Vertical)
+      named = PatrolKind::Walker;
     o << "; officer " << Letter(i) << ": " << PatrolName(named) << "\n";
     o << "patrol " << Letter(i) << ":";
     for (const auto& w : of.points) {
@@ -296,11 +310,14 @@ std::string Generator::Write() {
       o << " " << p.first << "," << p.second - top << "@" << th(w.heading);
     }
     // Out of step: the second of a pair waits a little longer at its ends.
-    const float wait = s.wait + ((of.kind == PatrolKind::Pair && !of.steady && i > 0 && officers_[i - 1].kind == PatrolKind::Pair) ? 0.7f : 0.0f);
+    const float wait = s.wait + ((of.kind == PatrolKind::Pair && !of.steady && i > 0 &&
+                                  officers_[i - 1].kind == PatrolKind::Pair)
+                                     ? 0.7f
+                                     : 0.0f);
     const float speed = of.kind == PatrolKind::Turner ? s.speed : s.speed;
     std::snprintf(buf, sizeof buf, " speed=%.2g wait=%.2g view=%d range=%.2g", speed,
-                  of.kind == PatrolKind::Turner ? std::max(2.0f, s.wait * 2) : wait, of.view > 0 ? of.view : s.view,
-                  of.range > 0 ? of.range : s.range);
+                  of.kind == PatrolKind::Turner ? std::max(2.0f, s.wait * 2) : wait,
+                  of.view > 0 ? of.view : s.view, of.range > 0 ? of.range : s.range);
     o << buf;
     if (of.points.size() < 2) o << " heading=" << th(of.heading) << (of.spin ? " spin=1" : "");
     o << "\n";

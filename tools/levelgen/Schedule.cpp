@@ -19,8 +19,10 @@ bool Generator::Build(std::string& text, std::string& summary) {
       if (!TryBuild()) {
         // A combined mechanic that does not fit this layout goes before the layout does.
         if (++failures % 8 == 0) {
-          if (!extras_.empty()) mech_ &= ~extras_.back(), extras_.pop_back();
-          else ++layoutShift_;
+          if (!extras_.empty())
+            mech_ &= ~extras_.back(), extras_.pop_back();
+          else
+            ++layoutShift_;
         }
         continue;
       }
@@ -75,7 +77,8 @@ void Generator::Plan() {
     mech_ = known.back();
     return;
   }
-  if (level_.kind == Kind::Single && newest > 0 && n != newest && CarriesNewest(n, newest) && known.size() > 0) {
+  if (level_.kind == Kind::Single && newest > 0 && n != newest && CarriesNewest(n, newest) &&
+      known.size() > 0) {
     mech_ |= known.back();  // pressure: the new thing with officers near its trigger
     pressure_ = n - newest == 2;
   }
@@ -107,7 +110,8 @@ bool Generator::TryBuild() {
   teleports_ = 0;
   if (level_.kind == Kind::Bonus) {
     const std::vector<Layout> choices = {Layout::Pillars, Layout::Ring, Layout::Plus, Layout::UShape};
-    layout_ = choices.at(static_cast<size_t>((HashName(level_.scene + "/layout") + static_cast<uint64_t>(layoutShift_)) % choices.size()));
+    layout_ = choices.at(static_cast<size_t>(
+        (HashName(level_.scene + "/layout") + static_cast<uint64_t>(layoutShift_)) % choices.size()));
   } else {
     // The layout comes from the schedule over the whole game (so that no stretch of levels is
     // one shape); only a level that cannot be built in it at all moves on to the next one.
@@ -118,7 +122,8 @@ bool Generator::TryBuild() {
   const int grow = std::min(12, n / 6);
   // Sizes spread widely from the middle line, so that levels with one layout differ in shape.
   w_ = std::clamp(11 + std::min(6, n / 10) + rng_.Int(-2, 3), 11, 21);
-  h_ = 14 + grow + rng_.Int(n < 20 ? 0 : -5, 3) + (milestone_ ? 4 : 0) + (level_.kind == Kind::Rescue ? 2 : 0);
+  h_ =
+      14 + grow + rng_.Int(n < 20 ? 0 : -5, 3) + (milestone_ ? 4 : 0) + (level_.kind == Kind::Rescue ? 2 : 0);
   if (n <= 2) w_ = 11 + rng_.Int(0, 2) * (n - 1), h_ = 12 + rng_.Int(0, 3) * (n - 1);
   if (level_.kind == Kind::Bonus) w_ = 15 + rng_.Int(0, 2), h_ = 18 + rng_.Int(0, 4);
   // (A teaching level on its second layout may grow deeper: its officers make it wait little.)
@@ -127,15 +132,33 @@ bool Generator::TryBuild() {
   map_.assign(static_cast<size_t>(h_), std::string(static_cast<size_t>(w_), '#'));
 
   switch (layout_) {
-    case Layout::Halls: BuildHalls(); break;
-    case Layout::ZigZag: BuildZigZag(); break;
-    case Layout::Ring: BuildRing(); break;
-    case Layout::LShape: BuildL(); break;
-    case Layout::Plus: BuildPlus(); break;
-    case Layout::Pillars: BuildPillars(); break;
-    case Layout::Rooms: BuildRooms(); break;
-    case Layout::Alcoves: BuildAlcoves(); break;
-    case Layout::UShape: BuildU(); break;
+    case Layout::Halls:
+      BuildHalls();
+      break;
+    case Layout::ZigZag:
+      BuildZigZag();
+      break;
+    case Layout::Ring:
+      BuildRing();
+      break;
+    case Layout::LShape:
+      BuildL();
+      break;
+    case Layout::Plus:
+      BuildPlus();
+      break;
+    case Layout::Pillars:
+      BuildPillars();
+      break;
+    case Layout::Rooms:
+      BuildRooms();
+      break;
+    case Layout::Alcoves:
+      BuildAlcoves();
+      break;
+    case Layout::UShape:
+      BuildU();
+      break;
   }
   if (!Inside(start_) || !Inside(finish_) || start_ == finish_) return false;
   Set(start_, 'C');
@@ -153,7 +176,8 @@ bool Generator::TryBuild() {
   if ((mech_ & kTurret) && !PlaceTurretGuard()) return false;
   // Where doors are taught or used under pressure, a level without a watched doorway is drawn
   // again; where they are only combined, it goes without them.
-  if ((mech_ & kDoor) && !PlaceDoors() && std::find(extras_.begin(), extras_.end(), kDoor | kHiddenRoom) == extras_.end())
+  if ((mech_ & kDoor) && !PlaceDoors() &&
+      std::find(extras_.begin(), extras_.end(), kDoor | kHiddenRoom) == extras_.end())
     return false;
   PlaceOfficers();
   if (n >= 3 && level_.kind != Kind::Bonus && officers_.empty()) return false;
@@ -175,16 +199,20 @@ std::map<std::string, std::vector<Layout>> ScheduleLayouts(std::vector<Level> le
   std::stable_sort(played.begin(), played.end(), [](const Level& a, const Level& b) {
     return a.slot * 2 + (a.kind == Kind::Rescue) < b.slot * 2 + (b.kind == Kind::Rescue);
   });
-  const std::vector<Layout> all = {Layout::Halls, Layout::ZigZag, Layout::Ring,    Layout::LShape, Layout::Plus,
-                                   Layout::Pillars, Layout::Rooms, Layout::Alcoves, Layout::UShape};
-  const std::vector<Layout> lanes = {Layout::ZigZag, Layout::UShape, Layout::LShape, Layout::Ring, Layout::Alcoves};
+  const std::vector<Layout> all = {Layout::Halls,  Layout::ZigZag,  Layout::Ring,
+                                   Layout::LShape, Layout::Plus,    Layout::Pillars,
+                                   Layout::Rooms,  Layout::Alcoves, Layout::UShape};
+  const std::vector<Layout> lanes = {Layout::ZigZag, Layout::UShape, Layout::LShape, Layout::Ring,
+                                     Layout::Alcoves};
   std::map<std::string, std::vector<Layout>> out;
   std::vector<Layout> history;
   for (const auto& l : played) {
     const int n = l.slot;
     std::vector<Layout> allowed = all;
-    if (n <= 2) allowed = {Layout::Halls, Layout::LShape};
-    else if (n <= 10) allowed = {Layout::Halls, Layout::LShape, Layout::ZigZag, Layout::Ring, Layout::Plus};
+    if (n <= 2)
+      allowed = {Layout::Halls, Layout::LShape};
+    else if (n <= 10)
+      allowed = {Layout::Halls, Layout::LShape, Layout::ZigZag, Layout::Ring, Layout::Plus};
     if (l.kind == Kind::Single) {
       int newest = -1;
       unsigned mech = 0;
@@ -192,9 +220,11 @@ std::map<std::string, std::vector<Layout>> ScheduleLayouts(std::vector<Level> le
         if (t.level <= n) newest = t.level, mech = t.mechanic;
       if (newest > 0 && CarriesNewest(n, newest) && (mech & (kHiding | kSafe | kTurret))) allowed = lanes;
       // A block's rail runs along a lane that is left through its side.
-      if (newest > 0 && CarriesNewest(n, newest) && (mech & kBlock)) allowed = {Layout::ZigZag, Layout::UShape};
+      if (newest > 0 && CarriesNewest(n, newest) && (mech & kBlock))
+        allowed = {Layout::ZigZag, Layout::UShape};
       // Doors guard side rooms off a lane: the L's side room, the alcove corridor's and the ring's.
-      if (newest > 0 && CarriesNewest(n, newest) && (mech & kDoor)) allowed = {Layout::LShape, Layout::Alcoves, Layout::Ring};
+      if (newest > 0 && CarriesNewest(n, newest) && (mech & kDoor))
+        allowed = {Layout::LShape, Layout::Alcoves, Layout::Ring};
     }
     std::vector<std::pair<long, Layout>> ranked;
     for (Layout c : allowed) {

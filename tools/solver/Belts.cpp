@@ -27,7 +27,9 @@ BeltCrossing CrossCells(const LevelGrid& grid, int from, int to, double stickSpe
   const double length = std::hypot(b.x - a.x, b.z - a.z);
   if (length <= 0) return out;
   const Point u{static_cast<float>((b.x - a.x) / length), static_cast<float>((b.z - a.z) / length)};
-  auto at = [&](double s) { return Point{static_cast<float>(a.x + u.x * s), static_cast<float>(a.z + u.z * s)}; };
+  auto at = [&](double s) {
+    return Point{static_cast<float>(a.x + u.x * s), static_cast<float>(a.z + u.z * s)};
+  };
   // Where the cat is after each physics step; each step's push follows where the cat was at the
   // start of the step before. The cat comes in along the same line from half a cell back, as it
   // does riding a lane, so that the belts behind it push as they would.
@@ -72,7 +74,8 @@ BeltCrossing CrossCells(const LevelGrid& grid, int from, int to, double stickSpe
   // The time (in steps) at which the cat passes a point of the way.
   auto when = [&](double s) {
     for (size_t i = 1; i < way.size(); ++i)
-      if (way[i] >= s) return static_cast<double>(i - 1) + (s - way[i - 1]) / std::max(1e-9, way[i] - way[i - 1]);
+      if (way[i] >= s)
+        return static_cast<double>(i - 1) + (s - way[i - 1]) / std::max(1e-9, way[i] - way[i - 1]);
     return static_cast<double>(way.size() - 1);
   };
   const double end = stopped ? way.back() : length;
@@ -85,7 +88,8 @@ BeltCrossing CrossCells(const LevelGrid& grid, int from, int to, double stickSpe
     const double t = t0 + (t1 - t0) * k / 16.0;
     const size_t i = std::min(way.size() - 2, static_cast<size_t>(std::max(0.0, std::floor(t))));
     const double w = std::clamp(t - static_cast<double>(i), 0.0, 1.0);
-    out.covered[k] = static_cast<float>(std::clamp((way[i] + (way[i + 1] - way[i]) * w) / length, 0.0, 1.0 * out.reach));
+    out.covered[k] =
+        static_cast<float>(std::clamp((way[i] + (way[i + 1] - way[i]) * w) / length, 0.0, 1.0 * out.reach));
   }
   out.covered[0] = 0.0f;
   out.covered[16] = out.reach;

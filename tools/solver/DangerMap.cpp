@@ -3,22 +3,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "game/autoplay/LevelRunner.h"
-#include "game/gameplay/EnemyBase.h"
-#include "game/gameplay/FieldOfView.h"
 #include "game/gameplay/CannonController.h"
 #include "game/gameplay/Door.h"
-#include "game/gameplay/PushableBlock.h"
+#include "game/gameplay/EnemyBase.h"
+#include "game/gameplay/FieldOfView.h"
 #include "game/gameplay/Player.h"
-
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include "game/gameplay/PushableBlock.h"
 
 namespace solver {
 
@@ -81,7 +80,8 @@ Probe RunProbe(const std::string& scene, const std::string& assetsDir, int frame
     probe.blocks.push_back({block->GetTransform().Position().x, block->GetTransform().Position().z});
     probe.blockShoved.push_back(false);
   }
-  for (Door* door : doors) probe.doors.push_back({door->GetTransform().Position().x, door->GetTransform().Position().z});
+  for (Door* door : doors)
+    probe.doors.push_back({door->GetTransform().Position().x, door->GetTransform().Position().z});
   for (int f = 0; f < frames; ++f) {
     hide();
     runner.Step(0, 0);
@@ -194,8 +194,12 @@ bool SightBlocked(const LevelGrid& grid, float ax, float az, float bx, float bz,
     if (grid.Inside(cx, h - 1 - cy)) {
       const char ch = grid.At(grid.Index(cx, h - 1 - cy));
       if (standing && (ch == 'x' || ch == 'R')) return true;
-      if (ch == 'c' && SegmentHitsBox(ax, az, bx, bz, {static_cast<float>(cx), static_cast<float>(cy), 0.4f, 0.3f})) return true;
-      if (ch == 't' && SegmentHitsBox(ax, az, bx, bz, {static_cast<float>(cx), static_cast<float>(cy), 0.35f, 0.35f})) return true;
+      if (ch == 'c' &&
+          SegmentHitsBox(ax, az, bx, bz, {static_cast<float>(cx), static_cast<float>(cy), 0.4f, 0.3f}))
+        return true;
+      if (ch == 't' &&
+          SegmentHitsBox(ax, az, bx, bz, {static_cast<float>(cx), static_cast<float>(cy), 0.35f, 0.35f}))
+        return true;
     }
     if (cx == ex && cy == ey) return false;
     if (tmx < tmy) {
@@ -241,13 +245,16 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
   for (int k = 0; k < 3; ++k) {
     all_[k].assign(words, 0);
     rest_[k].assign(words, 0);
-    officer_[k].assign(static_cast<size_t>(std::min(officers_, kMaxOfficers)), std::vector<uint64_t>(words, 0));
+    officer_[k].assign(static_cast<size_t>(std::min(officers_, kMaxOfficers)),
+                       std::vector<uint64_t>(words, 0));
   }
   // A mark from officer `o` (or from no officer when o < 0).
   auto mark = [&](Kind kind, int o, int cell, int from, int to) {
     SetRange(all_[kind], cell, from, to);
-    if (o >= 0 && o < kMaxOfficers) SetRange(officer_[kind][o], cell, from, to);
-    else SetRange(rest_[kind], cell, from, to);
+    if (o >= 0 && o < kMaxOfficers)
+      SetRange(officer_[kind][o], cell, from, to);
+    else
+      SetRange(rest_[kind], cell, from, to);
   };
   auto markShut = [&](Kind kind, int o, int cell, int from, int to) {
     SetRange(shutAll_[kind], cell, from, to);
@@ -289,12 +296,14 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
   }
   // The "shut" layers: doors shut as probed, box walls and the rescue door standing.
   bool standing = false;
-  for (int cell = 0; cell < cells_; ++cell) standing = standing || grid.At(cell) == 'x' || grid.At(cell) == 'R';
+  for (int cell = 0; cell < cells_; ++cell)
+    standing = standing || grid.At(cell) == 'x' || grid.At(cell) == 'R';
   shutView_ = !leaves.empty() || standing;
   if (shutView_)
     for (int k = 0; k < 2; ++k) {
       shutAll_[k].assign(words, 0);
-      shutOfficer_[k].assign(static_cast<size_t>(std::min(officers_, kMaxOfficers)), std::vector<uint64_t>(words, 0));
+      shutOfficer_[k].assign(static_cast<size_t>(std::min(officers_, kMaxOfficers)),
+                             std::vector<uint64_t>(words, 0));
     }
 
   // One officer's cone at one tick: the cells where it would see the cat or a pet (with a block
@@ -323,7 +332,8 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
             catSeen = true;
             break;
           }
-        if (catSeen) petSeen = true;
+        if (catSeen)
+          petSeen = true;
         else
           for (const Point& s : petSamples)
             if (Sees(grid, cone, caution, c.x + s.x, c.z + s.z, obstacles)) {
@@ -341,10 +351,14 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
     for (int o = 0; o < static_cast<int>(cones.size()); ++o) {
       if (!cones[o].active) continue;
       raster(k, cones[o], nullptr, false, [&](Kind kind, int cell) {
-        if (kind == kDeadly) mark(kDeadly, o, cell, k - 1, k + 1);
-        else mark(kind, o, cell, k - m, k + m);
+        if (kind == kDeadly)
+          mark(kDeadly, o, cell, k - 1, k + 1);
+        else
+          mark(kind, o, cell, k - m, k + m);
       });
-      if (shutView_) raster(k, cones[o], nullptr, true, [&](Kind kind, int cell) { markShut(kind, o, cell, k - m, k + m); });
+      if (shutView_)
+        raster(k, cones[o], nullptr, true,
+               [&](Kind kind, int cell) { markShut(kind, o, cell, k - m, k + m); });
     }
     // Turret shots: deadly around where they fly during this tick.
     for (int ff = k * kFramesPerTick; ff < std::min(probe.frames, (k + 1) * kFramesPerTick); ++ff)
@@ -374,7 +388,9 @@ DangerMap::DangerMap(const LevelGrid& grid, const Probe& probe, const Caution& c
       bool shoved = false;
       const Point start = grid.Centre(grid.Index(block.start, block.row));
       for (size_t i = 0; i < probe.blocks.size() && i < probe.blockShoved.size(); ++i)
-        if (probe.blockShoved[i] && std::hypot(probe.blocks[i].x - start.x, probe.blocks[i].z - start.z) < 0.5f) shoved = true;
+        if (probe.blockShoved[i] &&
+            std::hypot(probe.blocks[i].x - start.x, probe.blocks[i].z - start.z) < 0.5f)
+          shoved = true;
       if (shoved) continue;  // no cover: the officers' sight as if it were not there
       const float railZ = static_cast<float>(grid.Height() - 1 - block.row);
       bool near = false;

@@ -19,11 +19,11 @@ inline constexpr int kFramesPerTick = 3;
 inline constexpr double kTickSeconds = kFramesPerTick / 60.0;
 
 struct ConePose {
-  float x, z;        // the cone's position
-  float fx, fz;      // its forward direction (unit, in the ground plane)
-  float radius;      // view radius
-  float halfAngle;   // half the view angle, degrees
-  bool active;       // the officer can still catch
+  float x, z;       // the cone's position
+  float fx, fz;     // its forward direction (unit, in the ground plane)
+  float radius;     // view radius
+  float halfAngle;  // half the view angle, degrees
+  bool active;      // the officer can still catch
 };
 
 // What the probe run saw, frame by frame.
@@ -42,18 +42,18 @@ struct Ballistics {
 
 struct Probe {
   int frames = 0;
-  std::vector<std::vector<ConePose>> cones;          // [frame][officer]
-  std::vector<std::vector<Point>> shots;             // [frame] positions of flying turret shots
-  std::vector<Point> doors;                          // where each door stands
-  std::vector<std::vector<float>> doorAngles;        // [frame][door] its leaf's swing (0 shut)
+  std::vector<std::vector<ConePose>> cones;    // [frame][officer]
+  std::vector<std::vector<Point>> shots;       // [frame] positions of flying turret shots
+  std::vector<Point> doors;                    // where each door stands
+  std::vector<std::vector<float>> doorAngles;  // [frame][door] its leaf's swing (0 shut)
   // Pushable blocks (where each starts) and whether an officer shoved one off its place in the
   // probe (officers walk through where blocks stand and push them along): such a block is no
   // cover to count on.
   std::vector<Point> blocks;
   std::vector<bool> blockShoved;
-  bool ended = false;                                // the probe level ended by itself
+  bool ended = false;  // the probe level ended by itself
   bool loaded = false;
-  float catSpeed = 5.0f;                             // units a second at full stick
+  float catSpeed = 5.0f;  // units a second at full stick
   Ballistics ballistics;
   LevelCensus census;
 };
@@ -63,11 +63,11 @@ Probe RunProbe(const std::string& scene, const std::string& assetsDir, int frame
 
 // How careful a plan is: wider cones, longer times and bigger bodies at higher levels.
 struct Caution {
-  float angleMargin = 8.0f;    // degrees added to each side of a cone
-  float radiusMargin = 0.4f;   // units added to the reach
-  int tickMargin = 3;          // ticks before and after a sighting that count as seen
-  float catSpread = 0.35f;     // how far from a cell's centre the cat may be
-  float petSpread = 0.6f;      // how far from the cat's cell a following pet may be
+  float angleMargin = 8.0f;   // degrees added to each side of a cone
+  float radiusMargin = 0.4f;  // units added to the reach
+  int tickMargin = 3;         // ticks before and after a sighting that count as seen
+  float catSpread = 0.35f;    // how far from a cell's centre the cat may be
+  float petSpread = 0.6f;     // how far from the cat's cell a following pet may be
 };
 
 class DangerMap {
@@ -91,7 +91,9 @@ class DangerMap {
     return Layer(kPet, cell, tick, state, doorsShut);
   }
   // Turret shots or an officer's body: deadly or blocking even for a cat the police cannot see.
-  bool Deadly(int cell, int tick, unsigned state = kStart) const { return Layer(kDeadly, cell, tick, state, false); }
+  bool Deadly(int cell, int tick, unsigned state = kStart) const {
+    return Layer(kDeadly, cell, tick, state, false);
+  }
   bool HasShutView() const { return shutView_; }
   int Officers() const { return officers_; }
 

@@ -38,7 +38,8 @@ class Path {
       const bool walk = s.kind == PlanStep::Kind::Move && s.via < 0 && s.from != s.to;
       const bool drift = s.kind == PlanStep::Kind::Drift && s.via < 0;
       BeltCrossing c;
-      if ((walk || drift) && BeltsOnTheWay(grid, s.from, s.to)) c = CrossCells(grid, s.from, s.to, drift ? 0.0 : stickSpeed);
+      if ((walk || drift) && BeltsOnTheWay(grid, s.from, s.to))
+        c = CrossCells(grid, s.from, s.to, drift ? 0.0 : stickSpeed);
       courses_.push_back(c);
     }
   }
@@ -46,7 +47,8 @@ class Path {
   // The index of the step under way at this tick, or -1 past the end.
   int StepIndex(double tick) const {
     const auto& steps = plan_.steps;
-    auto it = std::upper_bound(steps.begin(), steps.end(), tick, [](double t, const PlanStep& s) { return t < s.t1; });
+    auto it = std::upper_bound(steps.begin(), steps.end(), tick,
+                               [](double t, const PlanStep& s) { return t < s.t1; });
     return it == steps.end() ? -1 : static_cast<int>(it - steps.begin());
   }
 
@@ -55,15 +57,18 @@ class Path {
     const auto& steps = plan_.steps;
     if (steps.empty()) return grid_.Centre(grid_.CatCell());
     const double tick = frame / kFramesPerTick;
-    auto it = std::upper_bound(steps.begin(), steps.end(), tick, [](double t, const PlanStep& s) { return t < s.t1; });
+    auto it = std::upper_bound(steps.begin(), steps.end(), tick,
+                               [](double t, const PlanStep& s) { return t < s.t1; });
     if (it == steps.end()) return grid_.Centre(steps.back().to);
     const PlanStep& s = *it;
     if (tick < s.t0) return grid_.Centre(s.from);
     const float u = static_cast<float>(std::clamp((tick - s.t0) / std::max(1, s.t1 - s.t0), 0.0, 1.0));
     const Point from = grid_.Centre(s.from), to = grid_.Centre(s.to);
     switch (s.kind) {
-      case PlanStep::Kind::Wait: return from;
-      case PlanStep::Kind::Shoot: return from;
+      case PlanStep::Kind::Wait:
+        return from;
+      case PlanStep::Kind::Shoot:
+        return from;
       case PlanStep::Kind::Bump: {
         const Point pet = grid_.Centre(grid_.PetCells().at(s.pet));
         const float push = u < 0.5f ? 2 * u : 2 * (1 - u);
@@ -128,7 +133,8 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
   const double frameLength = rt.Options().frameLength, fixed = rt.FixedDeltaTime();
   // Fixed steps the engine runs in frame number m (0 or 1 with 1/60 s frames and 0.02 s steps).
   auto stepsIn = [&](int m) {
-    return static_cast<int>(std::floor(m * frameLength / fixed + 1e-6) - std::floor((m - 1) * frameLength / fixed + 1e-6));
+    return static_cast<int>(std::floor(m * frameLength / fixed + 1e-6) -
+                            std::floor((m - 1) * frameLength / fixed + 1e-6));
   };
   const int firstFrame = rt.FrameCount();  // the engine's count when track frame 0 is about to run
   const int lastFrame = plan.EndTick() * kFramesPerTick + 180;
@@ -140,12 +146,14 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
   // whether the cat stands still for it yet and whether it has fired.
   const std::vector<EnemyBase*> officers = runner.Officers();
   engine::SceneObject* cannonModel = cat->CannonModel().Get();
-  CannonController* cannon = cannonModel ? cannonModel->GetComponentInChildren<CannonController>(true) : nullptr;
+  CannonController* cannon =
+      cannonModel ? cannonModel->GetComponentInChildren<CannonController>(true) : nullptr;
   int stillFrames = 61;
   if (cannon) {
     float count = 0;
     stillFrames = 0;
-    while (count < cannon->DelayShoot() && stillFrames < 100000) count += static_cast<float>(frameLength), ++stillFrames;
+    while (count < cannon->DelayShoot() && stillFrames < 100000)
+      count += static_cast<float>(frameLength), ++stillFrames;
   }
   std::vector<char> holding(plan.steps.size(), 0), fired(plan.steps.size(), 0), checked(plan.steps.size(), 0);
   float lastCount = 0;
@@ -196,7 +204,8 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
     };
     const int s1 = stepsIn(n + 1);
     const Point pushNow = beltStep(stepStart);
-    const Point next{pos.x + (command.x * stepLength + pushNow.x) * s1, pos.z + (command.z * stepLength + pushNow.z) * s1};
+    const Point next{pos.x + (command.x * stepLength + pushNow.x) * s1,
+                     pos.z + (command.z * stepLength + pushNow.z) * s1};
     const Point push = beltStep(s1 > 0 ? pos : stepStart);  // in the step this stick drives
     const int m = stepsIn(n + 2) > 0 ? n + 2 : n + 3;
     const int target = m - firstFrame - 1;  // the track frame whose step this stick drives
@@ -209,9 +218,10 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
     const Point want = path.At(target, next), before = path.At(target - 1, next);
     float h = ((want.x - before.x) * 60.0f * static_cast<float>(fixed) - push.x) / stepLength;
     float v = ((want.z - before.z) * 60.0f * static_cast<float>(fixed) - push.z) / stepLength;
-    const float ex_ = want.x - next.x - push.x - h * stepLength, ez = want.z - next.z - push.z - v * stepLength;
-    const bool plant = step && step->kind == PlanStep::Kind::Wait && (step->flags & kHiding) && !(step->flags & kCannon) &&
-                       si > 0 && plan.steps[si - 1].kind == PlanStep::Kind::Drift;
+    const float ex_ = want.x - next.x - push.x - h * stepLength,
+                ez = want.z - next.z - push.z - v * stepLength;
+    const bool plant = step && step->kind == PlanStep::Kind::Wait && (step->flags & kHiding) &&
+                       !(step->flags & kCannon) && si > 0 && plan.steps[si - 1].kind == PlanStep::Kind::Drift;
     if (std::hypot(ex_, ez) > (plant ? 0.3f : 0.1f)) {
       h += 0.5f * ex_ / stepLength;
       v += 0.5f * ez / stepLength;
@@ -260,7 +270,8 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
       const float bx = block->GetTransform().Position().x;
       if ((restX(block) - static_cast<float>(p.col)) * p.way >= -0.05f) {
         const float room = (bx - p.way * 0.78f - pos.x) * p.way;  // how far the cat may still go
-        if (h * p.way > 0 && h * p.way * stepLength * 2 > room) h = Quantize(std::max(0.0f, room) / (2 * stepLength)) * p.way;
+        if (h * p.way > 0 && h * p.way * stepLength * 2 > room)
+          h = Quantize(std::max(0.0f, room) / (2 * stepLength)) * p.way;
       }
     }
     // Carrying the cannon, the cat never stands quite still but to shoot: a stick in the dead
@@ -326,8 +337,9 @@ Execution Execute(const LevelGrid& grid, const Plan& plan, const std::string& as
     char line[160];
     const Point at = Ground(cat->GetTransform());
     const Point want = path.At(ex.frames, at);
-    std::snprintf(line, sizeof line, "lost at frame %d with the cat at (%.2f, %.2f), the plan at (%.2f, %.2f)", ex.frames,
-                  at.x, at.z, want.x, want.z);
+    std::snprintf(line, sizeof line,
+                  "lost at frame %d with the cat at (%.2f, %.2f), the plan at (%.2f, %.2f)", ex.frames, at.x,
+                  at.z, want.x, want.z);
     ex.report = line;
     for (const Sighting& s : ex.sightings) {
       std::snprintf(line, sizeof line, "; seen (%.2f, %.2f)", s.where.x, s.where.z);

@@ -62,8 +62,14 @@ std::vector<MechanicUse> MechanicsOf(const std::string& sourceText) {
   const Split s = SplitSource(sourceText);
   std::vector<MechanicUse> out;
   const std::vector<MechanicUse> all = {
-      {"cat food", "f"},    {"hiding item", "h"},  {"electric button", "b"}, {"laser button", "l"},
-      {"safe area", "s"},   {"teleport", "123456789"}, {"belts", "<>^v"}, {"cannon", "k"},
+      {"cat food", "f"},
+      {"hiding item", "h"},
+      {"electric button", "b"},
+      {"laser button", "l"},
+      {"safe area", "s"},
+      {"teleport", "123456789"},
+      {"belts", "<>^v"},
+      {"cannon", "k"},
       {"pushable block", "m", '='},
       // A shut door stops sight; the cat, officers and pets swing it open by coming through.
       {"doors", "d"},
@@ -223,7 +229,8 @@ double FloorSimilarity(const Cells& a, const Cells& b, int shift) {
   int w = 0, h = 0;
   for (const auto& [x, y] : first) w = std::max(w, x + 1), h = std::max(h, y + 1);
   std::vector<char> floor(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-  for (const auto& [x, y] : first) floor.at(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) = 1;
+  for (const auto& [x, y] : first)
+    floor.at(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) = 1;
   int best = 0;
   for (int way = 0; way < 8; ++way) {
     Cells turned = b;
@@ -260,7 +267,8 @@ std::vector<std::string> PatrolsOf(const std::string& sourceText) {
 bool PlainWalk(const std::string& patrolKind) { return patrolKind == "walker"; }
 
 FloorReview ReviewFloors(std::vector<LevelFloor> all, double limit, double reach) {
-  std::stable_sort(all.begin(), all.end(), [](const LevelFloor& x, const LevelFloor& y) { return x.at < y.at; });
+  std::stable_sort(all.begin(), all.end(),
+                   [](const LevelFloor& x, const LevelFloor& y) { return x.at < y.at; });
   FloorReview review;
   for (const LevelFloor& f : all) review.levels[f.scene];
   for (size_t i = 0; i < all.size(); ++i)
@@ -280,15 +288,16 @@ FloorReview ReviewFloors(std::vector<LevelFloor> all, double limit, double reach
   for (const LevelFloor& f : all)
     if (f.inRuns) runs.push_back(&f);
   for (size_t i = 2; i < runs.size(); ++i)
-    if (runs[i]->layout == runs[i - 1]->layout && runs[i]->layout == runs[i - 2]->layout && runs[i]->layout != "hand-made") {
+    if (runs[i]->layout == runs[i - 1]->layout && runs[i]->layout == runs[i - 2]->layout &&
+        runs[i]->layout != "hand-made") {
       ++review.runs;
       review.levels[runs[i]->scene].layoutRun = true;
     }
   return review;
 }
 
-MechanicsVerdict CheckMechanics(const std::string& sourcePath, const std::string& assetsDir, double ownSeconds,
-                                int attempts) {
+MechanicsVerdict CheckMechanics(const std::string& sourcePath, const std::string& assetsDir,
+                                double ownSeconds, int attempts) {
   std::ifstream in(sourcePath, std::ios::binary);
   std::stringstream buf;
   buf << in.rdbuf();
@@ -316,17 +325,19 @@ MechanicsVerdict CheckMechanics(const std::string& sourcePath, const std::string
       options.maxAttempts = attempts;
       const SolveResult r = SolveLevel(path, options);
       char line[160];
-      const std::string cautions = r.boldest == r.careful ? "caution " + std::to_string(r.careful)
-                                   : "cautions " + std::to_string(r.careful) + "-" + std::to_string(r.boldest);
+      const std::string cautions =
+          r.boldest == r.careful ? "caution " + std::to_string(r.careful)
+                                 : "cautions " + std::to_string(r.careful) + "-" + std::to_string(r.boldest);
       if (!r.won) {
         // (A solve stops before its last attempt when no route is left at any caution.)
-        std::snprintf(line, sizeof line, "lost (%d of %d attempts, %s)", r.attempts, attempts, cautions.c_str());
+        std::snprintf(line, sizeof line, "lost (%d of %d attempts, %s)", r.attempts, attempts,
+                      cautions.c_str());
         verdict = line;
         needed = true;
       } else {
         const double slower = ownSeconds > 0 ? (r.seconds / ownSeconds - 1) * 100 : 0;
-        std::snprintf(line, sizeof line, "%+.0f %% (won at attempt %d of %d, %s)", slower, r.attempts, attempts,
-                      cautions.c_str());
+        std::snprintf(line, sizeof line, "%+.0f %% (won at attempt %d of %d, %s)", slower, r.attempts,
+                      attempts, cautions.c_str());
         verdict = line;
         needed = slower >= 25;
         if (!needed) verdict += " not needed";

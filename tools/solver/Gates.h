@@ -15,8 +15,8 @@ namespace solver {
 // A mechanic the cat uses, found in a level source: its name and the map characters that make it.
 struct MechanicUse {
   std::string name;
-  std::string chars;    // map characters turned to floor when the level goes without it
-  char becomes = '.';   // what they turn into (a block leaves its rail)
+  std::string chars;   // map characters turned to floor when the level goes without it
+  char becomes = '.';  // what they turn into (a block leaves its rail)
   // Furniture that changes no rule of play (the cat walks through it, no one's sight or shot meets
   // it): reported as scenery, not solved without.
   bool scenery = false;
@@ -44,16 +44,17 @@ bool MarkedPeak(const std::string& sourceText);
 // through the pets and triggers as if no officer were there. The level needs its officers watched
 // only when every one of them is caught (or ends otherwise short of the finish).
 struct PoliceCheck {
-  LevelOutcome outcome = LevelOutcome::Playing;  // Lost: every route fails; Won: one wins; Playing: no route at all
-  int plans = 0;      // routes tried
-  int waits = 0;      // starts tried for each route
-  int played = 0;     // routes played in the game (a route that cannot start at some wait is not)
+  LevelOutcome outcome =
+      LevelOutcome::Playing;  // Lost: every route fails; Won: one wins; Playing: no route at all
+  int plans = 0;              // routes tried
+  int waits = 0;              // starts tried for each route
+  int played = 0;             // routes played in the game (a route that cannot start at some wait is not)
   double maxWait = 0;
   std::string winner;  // the route and wait that won, when one did
   std::string note;    // why there is no route, or how the last route ended
 };
-PoliceCheck CheckIgnoringPolice(const std::string& sourcePath, const std::string& assetsDir, double maxWait = 10,
-                                double waitStep = 0.25);
+PoliceCheck CheckIgnoringPolice(const std::string& sourcePath, const std::string& assetsDir,
+                                double maxWait = 10, double waitStep = 0.25);
 
 // The floor of a level (every map cell but walls and empty ones), as cells.
 using Cells = std::vector<std::pair<int, int>>;
@@ -95,8 +96,8 @@ struct MechanicsVerdict {
   int neededCount = 0;
   bool allNeeded = true;
 };
-MechanicsVerdict CheckMechanics(const std::string& sourcePath, const std::string& assetsDir, double ownSeconds,
-                                int attempts);
+MechanicsVerdict CheckMechanics(const std::string& sourcePath, const std::string& assetsDir,
+                                double ownSeconds, int attempts);
 
 // The patrol kind of each officer, from the generator's comments ("; officer A: loop").
 std::vector<std::string> PatrolsOf(const std::string& sourceText);

@@ -36,7 +36,9 @@ LevelGrid::LevelGrid(const levelc::LevelSource& source, float catSpeed)
   // the same run.
   safeVolume_.assign(static_cast<size_t>(w_ * h_), -1);
   int volumes = 0;
-  auto free = [&](int c, int r) { return Inside(c, r) && chars_[Index(c, r)] == 's' && safeVolume_[Index(c, r)] < 0; };
+  auto free = [&](int c, int r) {
+    return Inside(c, r) && chars_[Index(c, r)] == 's' && safeVolume_[Index(c, r)] < 0;
+  };
   for (int r = 0; r < h_; ++r)
     for (int c = 0; c < w_; ++c) {
       if (!free(c, r)) continue;
@@ -89,14 +91,23 @@ int LevelGrid::CellAt(float x, float z) const {
 
 bool LevelGrid::Passable(int cell, unsigned flags) const {
   switch (At(cell)) {
-    case '#': case ' ':
-    case '$': case 'P': case 'c': case 't':  // solid props
+    case '#':
+    case ' ':
+    case '$':
+    case 'P':
+    case 'c':
+    case 't':  // solid props
       return false;
-    case 'x': return (flags & kFood) != 0;
-    case 'e': return (flags & kElectricOn) == 0;
-    case 'L': return (flags & kLaserOn) == 0;
-    case 'R': return (flags & kAllPets) == kAllPets;
-    default: break;
+    case 'x':
+      return (flags & kFood) != 0;
+    case 'e':
+      return (flags & kElectricOn) == 0;
+    case 'L':
+      return (flags & kLaserOn) == 0;
+    case 'R':
+      return (flags & kAllPets) == kAllPets;
+    default:
+      break;
   }
   if (HasBlock(cell, flags)) return false;
   return !NearLiveFloor(cell, flags);
@@ -110,21 +121,35 @@ bool LevelGrid::Waitable(int cell, unsigned flags) const {
 
 unsigned LevelGrid::Enter(int cell, unsigned flags) const {
   switch (At(cell)) {
-    case 'f': return flags | kFood;
-    case 'h': return flags | kHiding;
-    case 'b': return flags ^ kElectricOn;
-    case 'l': return flags ^ kLaserOn;
-    case 'k': return flags | kCannon;
-    default: return flags;
+    case 'f':
+      return flags | kFood;
+    case 'h':
+      return flags | kHiding;
+    case 'b':
+      return flags ^ kElectricOn;
+    case 'l':
+      return flags ^ kLaserOn;
+    case 'k':
+      return flags | kCannon;
+    default:
+      return flags;
   }
 }
 
 bool LevelGrid::Open(int cell) const {
   switch (At(cell)) {
-    case '.': case 'C': case 'o': case 's': case 'r': case 'd': case '=': case 'm':
+    case '.':
+    case 'C':
+    case 'o':
+    case 's':
+    case 'r':
+    case 'd':
+    case '=':
+    case 'm':
       return true;
     default:
-      if (At(cell) >= 'A' && At(cell) <= 'H' && At(cell) != 'C' && At(cell) != 'F') return true;  // an officer's start
+      if (At(cell) >= 'A' && At(cell) <= 'H' && At(cell) != 'C' && At(cell) != 'F')
+        return true;  // an officer's start
       return false;
   }
 }
@@ -141,11 +166,16 @@ bool LevelGrid::NearLiveFloor(int cell, unsigned flags) const {
 
 std::array<int, 2> LevelGrid::Belt(int cell) const {
   switch (At(cell)) {
-    case '^': return {0, -1};
-    case 'v': return {0, 1};
-    case '<': return {-1, 0};
-    case '>': return {1, 0};
-    default: return {0, 0};
+    case '^':
+      return {0, -1};
+    case 'v':
+      return {0, 1};
+    case '<':
+      return {-1, 0};
+    case '>':
+      return {1, 0};
+    default:
+      return {0, 0};
   }
 }
 

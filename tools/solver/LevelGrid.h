@@ -12,14 +12,14 @@ namespace solver {
 
 // The level's state as far as the route depends on it.
 enum Flag : unsigned {
-  kFood = 1u << 0,         // the box walls are gone
-  kElectricOn = 1u << 1,   // the electric floors are live
-  kLaserOn = 1u << 2,      // the laser walls stand
-  kHiding = 1u << 3,       // the cat turns into a plant when it stands still
-  kPet0 = 1u << 4,         // pet i of the map (row by row) follows the cat: kPet0 << i
+  kFood = 1u << 0,        // the box walls are gone
+  kElectricOn = 1u << 1,  // the electric floors are live
+  kLaserOn = 1u << 2,     // the laser walls stand
+  kHiding = 1u << 3,      // the cat turns into a plant when it stands still
+  kPet0 = 1u << 4,        // pet i of the map (row by row) follows the cat: kPet0 << i
   // (bit 7 is the planner's own)
-  kCannon = 1u << 8,       // the cat carries the cannon
-  kStunned0 = 1u << 9,     // officer i (in the level's order) is stunned for good: kStunned0 << i
+  kCannon = 1u << 8,    // the cat carries the cannon
+  kStunned0 = 1u << 9,  // officer i (in the level's order) is stunned for good: kStunned0 << i
 };
 inline constexpr int kMaxOfficers = 8;
 

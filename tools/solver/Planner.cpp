@@ -71,7 +71,9 @@ Planner::Planner(const LevelGrid& grid, PlannerSettings settings) : grid_(grid),
   BuildHeuristic();
 }
 
-unsigned Planner::StaticFlags(unsigned flags) const { return flags & grid_.UsedFlags() & ~kHiding & ~kAllStunned; }
+unsigned Planner::StaticFlags(unsigned flags) const {
+  return flags & grid_.UsedFlags() & ~kHiding & ~kAllStunned;
+}
 
 int Planner::StaticIndex(int cell, unsigned flags) const {
   const auto it = comboIndex_.find(StaticFlags(flags));
@@ -140,7 +142,11 @@ void Planner::Moves(int cell, unsigned flags, std::vector<Move>& out) const {
       after = grid_.Enter(exit, after);
     }
     if (!grid_.Passable(to, after)) continue;
-    out.push_back({to, via, beltTicks > 0 ? beltTicks : diagonal ? diagTicks_ : orthTicks_, after, -1, diagonal});
+    out.push_back({to, via,
+                   beltTicks > 0 ? beltTicks
+                   : diagonal    ? diagTicks_
+                                 : orthTicks_,
+                   after, -1, diagonal});
     // The stick let go: the belt carries the cat on (slower than walking with it, but still as a
     // plant with the hiding item; carrying the cannon the stick is never let go).
     if (onBelt && dc == belt[0] && dr == belt[1] && driftTicks_[cell] > 0 && !(flags & kCannon))
@@ -186,7 +192,8 @@ void Planner::BuildHeuristic() {
       if (!grid_.Passable(cell, flags) && cell != grid_.CatCell()) continue;
       steps(cell, flags, [&](int, unsigned after, int) {
         after = StaticFlags(after);
-        if (comboIndex_.emplace(after, static_cast<int>(staticCombos_.size())).second) staticCombos_.push_back(after);
+        if (comboIndex_.emplace(after, static_cast<int>(staticCombos_.size())).second)
+          staticCombos_.push_back(after);
       });
     }
   }
@@ -344,8 +351,8 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
                  const std::function<int(int cell, unsigned flags)>& heuristic) -> int {
     visited.clear();
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    auto push = [&](int cell, unsigned flags, int tick, int parent, int via, int pet, bool move, int shot = -1,
-                    int fire = 0, bool drift = false) {
+    auto push = [&](int cell, unsigned flags, int tick, int parent, int via, int pet, bool move,
+                    int shot = -1, int fire = 0, bool drift = false) {
       if (tick >= horizon || seen(cell, flags, tick)) return;
       const int h = heuristic(cell, flags);
       if (h >= kFar) return;
@@ -405,8 +412,10 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
         const int mid = n.tick + (m.ticks + 1) / 2;
         const int stepCell = m.via >= 0 ? m.via : m.to;
         // Into a safe area from outside, or on inside one volume: hidden.
-        const bool sameVolume = inSafe && grid_.SafeVolume(n.cell) >= 0 && grid_.SafeVolume(n.cell) == grid_.SafeVolume(m.to);
-        const bool toSafe = grid_.SafeArea(m.to) && (!grid_.SafeArea(n.cell) || sameVolume) && !(after & kHiding);
+        const bool sameVolume =
+            inSafe && grid_.SafeVolume(n.cell) >= 0 && grid_.SafeVolume(n.cell) == grid_.SafeVolume(m.to);
+        const bool toSafe =
+            grid_.SafeArea(m.to) && (!grid_.SafeArea(n.cell) || sameVolume) && !(after & kHiding);
         // Carried by a belt with the stick let go, a cat with the hiding item stays a plant.
         const bool plant = m.drift && hiding && (after & kHiding);
         const bool fromHidden = (inSafe && !hiding) || plant;
@@ -423,7 +432,8 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
         if (petsAfter) {
           if (!petsOk(item.node, n.cell, n.tick + 1, mid)) continue;
           state = after;
-          const bool petsFine = petsOk(item.node, stepCell, mid, t2) && (m.via < 0 || petsOk(item.node, m.to, t2, t2 + 2));
+          const bool petsFine =
+              petsOk(item.node, stepCell, mid, t2) && (m.via < 0 || petsOk(item.node, m.to, t2, t2 + 2));
           state = n.flags;
           if (!petsFine) continue;
         }
@@ -439,12 +449,14 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
   // Stops on the way (coins of a bonus level): each one reached if it can be, else left out.
   for (int stop : stops) {
     const std::vector<int> dist = DistancesTo(stop);
-    const int reached = leg(current, [&](const Node& n) { return n.cell == stop; },
-                            [&](int cell, unsigned) { return dist[cell]; });
+    const int reached = leg(
+        current, [&](const Node& n) { return n.cell == stop; },
+        [&](int cell, unsigned) { return dist[cell]; });
     if (reached >= 0) current = reached;
   }
-  const int goal = leg(current, [&](const Node& n) { return grid_.IsGoal(n.cell, n.flags); },
-                       [&](int cell, unsigned flags) { return Heuristic(cell, flags); });
+  const int goal = leg(
+      current, [&](const Node& n) { return grid_.IsGoal(n.cell, n.flags); },
+      [&](int cell, unsigned flags) { return Heuristic(cell, flags); });
   if (goal < 0) return std::nullopt;
 
   std::vector<int> chain;
@@ -464,13 +476,13 @@ std::optional<Plan> Planner::Solve(const DangerMap& danger, const std::vector<in
     s.flags = b.flags;
     s.dir = b.shot;
     s.fire = b.fire;
-    s.kind = !b.move      ? PlanStep::Kind::Wait
+    s.kind = !b.move       ? PlanStep::Kind::Wait
              : b.shot >= 0 ? PlanStep::Kind::Shoot
              : b.pet >= 0  ? PlanStep::Kind::Bump
              : b.drift     ? PlanStep::Kind::Drift
                            : PlanStep::Kind::Move;
-    if (s.kind == PlanStep::Kind::Wait && !plan.steps.empty() && plan.steps.back().kind == PlanStep::Kind::Wait &&
-        plan.steps.back().to == s.from) {
+    if (s.kind == PlanStep::Kind::Wait && !plan.steps.empty() &&
+        plan.steps.back().kind == PlanStep::Kind::Wait && plan.steps.back().to == s.from) {
       plan.steps.back().t1 = s.t1;
       continue;
     }
@@ -485,8 +497,8 @@ void Planner::Simplify(Plan& plan, const DangerMap& danger) const {
   // safe, becomes a wait: the search finds both equally fast, a player would stand.
   auto plain = [&](int cell, unsigned flags) {
     const auto belt = grid_.Belt(cell);
-    return grid_.Enter(cell, flags) == flags && grid_.TeleportExit(cell) < 0 && belt[0] == 0 && belt[1] == 0 &&
-           !grid_.SafeArea(cell);
+    return grid_.Enter(cell, flags) == flags && grid_.TeleportExit(cell) < 0 && belt[0] == 0 &&
+           belt[1] == 0 && !grid_.SafeArea(cell);
   };
   auto still = [&](int cell, unsigned flags, int from, int to) {
     if (!grid_.Waitable(cell, flags)) return false;
@@ -503,7 +515,9 @@ void Planner::Simplify(Plan& plan, const DangerMap& danger) const {
     for (size_t i = 0; i + 1 < steps.size(); ++i) {
       const PlanStep& out = steps[i];
       const PlanStep& back = steps[i + 1];
-      if (out.kind != PlanStep::Kind::Move || back.kind != PlanStep::Kind::Move || out.via >= 0 || back.via >= 0) continue;
+      if (out.kind != PlanStep::Kind::Move || back.kind != PlanStep::Kind::Move || out.via >= 0 ||
+          back.via >= 0)
+        continue;
       const unsigned before = i > 0 ? steps[i - 1].flags : grid_.InitialFlags();
       if (back.to != out.from || !plain(out.to, before) || !plain(out.from, before)) continue;
       if (out.flags != before || back.flags != before) continue;  // a push is no wait

@@ -23,11 +23,11 @@ struct PlanStep {
   enum class Kind { Wait, Move, Bump, Shoot, Drift };
   Kind kind = Kind::Wait;
   int from = -1;
-  int to = -1;       // the cell reached (a teleport's exit when `via` is a pad)
-  int via = -1;      // the teleport pad stepped on, or -1
-  int pet = -1;      // the pet bumped (its index in the map)
-  int dir = -1;      // a shot's direction (one of kDirs)
-  int fire = 0;      // the tick its cannon fires
+  int to = -1;         // the cell reached (a teleport's exit when `via` is a pad)
+  int via = -1;        // the teleport pad stepped on, or -1
+  int pet = -1;        // the pet bumped (its index in the map)
+  int dir = -1;        // a shot's direction (one of kDirs)
+  int fire = 0;        // the tick its cannon fires
   int t0 = 0, t1 = 0;  // ticks
   unsigned flags = 0;  // the level's state after the step
 };
@@ -61,9 +61,13 @@ class Planner {
   void UseCannon(const ShotModel* shots);
   // A shot that did not do in the game what it was planned for: not fired from this cell this way
   // around that time again.
-  void BanShot(int cell, int dir, int fromTick, int toTick) { bannedShots_.push_back({cell, dir, fromTick, toTick}); }
+  void BanShot(int cell, int dir, int fromTick, int toTick) {
+    bannedShots_.push_back({cell, dir, fromTick, toTick});
+  }
   // A step from one cell to the next (a push) that failed in the game around that time.
-  void BanStep(int from, int to, int fromTick, int toTick) { bannedSteps_.push_back({from, to, fromTick, toTick}); }
+  void BanStep(int from, int to, int fromTick, int toTick) {
+    bannedSteps_.push_back({from, to, fromTick, toTick});
+  }
   // Ticks of standing still before the cannon fires, and the tick a shot started at `t0` fires.
   int ShotFireTick(int t0) const;
   int OrthTicks() const { return orthTicks_; }
@@ -107,9 +111,9 @@ class Planner {
 
   const ShotModel* shots_ = nullptr;
   std::vector<Ban> bannedShots_, bannedSteps_;
-  std::vector<unsigned> staticCombos_;  // the level states the route can be in (static bits only)
+  std::vector<unsigned> staticCombos_;            // the level states the route can be in (static bits only)
   std::unordered_map<unsigned, int> comboIndex_;  // flags -> index into staticCombos_
-  std::vector<int> heuristic_;          // [combo * cells + cell] ticks to a finish, or large
+  std::vector<int> heuristic_;                    // [combo * cells + cell] ticks to a finish, or large
   // Too many level states for the table: the heuristic is the plain walk to a finish instead.
   bool partial_ = false;
   std::vector<int> walkToFinish_;

@@ -24,16 +24,28 @@ bool Overlaps(const Box& b, Point centre, float x, float y, float z, float r) {
 // The solid a shot bursts on in a cell with the level in a state, as the level's templates build it.
 std::optional<Box> Solid(const LevelGrid& grid, int cell, unsigned flags) {
   switch (grid.At(cell)) {
-    case '#': return Box{0.5f, -1.0f, 1.0f};
-    case 'x': if (!(flags & kFood)) return Box{0.5f, 0.0f, 1.0f}; break;
-    case 'L': if (flags & kLaserOn) return Box{0.5f, 0.0f, 1.0f}; break;
-    case 'R': return Box{0.5f, 0.0f, 1.0f};
-    case 'd': return Box{0.5f, 0.0f, 1.0f};   // the closed leaf across the doorway
-    case 'P': return Box{0.45f, 0.0f, 0.9f};  // a pet's cage
-    case '$': return Box{0.4f, 0.0f, 0.6f};
-    case 'c': return Box{0.4f, 0.0f, 0.9f};
-    case 't': return Box{0.35f, 0.0f, 0.7f};
-    default: break;
+    case '#':
+      return Box{0.5f, -1.0f, 1.0f};
+    case 'x':
+      if (!(flags & kFood)) return Box{0.5f, 0.0f, 1.0f};
+      break;
+    case 'L':
+      if (flags & kLaserOn) return Box{0.5f, 0.0f, 1.0f};
+      break;
+    case 'R':
+      return Box{0.5f, 0.0f, 1.0f};
+    case 'd':
+      return Box{0.5f, 0.0f, 1.0f};  // the closed leaf across the doorway
+    case 'P':
+      return Box{0.45f, 0.0f, 0.9f};  // a pet's cage
+    case '$':
+      return Box{0.4f, 0.0f, 0.6f};
+    case 'c':
+      return Box{0.4f, 0.0f, 0.9f};
+    case 't':
+      return Box{0.35f, 0.0f, 0.7f};
+    default:
+      break;
   }
   if (grid.HasBlock(cell, flags)) return Box{0.45f, 0.05f, 0.85f};
   return std::nullopt;
@@ -44,13 +56,15 @@ constexpr float kOfficerRadius = 0.35f;
 
 }  // namespace
 
-ShotModel::ShotModel(const LevelGrid& grid, const Probe& probe) : grid_(grid), probe_(probe), ball_(probe.ballistics) {
+ShotModel::ShotModel(const LevelGrid& grid, const Probe& probe)
+    : grid_(grid), probe_(probe), ball_(probe.ballistics) {
   // Where each officer ever stands while it can be hit: a shot whose low part stays clear of all of
   // them needs no closer look.
   for (const auto& frame : probe.cones)
     for (int o = 0; o < static_cast<int>(frame.size()) && o < kMaxOfficers; ++o) {
       if (!frame[o].active) continue;
-      if (static_cast<int>(reach_.size()) <= o) reach_.resize(static_cast<size_t>(o) + 1, {1e9f, -1e9f, 1e9f, -1e9f});
+      if (static_cast<int>(reach_.size()) <= o)
+        reach_.resize(static_cast<size_t>(o) + 1, {1e9f, -1e9f, 1e9f, -1e9f});
       auto& r = reach_[o];
       r[0] = std::min(r[0], frame[o].x), r[1] = std::max(r[1], frame[o].x);
       r[2] = std::min(r[2], frame[o].z), r[3] = std::max(r[3], frame[o].z);
@@ -59,7 +73,9 @@ ShotModel::ShotModel(const LevelGrid& grid, const Probe& probe) : grid_(grid), p
 
 namespace {
 // The parts of the level's state a shot's flight depends on and changes by itself.
-unsigned StaticPart(unsigned flags) { return flags & (kFood | kElectricOn | kLaserOn | (~0u << kBlockShift)); }
+unsigned StaticPart(unsigned flags) {
+  return flags & (kFood | kElectricOn | kLaserOn | (~0u << kBlockShift));
+}
 }  // namespace
 
 const ShotModel::Trace& ShotModel::TraceOf(int cell, int dir, int variant, Point from, unsigned flags) const {
@@ -96,7 +112,8 @@ const ShotModel::Trace& ShotModel::TraceOf(int cell, int dir, int variant, Point
         if (c < 0) continue;
         const Point centre = grid_.Centre(c);
         const char ch = grid_.At(c);
-        if (ch == 'x' && !(state & kFood) && Overlaps(Box{0.6f, -0.1f, 1.1f}, centre, x, y, z, r)) state |= kFood;
+        if (ch == 'x' && !(state & kFood) && Overlaps(Box{0.6f, -0.1f, 1.1f}, centre, x, y, z, r))
+          state |= kFood;
         if (ch == 'b' || ch == 'l') {
           const bool in = Overlaps(Box{0.35f, 0.0f, 0.3f}, centre, x, y, z, r);
           const bool was = std::find(inside.begin(), inside.end(), c) != inside.end();
@@ -121,7 +138,8 @@ const ShotModel::Trace& ShotModel::TraceOf(int cell, int dir, int variant, Point
       for (int wz = z0; wz <= z1 && !burst; ++wz) {
         const int c = grid_.CellAt(static_cast<float>(col), static_cast<float>(wz));
         if (c < 0) continue;
-        if (const auto box = Solid(grid_, c, state); box && Overlaps(*box, grid_.Centre(c), x, y, z, r)) burst = true;
+        if (const auto box = Solid(grid_, c, state); box && Overlaps(*box, grid_.Centre(c), x, y, z, r))
+          burst = true;
       }
     if (burst) break;
   }
@@ -155,7 +173,8 @@ ShotEffect ShotModel::Fly(const Trace& t, int fireFrame, unsigned flags) const {
       for (int o = 0; o < static_cast<int>(cones.size()) && o < kMaxOfficers; ++o) {
         if (!(near & (1u << o)) || !cones[o].active) continue;
         const float dx = p.x - cones[o].x, dy = p.y - kOfficerHeight, dz = p.z - cones[o].z;
-        if (dx * dx + dy * dy + dz * dz < hit) return {keep | t.StateAt(p.step) | (kStunned0 << o), frameOf(p.step) - fireFrame};
+        if (dx * dx + dy * dy + dz * dz < hit)
+          return {keep | t.StateAt(p.step) | (kStunned0 << o), frameOf(p.step) - fireFrame};
       }
     }
   return {keep | t.StateAt(t.steps), t.steps ? frameOf(t.steps - 1) - fireFrame : 0};

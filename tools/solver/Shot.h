@@ -44,8 +44,8 @@ class ShotModel {
       int step;
       float x, y, z;
     };
-    std::vector<Low> low;                            // the steps low enough to meet an officer
-    std::vector<std::pair<int, unsigned>> changes;   // (step, the state from then on)
+    std::vector<Low> low;                           // the steps low enough to meet an officer
+    std::vector<std::pair<int, unsigned>> changes;  // (step, the state from then on)
     unsigned start = 0;
     int steps = 0;
     std::array<float, 4> box;  // x and z bounds of the low part

@@ -119,7 +119,8 @@ SolveResult SolveLevel(const std::string& sourcePath, const SolveOptions& option
         learned.erase(learned.begin(), learned.begin() + static_cast<long>((learned.size() + 1) / 2));
         continue;
       }
-      result.problem = "no safe route within " + std::to_string(static_cast<int>(options.probeSeconds)) + " s";
+      result.problem =
+          "no safe route within " + std::to_string(static_cast<int>(options.probeSeconds)) + " s";
       return result;
     }
     if (options.verbose) {
@@ -127,7 +128,7 @@ SolveResult SolveLevel(const std::string& sourcePath, const SolveOptions& option
       for (const PlanStep& step : plan->steps) {
         char buf[64];
         std::snprintf(buf, sizeof buf, " %c(%d,%d)@%d-%d",
-                      step.kind == PlanStep::Kind::Wait   ? 'W'
+                      step.kind == PlanStep::Kind::Wait    ? 'W'
                       : step.kind == PlanStep::Kind::Bump  ? 'B'
                       : step.kind == PlanStep::Kind::Shoot ? 'S'
                       : step.kind == PlanStep::Kind::Drift ? 'D'
@@ -143,8 +144,9 @@ SolveResult SolveLevel(const std::string& sourcePath, const SolveOptions& option
       // The same track in a fresh runner must give the same win.
       const LevelReplay replay = ReplayTrack(ex.track, LevelRunnerOptions{12345, options.assetsDir});
       if (!replay.Passed(ex.track) || replay.frames != ex.frames) {
-        result.problem = "the winning track does not replay the same way (" + std::string(LevelOutcomeName(replay.outcome)) +
-                         " after " + std::to_string(replay.frames) + " frames)";
+        result.problem = "the winning track does not replay the same way (" +
+                         std::string(LevelOutcomeName(replay.outcome)) + " after " +
+                         std::to_string(replay.frames) + " frames)";
         return result;
       }
       result.won = true;
@@ -155,11 +157,17 @@ SolveResult SolveLevel(const std::string& sourcePath, const SolveOptions& option
       log("attempt " + std::to_string(attempt) + ": won in " + std::to_string(result.seconds) + " s");
       return result;
     }
-    std::string why = ex.missedShot ? "a shot missed" : ex.missedPush ? "a push missed" : ex.stuck ? "stuck" : std::string(LevelOutcomeName(ex.outcome));
-    log("attempt " + std::to_string(attempt) + ": " + why + " at frame " + std::to_string(ex.frames) + " (plan " +
-        std::to_string(plan->EndTick() * kFramesPerTick) + " frames, caution " + std::to_string(caution) + ")");
+    std::string why = ex.missedShot   ? "a shot missed"
+                      : ex.missedPush ? "a push missed"
+                      : ex.stuck      ? "stuck"
+                                      : std::string(LevelOutcomeName(ex.outcome));
+    log("attempt " + std::to_string(attempt) + ": " + why + " at frame " + std::to_string(ex.frames) +
+        " (plan " + std::to_string(plan->EndTick() * kFramesPerTick) + " frames, caution " +
+        std::to_string(caution) + ")");
     if (ex.missedShot) {
-      if (options.verbose) log("the shot from (" + std::to_string(grid.Col(ex.missed.from)) + "," + std::to_string(grid.Row(ex.missed.from)) + ") missed");
+      if (options.verbose)
+        log("the shot from (" + std::to_string(grid.Col(ex.missed.from)) + "," +
+            std::to_string(grid.Row(ex.missed.from)) + ") missed");
       planner.BanShot(ex.missed.from, ex.missed.dir, ex.missed.fire - 8, ex.missed.fire + 8);
     } else if (ex.missedPush) {
       planner.BanStep(ex.missed.from, ex.missed.to, ex.missed.t0 - 8, ex.missed.t0 + 8);
@@ -171,7 +179,8 @@ SolveResult SolveLevel(const std::string& sourcePath, const SolveOptions& option
       for (const Sighting& s : ex.sightings)
         for (int cell = 0; cell < grid.Cells(); ++cell) {
           const Point c = grid.Centre(cell);
-          if (std::hypot(c.x - s.where.x, c.z - s.where.z) < 1.05f) learned.push_back({cell, tick - 12, tick + 8});
+          if (std::hypot(c.x - s.where.x, c.z - s.where.z) < 1.05f)
+            learned.push_back({cell, tick - 12, tick + 8});
         }
     } else if (ex.outcome == LevelOutcome::Won) {
       result.problem = "won without the three pets";

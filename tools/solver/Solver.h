@@ -15,7 +15,7 @@ struct SolveOptions {
   double probeSeconds = 150;  // how far ahead plans may reach
   int maxAttempts = 24;
   std::function<void(const std::string&)> log;  // progress lines, when set
-  bool verbose = false;                          // also each plan and what caught the cat
+  bool verbose = false;                         // also each plan and what caught the cat
 };
 
 struct SolveResult {
@@ -26,10 +26,10 @@ struct SolveResult {
   int attempts = 0;
   double seconds = 0;  // game seconds from the start to the win
   LevelCensus census;
-  int coins = 0;       // coins the winning run picked up
-  int caution = 0;     // how careful the winning plan was (0 bold to 3 careful)
+  int coins = 0;                 // coins the winning run picked up
+  int caution = 0;               // how careful the winning plan was (0 bold to 3 careful)
   int careful = 3, boldest = 3;  // the cautions the attempts were planned at, from the first to the last
-  std::string problem; // why it was not solved
+  std::string problem;           // why it was not solved
 };
 
 SolveResult SolveLevel(const std::string& sourcePath, const SolveOptions& options);

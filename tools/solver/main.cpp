@@ -33,8 +33,8 @@
 #include <map>
 #include <optional>
 #include <sstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Gates.h"
@@ -61,7 +61,7 @@ struct Row {
   // Gate results (with --gates).
   std::string layout = "-", patrols = "-", required = "-", police = "-";
   bool gated = false, needsHold = true, policeHolds = true;
-  bool peak = false;  // drawn as a peak of the difficulty's sawtooth (its source says "(peak)")
+  bool peak = false;              // drawn as a peak of the difficulty's sawtooth (its source says "(peak)")
   std::string policeTried = "-";  // the routes and starts the police gate played
   std::string needed;             // the mechanics the level is lost or clearly slower without
   int neededCount = 0;
@@ -83,12 +83,13 @@ std::string Field(const std::string& s) {
 
 void WriteRow(const std::string& path, const Row& r) {
   std::ofstream o(path);
-  o << Field(r.scene) << "\t" << r.kind << "\t" << r.status << "\t" << r.officers << "\t" << r.hazards << "\t" << r.pets
-    << "\t" << r.coins << "\t" << r.attempts << "\t" << r.seconds << "\t" << r.waiting << "\t" << r.safeStart << "\t"
-    << r.caution << "\t" << Field(r.problem) << "\t" << Field(r.layout) << "\t" << Field(r.patrols) << "\t"
-    << Field(r.required) << "\t" << Field(r.police) << "\t" << r.gated << "\t" << r.needsHold << "\t" << r.policeHolds
-    << "\t" << r.peak << "\t" << Field(r.policeTried) << "\t" << Field(r.needed) << "\t" << r.neededCount << "\t"
-    << r.walkers << "\t" << r.patrolOfficers << "\t" << r.teaching << "\n";
+  o << Field(r.scene) << "\t" << r.kind << "\t" << r.status << "\t" << r.officers << "\t" << r.hazards << "\t"
+    << r.pets << "\t" << r.coins << "\t" << r.attempts << "\t" << r.seconds << "\t" << r.waiting << "\t"
+    << r.safeStart << "\t" << r.caution << "\t" << Field(r.problem) << "\t" << Field(r.layout) << "\t"
+    << Field(r.patrols) << "\t" << Field(r.required) << "\t" << Field(r.police) << "\t" << r.gated << "\t"
+    << r.needsHold << "\t" << r.policeHolds << "\t" << r.peak << "\t" << Field(r.policeTried) << "\t"
+    << Field(r.needed) << "\t" << r.neededCount << "\t" << r.walkers << "\t" << r.patrolOfficers << "\t"
+    << r.teaching << "\n";
 }
 
 bool ReadRow(const std::string& path, Row& r) {
@@ -179,8 +180,8 @@ std::string ReadText(const fs::path& path) {
   return buf.str();
 }
 
-int RunOne(const std::string& source, const std::string& resultPath, const std::string& assets, bool replayOnly,
-           bool verbose, bool gates) {
+int RunOne(const std::string& source, const std::string& resultPath, const std::string& assets,
+           bool replayOnly, bool verbose, bool gates) {
   engine::LogCapture quiet;
   Row row;
   const std::string scene = SceneOf(source);
@@ -193,7 +194,10 @@ int RunOne(const std::string& source, const std::string& resultPath, const std::
   } else {
     solver::SolveOptions options;
     options.assetsDir = assets;
-    if (verbose) options.log = [&](const std::string& line) { std::fprintf(stderr, "[%s] %s\n", scene.c_str(), line.c_str()); };
+    if (verbose)
+      options.log = [&](const std::string& line) {
+        std::fprintf(stderr, "[%s] %s\n", scene.c_str(), line.c_str());
+      };
     options.verbose = verbose;
     const solver::SolveResult r = solver::SolveLevel(source, options);
     ownAttempts = options.maxAttempts;
@@ -215,8 +219,10 @@ int RunOne(const std::string& source, const std::string& resultPath, const std::
     row.seconds = replay.Seconds();
     row.waiting = StillSeconds(*track);
     row.safeStart = solver::StartSafeSeconds(source, assets, kSafeStartHorizon);
-    if (replay.Passed(*track)) row.status = "won";
-    else row.problem = "the stored track ends " + std::string(LevelOutcomeName(replay.outcome));
+    if (replay.Passed(*track))
+      row.status = "won";
+    else
+      row.problem = "the stored track ends " + std::string(LevelOutcomeName(replay.outcome));
   }
   if (row.status != "won")
     for (const auto& e : quiet.Entries())
@@ -246,12 +252,14 @@ int RunOne(const std::string& source, const std::string& resultPath, const std::
     const bool policeGate = kind != "Bonus" && (kind == "Rescue" || NumberOf(scene) > 3);
     const bool waits = kind == "Rescue" || NumberOf(scene) >= 10;
     const solver::PoliceCheck blind = solver::CheckIgnoringPolice(source, assets, waits ? 10 : 0);
-    row.police = blind.outcome == LevelOutcome::Lost   ? "caught"
+    row.police = blind.outcome == LevelOutcome::Lost  ? "caught"
                  : blind.outcome == LevelOutcome::Won ? "won (" + blind.winner + ")"
                                                       : "no route";
     char tried[96];
-    std::snprintf(tried, sizeof tried, "%d routes x %d starts (0-%.0f s)", blind.plans, blind.waits, blind.maxWait);
-    row.policeTried = blind.outcome == LevelOutcome::Won ? std::to_string(blind.played) + " played until a win" : tried;
+    std::snprintf(tried, sizeof tried, "%d routes x %d starts (0-%.0f s)", blind.plans, blind.waits,
+                  blind.maxWait);
+    row.policeTried =
+        blind.outcome == LevelOutcome::Won ? std::to_string(blind.played) + " played until a win" : tried;
     row.policeHolds = !policeGate || blind.outcome != LevelOutcome::Won;
     const solver::MechanicsVerdict m = solver::CheckMechanics(source, assets, row.seconds, ownAttempts);
     row.required = m.required;
@@ -307,7 +315,8 @@ std::string FailedGates(const Row& r) {
   // The peaks of the difficulty's sawtooth from Level 30 on are the tight ones: they need a bolder
   // plan than the most careful. The generator marks them in the source; a teaching level in a
   // peak's slot is drawn calm and is no peak.
-  if (r.kind == "Single" && n >= 30 && r.peak && r.caution >= 3) add("a peak level the most careful plan wins");
+  if (r.kind == "Single" && n >= 30 && r.peak && r.caution >= 3)
+    add("a peak level the most careful plan wins");
   if (r.kind != "Bonus") {
     const int at = r.kind == "Rescue" ? 5 * n : n;
     if (at >= 10 && (r.seconds < 15 || r.seconds > 60)) add("outside 15-60 s");
@@ -339,7 +348,8 @@ std::vector<std::string> Names(const std::string& list) {
 }
 
 // The game-wide goals, one line each ("met" or "not met" and the figures), and how many are not met.
-int Goals(const std::vector<Row>& rows, const solver::FloorReview& similarity, std::vector<std::string>& lines) {
+int Goals(const std::vector<Row>& rows, const solver::FloorReview& similarity,
+          std::vector<std::string>& lines) {
   int missed = 0;
   auto goal = [&](bool met, const std::string& text) {
     missed += !met;
@@ -352,22 +362,26 @@ int Goals(const std::vector<Row>& rows, const solver::FloorReview& similarity, s
       ++policeLevels;
       policeHold += r.policeHolds;
     }
-  goal(policeHold == policeLevels,
-       Format("police: %d of %d levels from Level 10 (rescue levels included) are lost by every route that ignores "
-              "the officers' sight (2 routes, each started at once and after every wait of 0.25 s up to 10 s)",
-              policeHold, policeLevels));
+  goal(
+      policeHold == policeLevels,
+      Format("police: %d of %d levels from Level 10 (rescue levels included) are lost by every route that "
+             "ignores "
+             "the officers' sight (2 routes, each started at once and after every wait of 0.25 s up to 10 s)",
+             policeHold, policeLevels));
   // Every mechanic the level holds is needed, solved without it with the level's own attempts.
   int uses = 0, neededUses = 0;
   for (const Row& r : rows)
     if (r.gated) {
-      const int held = static_cast<int>(std::count(r.required.begin(), r.required.end(), ';')) + (r.required == "-" ? 0 : 1);
+      const int held = static_cast<int>(std::count(r.required.begin(), r.required.end(), ';')) +
+                       (r.required == "-" ? 0 : 1);
       const int scenery = static_cast<int>(r.required.find("scenery") != std::string::npos);
       uses += held - scenery;
       neededUses += r.neededCount;
     }
-  goal(neededUses == uses, Format("mechanics: %d of %d uses of a mechanic are needed (without it, solved with the "
-                                  "level's own %d attempts, the level is lost or at least 25 %% slower)",
-                                  neededUses, uses, solver::SolveOptions{}.maxAttempts));
+  goal(neededUses == uses,
+       Format("mechanics: %d of %d uses of a mechanic are needed (without it, solved with the "
+              "level's own %d attempts, the level is lost or at least 25 %% slower)",
+              neededUses, uses, solver::SolveOptions{}.maxAttempts));
   // Turrets: their shots stun officers, so they are a mechanic like the others.
   int turretLevels = 0, turretNeeded = 0;
   for (const Row& r : rows)
@@ -375,19 +389,22 @@ int Goals(const std::vector<Row>& rows, const solver::FloorReview& similarity, s
       ++turretLevels;
       for (const auto& n : Names(r.needed)) turretNeeded += n == "turret";
     }
-  goal(turretNeeded == turretLevels,
-       Format("turrets: a turret's shot stuns the officers it hits, so a turret is one of the cat's mechanics; %d of %d "
-              "levels with a turret need it",
-              turretNeeded, turretLevels));
+  goal(turretNeeded == turretLevels, Format("turrets: a turret's shot stuns the officers it hits, so a "
+                                            "turret is one of the cat's mechanics; %d of %d "
+                                            "levels with a turret need it",
+                                            turretNeeded, turretLevels));
   // After its lesson and the four levels after it, every mechanic comes back where it is needed.
   std::map<std::string, int> lesson, later;
   std::vector<const Row*> byPlay;
   for (const Row& r : rows) byPlay.push_back(&r);
-  std::stable_sort(byPlay.begin(), byPlay.end(), [](const Row* a, const Row* b) { return PlayedAt(a->scene) < PlayedAt(b->scene); });
+  std::stable_sort(byPlay.begin(), byPlay.end(),
+                   [](const Row* a, const Row* b) { return PlayedAt(a->scene) < PlayedAt(b->scene); });
   for (const Row* r : byPlay)
     for (const auto& n : Names(r->needed)) {
-      if (!lesson.count(n)) lesson[n] = SlotOf(*r), later[n] = 0;
-      else if (SlotOf(*r) > lesson[n] + 4) ++later[n];
+      if (!lesson.count(n))
+        lesson[n] = SlotOf(*r), later[n] = 0;
+      else if (SlotOf(*r) > lesson[n] + 4)
+        ++later[n];
     }
   std::string comeback;
   bool allBack = !lesson.empty();
@@ -395,8 +412,10 @@ int Goals(const std::vector<Row>& rows, const solver::FloorReview& similarity, s
     comeback += (comeback.empty() ? "" : ", ") + n + Format(" %d (from Level %d)", count, lesson[n]);
     allBack = allBack && count >= 4;
   }
-  goal(allBack, "comebacks: levels after its lesson (and the four after it) that need a mechanic, at least 4 each "
-                "wanted: " + (comeback.empty() ? std::string("none") : comeback));
+  goal(allBack,
+       "comebacks: levels after its lesson (and the four after it) that need a mechanic, at least 4 each "
+       "wanted: " +
+           (comeback.empty() ? std::string("none") : comeback));
   int from60 = 0, combined = 0, from76 = 0, none76 = 0;
   for (const Row& r : rows) {
     if (!r.gated || r.kind != "Single") continue;
@@ -410,24 +429,27 @@ int Goals(const std::vector<Row>& rows, const solver::FloorReview& similarity, s
       none76 += r.neededCount == 0;
     }
   }
-  goal(2 * combined >= from60 && from60 > 0,
-       Format("combinations: %d of %d ordinary levels from Level 60 need two or more mechanics together, each one "
-              "needed (at least half wanted)",
-              combined, from60));
+  goal(2 * combined >= from60 && from60 > 0, Format("combinations: %d of %d ordinary levels from Level 60 "
+                                                    "need two or more mechanics together, each one "
+                                                    "needed (at least half wanted)",
+                                                    combined, from60));
   goal(100 * none76 <= 15 * from76,
        Format("no mechanic: %d of %d levels from Level 76 need none (at most 15 %% wanted)", none76, from76));
   int officers30 = 0, walkers30 = 0;
   for (const Row& r : rows)
     if (r.kind != "Bonus" && SlotOf(r) >= 30) officers30 += r.patrolOfficers, walkers30 += r.walkers;
   goal(2 * (officers30 - walkers30) >= officers30,
-       Format("patrols: %d of %d officers from Level 30 go beyond a walk between two points (loops, turners, pairs, "
+       Format("patrols: %d of %d officers from Level 30 go beyond a walk between two points (loops, turners, "
+              "pairs, "
               "vertical routes, standing guards, spinners; at least half wanted)",
               officers30 - walkers30, officers30));
   goal(similarity.pairs == 0,
-       Format("near copies: %d pairs of levels played within 10 of each other share more than 70 %% of their floor "
+       Format("near copies: %d pairs of levels played within 10 of each other share more than 70 %% of their "
+              "floor "
               "(turned, mirrored and shifted up to 5 cells the best way); the most %.0f %% (%s and %s)",
               similarity.pairs, similarity.share * 100, similarity.a.c_str(), similarity.b.c_str()));
-  goal(similarity.runs == 0, Format("layout runs: %d levels are the third of one layout in a row", similarity.runs));
+  goal(similarity.runs == 0,
+       Format("layout runs: %d levels are the third of one layout in a row", similarity.runs));
   int won = 0, timed = 0, inTime = 0, teachingLevels = 0, teachingOne = 0;
   for (const Row& r : rows) {
     won += r.status == "won";
@@ -437,33 +459,45 @@ int Goals(const std::vector<Row>& rows, const solver::FloorReview& similarity, s
     }
     if (r.gated && r.teaching) {
       ++teachingLevels;
-      const int held = r.required == "-" ? 0 : static_cast<int>(std::count(r.required.begin(), r.required.end(), ';')) + 1;
+      const int held =
+          r.required == "-" ? 0 : static_cast<int>(std::count(r.required.begin(), r.required.end(), ';')) + 1;
       const int scenery = static_cast<int>(r.required.find("scenery") != std::string::npos);
       teachingOne += held - scenery <= 1 && r.neededCount == held - scenery;
     }
   }
   goal(won == static_cast<int>(rows.size()) && inTime == timed && teachingOne == teachingLevels,
-       Format("kept: %d of %zu tracks win; %d of %d levels from Level 10 play 15-60 s; %d of %d teaching levels teach "
+       Format("kept: %d of %zu tracks win; %d of %d levels from Level 10 play 15-60 s; %d of %d teaching "
+              "levels teach "
               "one thing (hold one mechanic at most, and need it)",
               won, rows.size(), inTime, timed, teachingOne, teachingLevels));
   return missed;
 }
 
-int WriteStats(const fs::path& path, std::vector<Row> rows, bool gates, const solver::FloorReview& similarity) {
-  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return Order(a.scene) < Order(b.scene); });
+int WriteStats(const fs::path& path, std::vector<Row> rows, bool gates,
+               const solver::FloorReview& similarity) {
+  std::sort(rows.begin(), rows.end(),
+            [](const Row& a, const Row& b) { return Order(a.scene) < Order(b.scene); });
   std::ofstream o(path);
   o << "# Level statistics\n\n";
-  o << "Written by `tools/solver` from fresh solves (`solver --gates`, see README.md): per level its layout,\n";
+  o << "Written by `tools/solver` from fresh solves (`solver --gates`, see README.md): per level its "
+       "layout,\n";
   o << "the kinds of its officers' patrols and how many of its officers only walk between two points, the\n";
   o << "officers and hazards (electric floors, laser walls, turrets) it holds, the pets following at the\n";
-  o << "finish, the coins the track picks up, the game seconds from the start to the win and how many of them\n";
-  o << "the cat stands still, how long the cat's start stays out of every officer's sight (capped at 30), the\n";
-  o << "caution of the winning plan (3 the most careful, 0 the boldest), each of the cat's mechanics with the\n";
-  o << "result of solving the level without it (with the level's own attempts; the verdict names the attempts\n";
-  o << "and cautions tried), the mechanics the level needs, how the routes that ignore the officers' sight end\n";
+  o << "finish, the coins the track picks up, the game seconds from the start to the win and how many of "
+       "them\n";
+  o << "the cat stands still, how long the cat's start stays out of every officer's sight (capped at 30), "
+       "the\n";
+  o << "caution of the winning plan (3 the most careful, 0 the boldest), each of the cat's mechanics with "
+       "the\n";
+  o << "result of solving the level without it (with the level's own attempts; the verdict names the "
+       "attempts\n";
+  o << "and cautions tried), the mechanics the level needs, how the routes that ignore the officers' sight "
+       "end\n";
   o << "and which routes and starts were played, the level played within 10 of it with the most floor in\n";
-  o << "common (turned, mirrored and shifted the best way) and that share. A turret's shot stuns the officers\n";
-  o << "it hits, so turrets count among the cat's mechanics. The last column names the gates a level fails.\n\n";
+  o << "common (turned, mirrored and shifted the best way) and that share. A turret's shot stuns the "
+       "officers\n";
+  o << "it hits, so turrets count among the cat's mechanics. The last column names the gates a level "
+       "fails.\n\n";
   double total = 0, longest = 0;
   int won = 0, late = 0, lateBold = 0, failing = 0;
   for (const Row& r : rows) {
@@ -478,33 +512,38 @@ int WriteStats(const fs::path& path, std::vector<Row> rows, bool gates, const so
       if (r.status == "won" && r.caution < 3) ++lateBold;
     }
   }
-  o << Format("%d of %zu levels won; play time %.0f s in all, %.1f s on average, %.1f s at most.\n\n", won, rows.size(),
-              total, won ? total / won : 0.0, longest);
+  o << Format("%d of %zu levels won; play time %.0f s in all, %.1f s on average, %.1f s at most.\n\n", won,
+              rows.size(), total, won ? total / won : 0.0, longest);
   int missed = 0;
   if (gates) {
-    o << Format("Gates: %d of %zu levels pass every gate of their own. Tightness: %d of %d ordinary levels from "
-                "Level 30 (%.0f %%) are lost by the most careful plan (at least 30 %% wanted).\n\n",
-                static_cast<int>(rows.size()) - failing, rows.size(), lateBold, late, late ? 100.0 * lateBold / late : 0.0);
+    o << Format(
+        "Gates: %d of %zu levels pass every gate of their own. Tightness: %d of %d ordinary levels from "
+        "Level 30 (%.0f %%) are lost by the most careful plan (at least 30 %% wanted).\n\n",
+        static_cast<int>(rows.size()) - failing, rows.size(), lateBold, late,
+        late ? 100.0 * lateBold / late : 0.0);
     std::vector<std::string> lines;
     missed = Goals(rows, similarity, lines);
     o << "Goals over the game:\n\n";
     for (const auto& l : lines) o << "- " << l << "\n";
     o << "\n";
   }
-  o << "| Scene | Kind | Layout | Patrols | Two-point walkers | Officers | Hazards | Pets | Coins | Play time (s) "
-       "| Standing (s) | Safe start (s) | Caution | Required mechanics | Needed | Ignoring police | Police routes tried "
+  o << "| Scene | Kind | Layout | Patrols | Two-point walkers | Officers | Hazards | Pets | Coins | Play "
+       "time (s) "
+       "| Standing (s) | Safe start (s) | Caution | Required mechanics | Needed | Ignoring police | Police "
+       "routes tried "
        "| Nearest floor | Gates |\n";
   o << "|---|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---|---|---|---|---|\n";
   for (const Row& r : rows) {
     const std::string failed = FailedGates(r);
-    const std::string needed = r.gated ? Format("%d: ", r.neededCount) + (r.needed.empty() ? "-" : r.needed) : "-";
+    const std::string needed =
+        r.gated ? Format("%d: ", r.neededCount) + (r.needed.empty() ? "-" : r.needed) : "-";
     const std::string nearest = r.nearest == "-" ? "-" : Format("%.0f %% ", r.similarity * 100) + r.nearest;
     o << "| " << r.scene << " | " << r.kind << " | " << r.layout << " | " << r.patrols << " | "
       << Format("%d of %d", r.walkers, r.patrolOfficers) << " | "
-      << Format("%d | %d | %d | %d | %.1f | %.1f | %.1f | %d", r.officers, r.hazards, r.pets, r.coins, r.seconds,
-                r.waiting, r.safeStart, r.caution)
-      << " | " << r.required << " | " << needed << " | " << r.police << " | " << r.policeTried << " | " << nearest
-      << " | " << (failed.empty() ? "pass" : failed) << " |\n";
+      << Format("%d | %d | %d | %d | %.1f | %.1f | %.1f | %d", r.officers, r.hazards, r.pets, r.coins,
+                r.seconds, r.waiting, r.safeStart, r.caution)
+      << " | " << r.required << " | " << needed << " | " << r.police << " | " << r.policeTried << " | "
+      << nearest << " | " << (failed.empty() ? "pass" : failed) << " |\n";
   }
   return missed;
 }
@@ -528,20 +567,31 @@ int main(int argc, char** argv) {
       }
       return args[++i];
     };
-    if (a == "--levels") levels = value();
-    else if (a == "--assets") assets = value();
-    else if (a == "--jobs") jobs = std::max(1, std::atoi(value().c_str()));
-    else if (a == "--force") force = true;
-    else if (a == "--gates") gates = true;
-    else if (a == "--stats") statsPath = value();
-    else if (a == "--one") one = value();
-    else if (a == "--result") resultPath = value();
-    else if (a == "--replay") replayOnly = true;
-    else if (a == "-v") verbose = true;
+    if (a == "--levels")
+      levels = value();
+    else if (a == "--assets")
+      assets = value();
+    else if (a == "--jobs")
+      jobs = std::max(1, std::atoi(value().c_str()));
+    else if (a == "--force")
+      force = true;
+    else if (a == "--gates")
+      gates = true;
+    else if (a == "--stats")
+      statsPath = value();
+    else if (a == "--one")
+      one = value();
+    else if (a == "--result")
+      resultPath = value();
+    else if (a == "--replay")
+      replayOnly = true;
+    else if (a == "-v")
+      verbose = true;
     else if (!a.empty() && a[0] == '-') {
       std::fprintf(stderr, "solver: unknown option %s\n", a.c_str());
       return 2;
-    } else wanted.push_back(a);
+    } else
+      wanted.push_back(a);
   }
   if (!one.empty()) return RunOne(one, resultPath, assets, replayOnly, verbose, gates);
   if (gates) force = true;
@@ -570,13 +620,15 @@ int main(int argc, char** argv) {
   std::vector<Job> queue;
   for (const auto& s : sources) {
     if (gates && !isWanted(s)) continue;  // a gate run checks only the levels it names
-    const bool solve = isWanted(s) && (force || !fs::exists(s.parent_path() / LevelTrack::FileName(SceneOf(s))));
+    const bool solve =
+        isWanted(s) && (force || !fs::exists(s.parent_path() / LevelTrack::FileName(SceneOf(s))));
     queue.push_back({s, !solve, scratch / (s.stem().string() + ".result")});
   }
   // Replays first for levels we were asked about, so a broken stored track gets solved again.
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   auto spawn = [&](Job& job) {
-    std::vector<std::string> a = {self, "--one", job.source.string(), "--result", job.result.string(), "--assets", assets};
+    std::vector<std::string> a = {self,       "--one", job.source.string(), "--result", job.result.string(),
+                                  "--assets", assets};
     if (job.replay) a.push_back("--replay");
     if (gates && !job.replay) a.push_back("--gates");
     if (verbose) a.push_back("-v");
@@ -608,8 +660,8 @@ int main(int argc, char** argv) {
         if (gates && !it->second->replay && ReadRow(it->second->result.string(), r)) {
           const std::string failed = FailedGates(r);
           std::printf("[%3d/%3zu] %-16s %s %5.1f s caution %d; police %s; %s -> %s\n", finished, list.size(),
-                      r.scene.c_str(), r.status.c_str(), r.seconds, r.caution, r.police.c_str(), r.required.c_str(),
-                      failed.empty() ? "pass" : failed.c_str());
+                      r.scene.c_str(), r.status.c_str(), r.seconds, r.caution, r.police.c_str(),
+                      r.required.c_str(), failed.empty() ? "pass" : failed.c_str());
           std::fflush(stdout);
         }
         live.erase(it);
@@ -646,8 +698,8 @@ int main(int argc, char** argv) {
       ++unsolved;
       std::fprintf(stderr, "solver: %s: %s: %s\n", r.scene.c_str(), r.status.c_str(), r.problem.c_str());
     } else if (!j.replay) {
-      std::printf("%-16s won in %5.1f s after %d attempt(s) at caution %d\n", r.scene.c_str(), r.seconds, r.attempts,
-                  r.caution);
+      std::printf("%-16s won in %5.1f s after %d attempt(s) at caution %d\n", r.scene.c_str(), r.seconds,
+                  r.attempts, r.caution);
     }
     rows.push_back(r);
   }
@@ -656,18 +708,20 @@ int main(int argc, char** argv) {
     similarity = CompareFloors(sources, rows);
     for (const Row& r : rows)
       if (r.floorRepeats)
-        std::printf("%-16s has the floor of %s (%.0f %%) -> floor like %s\n", r.scene.c_str(), r.nearest.c_str(),
-                    r.similarity * 100, r.nearest.c_str());
+        std::printf("%-16s has the floor of %s (%.0f %%) -> floor like %s\n", r.scene.c_str(),
+                    r.nearest.c_str(), r.similarity * 100, r.nearest.c_str());
     std::printf("largest floor share within 10 levels: %.0f %% (%s and %s), %d pairs above 70 %%\n",
                 similarity.share * 100, similarity.a.c_str(), similarity.b.c_str(), similarity.pairs);
   }
   int gateFailures = 0;
   for (const Row& r : rows)
     if (gates && isWanted(fs::path(r.scene)) && !FailedGates(r).empty()) ++gateFailures;
-  const int goalsMissed =
-      WriteStats(statsPath.empty() ? fs::path(levels) / "STATS.md" : fs::path(statsPath), rows, gates, similarity);
+  const int goalsMissed = WriteStats(statsPath.empty() ? fs::path(levels) / "STATS.md" : fs::path(statsPath),
+                                     rows, gates, similarity);
   fs::remove_all(scratch);
   std::printf("%zu levels, %d unsolved\n", rows.size(), unsolved);
-  if (gates) std::printf("%d levels fail a gate, %d goals over the game are not met (STATS.md)\n", gateFailures, goalsMissed);
+  if (gates)
+    std::printf("%d levels fail a gate, %d goals over the game are not met (STATS.md)\n", gateFailures,
+                goalsMissed);
   return unsolved || gateFailures || goalsMissed ? 1 : 0;
 }

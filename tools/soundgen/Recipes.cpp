@@ -11,13 +11,15 @@ namespace {
 Wave Button() {
   Wave w;
   Tone(w, 0, 0.07, 900, 1400, Shape::Sine, 1.0f, [](double t) { return Pluck(t, 0.07, 0.002); });
-  NoiseBurst(w, 0, 0.012, 6000, 3000, 0.3f, [](double t) { return Pluck(t, 0.012, 0.001); }, 1);
+  NoiseBurst(
+      w, 0, 0.012, 6000, 3000, 0.3f, [](double t) { return Pluck(t, 0.012, 0.001); }, 1);
   return w;
 }
 
 Wave Step() {
   Wave w;
-  NoiseBurst(w, 0, 0.08, 1800, 300, 1.0f, [](double t) { return Pluck(t, 0.08, 0.003); }, 2);
+  NoiseBurst(
+      w, 0, 0.08, 1800, 300, 1.0f, [](double t) { return Pluck(t, 0.08, 0.003); }, 2);
   Tone(w, 0, 0.08, 140, 90, Shape::Sine, 0.6f, [](double t) { return Pluck(t, 0.08, 0.003); });
   return w;
 }
@@ -25,10 +27,13 @@ Wave Step() {
 Wave Door() {
   Wave w;
   // A creaking hinge: a buzzy tone whose pitch wobbles, then the door settles with a thud.
-  Tone(w, 0, 0.45, 190, 260, Shape::Saw, 0.35f, [](double t) { return Ahr(t, 0.05, 0.3, 0.1); }, 9, 0.08);
-  NoiseBurst(w, 0, 0.45, 2500, 1500, 0.15f, [](double t) { return Ahr(t, 0.05, 0.3, 0.1); }, 3);
+  Tone(
+      w, 0, 0.45, 190, 260, Shape::Saw, 0.35f, [](double t) { return Ahr(t, 0.05, 0.3, 0.1); }, 9, 0.08);
+  NoiseBurst(
+      w, 0, 0.45, 2500, 1500, 0.15f, [](double t) { return Ahr(t, 0.05, 0.3, 0.1); }, 3);
   Tone(w, 0.42, 0.18, 90, 55, Shape::Sine, 0.9f, [](double t) { return Pluck(t, 0.18, 0.004); });
-  NoiseBurst(w, 0.42, 0.12, 900, 200, 0.5f, [](double t) { return Pluck(t, 0.12, 0.002); }, 4);
+  NoiseBurst(
+      w, 0.42, 0.12, 900, 200, 0.5f, [](double t) { return Pluck(t, 0.12, 0.002); }, 4);
   return w;
 }
 
@@ -43,7 +48,8 @@ Wave ElectricLoop() {
   }
   const double starts[] = {0.05, 0.17, 0.31, 0.42, 0.58, 0.71, 0.86};
   for (int k = 0; k < 7; ++k)
-    NoiseBurst(w, starts[k], 0.04, 8000, 2000, 0.5f, [](double t) { return Pluck(t, 0.04, 0.001); }, 10 + k);
+    NoiseBurst(
+        w, starts[k], 0.04, 8000, 2000, 0.5f, [](double t) { return Pluck(t, 0.04, 0.001); }, 10 + k);
   w.resize(n);
   return w;
 }
@@ -69,7 +75,8 @@ Wave Shock(int variant) {
     y += 0.45f * (s - y);
     s = y;
   }
-  Tone(w, 0, length, 220 + 60 * variant, 70, Shape::Saw, 0.5f, [=](double t) { return Pluck(t, length, 0.002); });
+  Tone(w, 0, length, 220 + 60 * variant, 70, Shape::Saw, 0.5f,
+       [=](double t) { return Pluck(t, length, 0.002); });
   return w;
 }
 
@@ -77,8 +84,10 @@ Wave Eat() {
   Wave w;
   for (int k = 0; k < 3; ++k) {
     const double at = 0.11 * k;
-    NoiseBurst(w, at, 0.07, 3000, 700, 1.0f, [](double t) { return Pluck(t, 0.07, 0.002); }, 30 + k);
-    Tone(w, at, 0.05, 300 - 40 * k, 200, Shape::Triangle, 0.4f, [](double t) { return Pluck(t, 0.05, 0.002); });
+    NoiseBurst(
+        w, at, 0.07, 3000, 700, 1.0f, [](double t) { return Pluck(t, 0.07, 0.002); }, 30 + k);
+    Tone(w, at, 0.05, 300 - 40 * k, 200, Shape::Triangle, 0.4f,
+         [](double t) { return Pluck(t, 0.05, 0.002); });
   }
   Tone(w, 0.34, 0.12, 700, 1100, Shape::Sine, 0.5f, [](double t) { return Ahr(t, 0.01, 0.05, 0.06); });
   return w;
@@ -113,10 +122,12 @@ Wave Lose() {
   Wave w;
   const int notes[] = {67, 66, 65};
   for (int k = 0; k < 3; ++k)
-    Tone(w, 0.3 * k, 0.3, Note(notes[k]), Note(notes[k]) * 0.98, Shape::Triangle, 0.8f,
-         [](double t) { return Ahr(t, 0.01, 0.2, 0.09); }, 5, 0.01);
-  Tone(w, 0.9, 0.7, Note(64), Note(63), Shape::Triangle, 0.8f, [](double t) { return Ahr(t, 0.01, 0.4, 0.29); }, 5,
-       0.02);
+    Tone(
+        w, 0.3 * k, 0.3, Note(notes[k]), Note(notes[k]) * 0.98, Shape::Triangle, 0.8f,
+        [](double t) { return Ahr(t, 0.01, 0.2, 0.09); }, 5, 0.01);
+  Tone(
+      w, 0.9, 0.7, Note(64), Note(63), Shape::Triangle, 0.8f,
+      [](double t) { return Ahr(t, 0.01, 0.4, 0.29); }, 5, 0.02);
   return w;
 }
 
@@ -132,8 +143,9 @@ Wave Win1() {
 Wave Win2() {
   Wave w;
   for (int midi : {72, 76, 79, 84})
-    Tone(w, 0, 0.9, Note(midi), Note(midi), Shape::Triangle, 0.35f, [](double t) { return Ahr(t, 0.02, 0.45, 0.43); },
-         7, 0.004);
+    Tone(
+        w, 0, 0.9, Note(midi), Note(midi), Shape::Triangle, 0.35f,
+        [](double t) { return Ahr(t, 0.02, 0.45, 0.43); }, 7, 0.004);
   // A sparkle of high notes: a fixed pattern, so the file never depends on a random source.
   const int sparkle[8][2] = {{96, 103}, {100, 96}, {108, 100}, {103, 108},
                              {96, 100}, {103, 96}, {100, 108}, {108, 103}};
@@ -145,21 +157,27 @@ Wave Win2() {
 
 Wave Teleport() {
   Wave w;
-  Tone(w, 0, 0.6, 300, 1800, Shape::Sine, 0.6f, [](double t) { return Ahr(t, 0.02, 0.45, 0.13); }, 14, 0.05);
-  Tone(w, 0, 0.6, 450, 2700, Shape::Triangle, 0.3f, [](double t) { return Ahr(t, 0.02, 0.45, 0.13); }, 11, 0.06);
+  Tone(
+      w, 0, 0.6, 300, 1800, Shape::Sine, 0.6f, [](double t) { return Ahr(t, 0.02, 0.45, 0.13); }, 14, 0.05);
+  Tone(
+      w, 0, 0.6, 450, 2700, Shape::Triangle, 0.3f, [](double t) { return Ahr(t, 0.02, 0.45, 0.13); }, 11,
+      0.06);
   return w;
 }
 
 Wave Coin() {
   Wave w;
-  Tone(w, 0, 0.07, Note(83), Note(83), Shape::Square, 0.5f, [](double t) { return Ahr(t, 0.002, 0.06, 0.008); });
-  Tone(w, 0.07, 0.22, Note(88), Note(88), Shape::Square, 0.5f, [](double t) { return Pluck(t, 0.22, 0.002); });
+  Tone(w, 0, 0.07, Note(83), Note(83), Shape::Square, 0.5f,
+       [](double t) { return Ahr(t, 0.002, 0.06, 0.008); });
+  Tone(w, 0.07, 0.22, Note(88), Note(88), Shape::Square, 0.5f,
+       [](double t) { return Pluck(t, 0.22, 0.002); });
   return w;
 }
 
 Wave Chest() {
   Wave w;
-  Tone(w, 0, 0.25, 160, 230, Shape::Saw, 0.3f, [](double t) { return Ahr(t, 0.02, 0.15, 0.08); }, 8, 0.06);
+  Tone(
+      w, 0, 0.25, 160, 230, Shape::Saw, 0.3f, [](double t) { return Ahr(t, 0.02, 0.15, 0.08); }, 8, 0.06);
   const int notes[] = {79, 83, 86, 91};
   for (int k = 0; k < 4; ++k)
     Tone(w, 0.22 + 0.07 * k, 0.4, Note(notes[k]), Note(notes[k]), Shape::Sine, 0.45f,
@@ -169,7 +187,8 @@ Wave Chest() {
 
 Wave Explosion() {
   Wave w;
-  NoiseBurst(w, 0, 0.9, 4000, 120, 1.0f, [](double t) { return Pluck(t, 0.9, 0.004); }, 50);
+  NoiseBurst(
+      w, 0, 0.9, 4000, 120, 1.0f, [](double t) { return Pluck(t, 0.9, 0.004); }, 50);
   Tone(w, 0, 0.7, 70, 28, Shape::Sine, 0.9f, [](double t) { return Pluck(t, 0.7, 0.004); });
   return w;
 }

@@ -44,16 +44,19 @@ struct Parser {
       used = 0;
     }
     if (used != w.size() || v < lo || v > hi)
-      Fail(std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-           ", not \"" + w + "\"");
+      Fail(std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
+           std::to_string(hi) + ", not \"" + w + "\"");
     return v;
   }
 
   // "e2", "f#3", "bb1", or a MIDI number.
   int Pitch(const std::string& w) const {
-    if (!w.empty() && std::isdigit(static_cast<unsigned char>(w[0]))) return Number(w, 0, 127, "a note number");
-    static const std::map<char, int> steps = {{'c', 0}, {'d', 2}, {'e', 4}, {'f', 5}, {'g', 7}, {'a', 9}, {'b', 11}};
-    if (w.size() < 2 || !steps.count(static_cast<char>(std::tolower(w[0])))) Fail("not a note: \"" + w + "\"");
+    if (!w.empty() && std::isdigit(static_cast<unsigned char>(w[0])))
+      return Number(w, 0, 127, "a note number");
+    static const std::map<char, int> steps = {{'c', 0}, {'d', 2}, {'e', 4}, {'f', 5},
+                                              {'g', 7}, {'a', 9}, {'b', 11}};
+    if (w.size() < 2 || !steps.count(static_cast<char>(std::tolower(w[0]))))
+      Fail("not a note: \"" + w + "\"");
     int pitch = steps.at(static_cast<char>(std::tolower(w[0])));
     size_t i = 1;
     if (w[i] == '#') {
@@ -77,7 +80,8 @@ struct Parser {
       d.pop_back();
     }
     const int n = Number(d, 1, 64, "a duration");
-    if (n != 1 && n != 2 && n != 4 && n != 8 && n != 16 && n != 32) Fail("a duration is /1 /2 /4 /8 /16 or /32");
+    if (n != 1 && n != 2 && n != 4 && n != 8 && n != 16 && n != 32)
+      Fail("a duration is /1 /2 /4 /8 /16 or /32");
     const double beats = 4.0 / n;
     return dotted ? beats * 1.5 : beats;
   }
@@ -196,9 +200,12 @@ Score ParseScore(const std::string& text, const std::string& file) {
       // "[" and "]" may touch their neighbours: split them off.
       std::string spaced;
       for (char c : s.substr(colon + 1)) {
-        if (c == '[') spaced += " [ ";
-        else if (c == ']') spaced += " ]";
-        else spaced += c;
+        if (c == '[')
+          spaced += " [ ";
+        else if (c == ']')
+          spaced += " ]";
+        else
+          spaced += c;
       }
       std::vector<std::string> ws = Words(spaced);
       size_t i = 0;
@@ -230,17 +237,23 @@ Score ParseScore(const std::string& text, const std::string& file) {
           continue;
         }
         if (i + 1 >= words.size()) p.Fail(words[i] + " needs a value");
-        if (words[i] == "program") v.program = p.Number(words[i + 1], 0, 127, "a program");
-        else if (words[i] == "volume") v.volume = p.Number(words[i + 1], 0, 127, "a volume");
-        else if (words[i] == "pan") v.pan = p.Number(words[i + 1], 0, 127, "a pan");
-        else p.Fail("a voice knows program, volume, pan and drums, not " + words[i]);
+        if (words[i] == "program")
+          v.program = p.Number(words[i + 1], 0, 127, "a program");
+        else if (words[i] == "volume")
+          v.volume = p.Number(words[i + 1], 0, 127, "a volume");
+        else if (words[i] == "pan")
+          v.pan = p.Number(words[i + 1], 0, 127, "a pan");
+        else
+          p.Fail("a voice knows program, volume, pan and drums, not " + words[i]);
         ++i;
       }
-      if (std::count_if(score.voices.begin(), score.voices.end(), [](const ScoreVoice& x) { return !x.drums; }) >= 15)
+      if (std::count_if(score.voices.begin(), score.voices.end(),
+                        [](const ScoreVoice& x) { return !x.drums; }) >= 15)
         p.Fail("at most 15 melodic voices");
       score.voices.push_back(v);
     } else if (words[0] == "section" && words.size() == 2) {
-      if (sections.count(words[1]) || sectionBeats.count(words[1])) p.Fail("section " + words[1] + " is written twice");
+      if (sections.count(words[1]) || sectionBeats.count(words[1]))
+        p.Fail("section " + words[1] + " is written twice");
       current = words[1];
       filled.clear();
       lastDuration.clear();
@@ -315,13 +328,15 @@ std::vector<uint8_t> WriteMidi(const Score& score, int repeats) {
                        static_cast<uint8_t>(n.velocity)});
         evs.push_back({off, 0, static_cast<uint8_t>(0x80 | channel), static_cast<uint8_t>(n.pitch), 0});
       }
-    std::stable_sort(evs.begin(), evs.end(),
-                     [](const Ev& a, const Ev& b) { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+    std::stable_sort(evs.begin(), evs.end(), [](const Ev& a, const Ev& b) {
+      return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
+    });
     std::vector<uint8_t> t;
     auto controller = [&](uint8_t number, int value) {
       t.insert(t.end(), {0, static_cast<uint8_t>(0xb0 | channel), number, static_cast<uint8_t>(value)});
     };
-    if (!voice.drums) t.insert(t.end(), {0, static_cast<uint8_t>(0xc0 | channel), static_cast<uint8_t>(voice.program)});
+    if (!voice.drums)
+      t.insert(t.end(), {0, static_cast<uint8_t>(0xc0 | channel), static_cast<uint8_t>(voice.program)});
     controller(7, voice.volume);
     controller(10, voice.pan);
     controller(91, 40);  // a little room

@@ -78,8 +78,8 @@ void Tone(Wave& w, double start, double length, double f0, double f1, Shape shap
   }
 }
 
-void NoiseBurst(Wave& w, double start, double length, double c0, double c1, float gain, const Envelope& envelope,
-                unsigned seed) {
+void NoiseBurst(Wave& w, double start, double length, double c0, double c1, float gain,
+                const Envelope& envelope, unsigned seed) {
   Noise noise(seed);
   const int first = Frames(start);
   const int n = Frames(length);

@@ -46,8 +46,8 @@ float Ahr(double t, double attack, double hold, double release);
 void Tone(Wave& w, double start, double length, double f0, double f1, Shape shape, float gain,
           const Envelope& envelope, double vibratoHz = 0, double vibratoDepth = 0);
 // Adds noise through a one-pole low-pass whose cut-off moves from c0 to c1 (Hz).
-void NoiseBurst(Wave& w, double start, double length, double c0, double c1, float gain, const Envelope& envelope,
-                unsigned seed);
+void NoiseBurst(Wave& w, double start, double length, double c0, double c1, float gain,
+                const Envelope& envelope, unsigned seed);
 
 // Fades both ends in and out over `seconds` (a quadratic ramp, never above a straight one), so a
 // one-shot starts and stops without a click.

@@ -175,8 +175,8 @@ int Loop(const std::string& scoreFile, const std::string& in, const std::string&
     std::fprintf(stderr, "soundgen: cannot write %s\n", out.c_str());
     return 1;
   }
-  std::printf("%s: %.2f s loop, RMS %.1f dBFS, peak %.1f dBFS\n", out.c_str(), static_cast<double>(frames) / kRate,
-              Db(Rms(loop)), Db(Peak(loop)));
+  std::printf("%s: %.2f s loop, RMS %.1f dBFS, peak %.1f dBFS\n", out.c_str(),
+              static_cast<double>(frames) / kRate, Db(Rms(loop)), Db(Peak(loop)));
   return 0;
 }
 

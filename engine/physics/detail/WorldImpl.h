@@ -62,8 +62,8 @@ struct ColliderSlot final : TransformWatcher {
   ShapeParams params;
   Vec3 scale{1.0f};
   int layer = 0;
-  ShapeGeometry dims;  // scaled dimensions; the pose comes from Bullet
-  uint64_t stamp = 0;  // transforms from the collider up to its owner (or the root)
+  ShapeGeometry dims;           // scaled dimensions; the pose comes from Bullet
+  uint64_t stamp = 0;           // transforms from the collider up to its owner (or the root)
   uint64_t ownerStructure = 0;  // the runtime's structure version when its body was last looked for
 
   // The Bullet side. A solid collider of a body is a child of the body's compound; every other
@@ -133,7 +133,8 @@ struct BodySlot {
   // The drags and step length the body's damping was worked out for (a power each, so kept).
   float dampedDrag = -1.0f, dampedAngularDrag = -1.0f, dampedDt = -1.0f;
 
-  bool warnedNoCollider = false;  // also set once a collider joined it: only a body never given one is warned of
+  bool warnedNoCollider =
+      false;  // also set once a collider joined it: only a body never given one is warned of
   bool warnedMass = false;
   bool warnedPose = false;
 

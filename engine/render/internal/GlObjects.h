@@ -2,9 +2,9 @@
 // Internal to the renderer: only code that runs with a current GL context includes this.
 #pragma once
 
-#include "engine/render/internal/Gl.h"
-
 #include <utility>
+
+#include "engine/render/internal/Gl.h"
 
 namespace engine::gl {
 

@@ -137,7 +137,8 @@ GLuint Compile(GLenum type, const char* version, const char* body, std::string& 
 }
 }  // namespace
 
-Program BuildProgram(const char* vertexBody, const char* fragmentBody, std::string& error, const char* version) {
+Program BuildProgram(const char* vertexBody, const char* fragmentBody, std::string& error,
+                     const char* version) {
   if (!version) version = VersionLine();
   GLuint vs = Compile(GL_VERTEX_SHADER, version, vertexBody, error);
   if (!vs) return {};

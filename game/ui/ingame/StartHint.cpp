@@ -25,7 +25,8 @@ bool Overlap(const engine::GuiRect& a, const engine::GuiRect& b) {
 engine::GuiRect ScreenBox(const engine::Camera& camera, const engine::Vec3& at, float half, float height) {
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (int i = 0; i < 8; ++i) {
-    const engine::Vec3 corner = at + engine::Vec3(i & 1 ? half : -half, i & 2 ? height : 0.0f, i & 4 ? half : -half);
+    const engine::Vec3 corner =
+        at + engine::Vec3(i & 1 ? half : -half, i & 2 ? height : 0.0f, i & 4 ? half : -half);
     const engine::Vec3 p = camera.WorldToScreenPoint(corner);
     if (p.z <= 0.0f) continue;
     x0 = std::min(x0, p.x);

@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/gui/RectTransform.h"
 #include "engine/gui/EventSystem.h"
+#include "engine/gui/RectTransform.h"
 #include "game/data/PlayerData.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/UiDelay.h"
@@ -30,8 +30,8 @@ std::vector<float> LaidOutX(const std::vector<engine::Ref<engine::SceneObject>>&
 
 // The first `count` pictures shown, the rest hidden, and the shown ones centred where the whole row
 // stands: three stars stand in the middle, not at the left of a row made for five.
-void ShowFirst(const std::vector<engine::Ref<engine::SceneObject>>& pictures, const std::vector<float>& laidOutX,
-               int count) {
+void ShowFirst(const std::vector<engine::Ref<engine::SceneObject>>& pictures,
+               const std::vector<float>& laidOutX, int count) {
   const size_t n = pictures.size();
   for (size_t i = 0; i < n; ++i) SetActive(pictures[i], static_cast<int>(i) < count);
   if (n < 2 || laidOutX.size() != n || count < 1) return;

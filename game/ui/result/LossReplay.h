@@ -25,8 +25,8 @@ class LossReplay : public engine::Component {
   bool Playing() const { return playing_; }
 
   engine::Ref<ButtonBase> buttonHow;
-  engine::Ref<engine::SceneObject> replayView;  // over the replay: what it is and how to leave it
-  engine::Ref<ButtonBase> buttonEnd;            // the whole screen, inside replayView
+  engine::Ref<engine::SceneObject> replayView;           // over the replay: what it is and how to leave it
+  engine::Ref<ButtonBase> buttonEnd;                     // the whole screen, inside replayView
   std::vector<engine::Ref<engine::SceneObject>> hidden;  // the result's own layers
 
  private:

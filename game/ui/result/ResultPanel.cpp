@@ -1,7 +1,6 @@
 // ResultPanel: the win and loss set-ups, the key and chest animations, and the four button paths.
 //
 // Sections: start · InitResult · keys and chest · button paths.
-#include "game/data/GameSettings.h"
 #include "game/ui/result/ResultPanel.h"
 
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/gui/Text.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
+#include "game/data/GameSettings.h"
 #include "game/data/PlayerData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SoundManager.h"

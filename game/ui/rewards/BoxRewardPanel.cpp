@@ -1,7 +1,6 @@
 // BoxRewardPanel: a showing's set-up, the prize draw, the key and coin flights, and the button rule.
 //
 // Sections: creation · showing · opening a chest · flights · keys and buttons.
-#include "game/data/GameSettings.h"
 #include "game/ui/rewards/BoxRewardPanel.h"
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
+#include "game/data/GameSettings.h"
 #include "game/data/PlayerData.h"
 #include "game/data/ResourcesData.h"
 #include "game/data/ShopHardData.h"
@@ -49,7 +49,8 @@ void BoxRewardPanel::Awake() {
 }
 
 void BoxRewardPanel::OnDestroy() {
-  if (listening_) EventDispatcher::Instance().RemoveListener<EventKey::OpenBox>(this, &BoxRewardPanel::OpenBox);
+  if (listening_)
+    EventDispatcher::Instance().RemoveListener<EventKey::OpenBox>(this, &BoxRewardPanel::OpenBox);
   listening_ = false;
 }
 
@@ -112,7 +113,8 @@ void BoxRewardPanel::MakeChests() {
   engine::Resources& resources = GetRuntime().GetResources();
   const engine::Template* tpl = chestTemplate.Empty() ? nullptr : resources.LoadTemplate(chestTemplate.path);
   if (!tpl) {
-    engine::Log::Warning("BoxRewardPanel: no chest template '" + chestTemplate.path + "'; the screen shows no chests");
+    engine::Log::Warning("BoxRewardPanel: no chest template '" + chestTemplate.path +
+                         "'; the screen shows no chests");
     return;
   }
   const int count = static_cast<int>(listReward.size());
@@ -122,7 +124,8 @@ void BoxRewardPanel::MakeChests() {
     engine::SceneObject* made = resources.Instantiate(*tpl, parent);
     ItemReward* item = made ? made->GetComponent<ItemReward>() : nullptr;
     if (!item) {
-      engine::Log::Warning("BoxRewardPanel: the chest template '" + chestTemplate.path + "' has no ItemReward");
+      engine::Log::Warning("BoxRewardPanel: the chest template '" + chestTemplate.path +
+                           "' has no ItemReward");
       if (made) GetRuntime().DestroyImmediate(*made);
       listItems.emplace_back();
       continue;
@@ -254,8 +257,8 @@ void BoxRewardPanel::ShowEffectCoin(int idBox) {
     engine::Tweens::Kill(c);
     c.SetPosition(from);
     const engine::Vec3 local = c.LocalPosition();
-    c.SetLocalPosition({local.x + rng.Range(-kCoinSpread, kCoinSpread), local.y + rng.Range(-kCoinSpread, kCoinSpread),
-                        0.0f});
+    c.SetLocalPosition({local.x + rng.Range(-kCoinSpread, kCoinSpread),
+                        local.y + rng.Range(-kCoinSpread, kCoinSpread), 0.0f});
     c.SetLocalScale(engine::Vec3(1.0f));
     c.Owner().SetActive(true);
     const engine::Vec3 to = target->Position() + engine::Vec3(kCoinTargetOffsetX, 0.0f, 0.0f);
@@ -330,7 +333,8 @@ void BoxRewardPanel::OnGetMoreKeys() {
 void BoxRewardPanel::OnLoseIt() { Close(); }
 
 void BoxRewardPanel::SpendStoredKeys(int count) {
-  PlayerData::SetStarReward(std::max(0, PlayerData::SaturatingAdd(PlayerData::StarReward(), -int64_t{count})));
+  PlayerData::SetStarReward(
+      std::max(0, PlayerData::SaturatingAdd(PlayerData::StarReward(), -int64_t{count})));
 }
 
 void BoxRewardPanel::Close() {

@@ -1,5 +1,4 @@
 // ItemReward: the chest's shake, its tap and the prize it shows.
-#include "game/data/GameSettings.h"
 #include "game/ui/rewards/ItemReward.h"
 
 #include <string>
@@ -10,6 +9,7 @@
 #include "engine/gui/Text.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
+#include "game/data/GameSettings.h"
 #include "game/data/PlayerData.h"
 #include "game/flow/SoundManager.h"
 #include "game/framework/EventDispatcher.h"
@@ -58,7 +58,8 @@ void ItemReward::OnOpenChest() {
   Vantrel::EventDispatcher::Instance().Dispatch(Vantrel::EventKey::OpenBox(idBox));
 }
 
-void ItemReward::InitGift(BoxRewardPanel::RewardType rewardType_, int value, const engine::AssetPath& iconSkin) {
+void ItemReward::InitGift(BoxRewardPanel::RewardType rewardType_, int value,
+                          const engine::AssetPath& iconSkin) {
   if (hasOpen) return;
   hasOpen = true;
   isOpening = false;

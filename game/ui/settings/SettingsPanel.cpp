@@ -75,8 +75,8 @@ void SettingsPanel::ApplySettings(engine::Runtime& runtime) {
   Vibration::SetEnabled(GameSettings::Vibration());
   // The whole level slows together; the screens' own delays and tweens run on unscaled time.
   runtime.SetTimeScale(static_cast<float>(GameSettings::GameSpeed()) / 100.0f);
-  runtime.GetService<engine::GuiSystem>().SetTextScale(GameSettings::LargeText() ? GameSettings::kLargeTextScale
-                                                                                 : 1.0f);
+  runtime.GetService<engine::GuiSystem>().SetTextScale(
+      GameSettings::LargeText() ? GameSettings::kLargeTextScale : 1.0f);
   FieldOfView::SetHighContrast(GameSettings::ContrastCones());
   for (HandTut* hand : runtime.FindObjectsOfType<HandTut>()) hand->ApplyMotion();
 
@@ -166,7 +166,8 @@ void SettingsPanel::Update() {
   }
   auto& input = GetRuntime().GetService<engine::Input>();
   const engine::KeyCode key = input.FirstKeyDown();
-  const bool cancel = input.GetKeyDown(engine::KeyCode::Escape) || input.GetKeyDown(engine::KeyCode::GamepadB);
+  const bool cancel =
+      input.GetKeyDown(engine::KeyCode::Escape) || input.GetKeyDown(engine::KeyCode::GamepadB);
   if (key == engine::KeyCode::None && !cancel) return;
   const auto action = static_cast<size_t>(listening_);
   listening_ = -1;
@@ -211,7 +212,8 @@ void SettingsPanel::NextGameSpeed() {
   Changed();
 }
 void SettingsPanel::NextStickSensitivity() {
-  GameSettings::SetStickSensitivity(NextOf(GameSettings::kStickSensitivities, GameSettings::StickSensitivity()));
+  GameSettings::SetStickSensitivity(
+      NextOf(GameSettings::kStickSensitivities, GameSettings::StickSensitivity()));
   Changed();
 }
 void SettingsPanel::ToggleFixedStick() {
@@ -269,7 +271,8 @@ engine::Text* SettingsPanel::ValueLabel(Row row) const {
 }
 
 engine::Text* SettingsPanel::KeyLabel(size_t action) const {
-  engine::Transform* t = GetTransform().Find(std::string(kRows) + "Keys/" + kKeyButtons.at(action) + "/Label");
+  engine::Transform* t =
+      GetTransform().Find(std::string(kRows) + "Keys/" + kKeyButtons.at(action) + "/Label");
   return t ? t->Owner().GetComponent<engine::Text>() : nullptr;
 }
 

@@ -27,7 +27,8 @@ engine::Animator* ButtonAnimation(const engine::Ref<ButtonBase>& button) {
 }  // namespace
 
 void ItemShop::Initialized(ShopInterface* itemsShop_, const engine::AssetPath& data, int idItem, int cost,
-                           std::function<void()> onClick_, TypeShop typeShop_, engine::SceneObject* previewPet) {
+                           std::function<void()> onClick_, TypeShop typeShop_,
+                           engine::SceneObject* previewPet) {
   if (ButtonBase* b = buttonBuy.Get()) b->OnClick().RemoveAllListeners();
   itemsShop = itemsShop_;
   typeShop = typeShop_;
@@ -66,7 +67,8 @@ void ItemShop::Initialized(ShopInterface* itemsShop_, const engine::AssetPath& d
   const bool owned = typeShop == TypeShop::skin ? PlayerData::HasSkin(ID) : PlayerData::HasTrail(ID);
   if (owned) {
     SetShown(equipGroup, true);
-    const int current = typeShop == TypeShop::skin ? PlayerData::GetCurrentSkin() : PlayerData::GetCurrentTrail();
+    const int current =
+        typeShop == TypeShop::skin ? PlayerData::GetCurrentSkin() : PlayerData::GetCurrentTrail();
     const bool equipped = ID == current;
     SetShown(selected, equipped);
     if (engine::Text* t = textEquip.Get()) t->SetText(equipped ? kEquiped : kSelect);

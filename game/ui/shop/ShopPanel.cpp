@@ -34,7 +34,8 @@ void ShopPanel::Start() {
 }
 
 void ShopPanel::OnDestroy() {
-  if (listening_) EventDispatcher::Instance().RemoveListener<EventKey::DoneTutSkin>(this, &ShopPanel::DoneTutSkin);
+  if (listening_)
+    EventDispatcher::Instance().RemoveListener<EventKey::DoneTutSkin>(this, &ShopPanel::DoneTutSkin);
   listening_ = false;
 }
 

@@ -45,7 +45,8 @@ void ShopSkin::Awake() {
 }
 
 void ShopSkin::OnDestroy() {
-  if (listening_) EventDispatcher::Instance().RemoveListener<EventKey::ChangeTrail>(this, &ShopSkin::ChangeTrail);
+  if (listening_)
+    EventDispatcher::Instance().RemoveListener<EventKey::ChangeTrail>(this, &ShopSkin::ChangeTrail);
   listening_ = false;
 }
 
@@ -56,8 +57,7 @@ void ShopSkin::Start() {
   engine::Log::Info("ShopSkin: previewing pet " + std::to_string(idpet));
   ShowPet(idpet, false);
   ShowTrail(PlayerData::GetCurrentTrail());
-  if (PageSwiper* swiper = pageSwiper.Get())
-    swiper->onPageChanged = [this](int page) { ShowPage(page); };
+  if (PageSwiper* swiper = pageSwiper.Get()) swiper->onPageChanged = [this](int page) { ShowPage(page); };
   InitShopSkin();
 }
 
@@ -72,8 +72,9 @@ void ShopSkin::InitCard(ItemShop& card, int i, bool withPreview) {
   const size_t at = static_cast<size_t>(i);
   const int cost = at < shopData->skinDatas.costSkin.size() ? shopData->skinDatas.costSkin[at] : 0;
   card.onView = [this](int id) { UpdatePetShow(id); };
-  card.Initialized(this, shopData->skinDatas.skinSprites.at(at), i, cost, [this] { UpdateUIShop(); },
-                   TypeShop::skin, withPreview ? pet.Get() : nullptr);
+  card.Initialized(
+      this, shopData->skinDatas.skinSprites.at(at), i, cost, [this] { UpdateUIShop(); }, TypeShop::skin,
+      withPreview ? pet.Get() : nullptr);
 }
 
 void ShopSkin::InitShopSkin() {
@@ -109,9 +110,11 @@ void ShopSkin::InitShopSkin() {
       listItems.emplace_back();
       continue;
     }
-    const float x = (static_cast<float>(inPage % columns) - 0.5f * static_cast<float>(columns - 1)) * cardSpacing.x;
+    const float x =
+        (static_cast<float>(inPage % columns) - 0.5f * static_cast<float>(columns - 1)) * cardSpacing.x;
     // NOLINTNEXTLINE(bugprone-integer-division): inPage / columns is the card's row
-    const float y = (0.5f * static_cast<float>(rows - 1) - static_cast<float>(inPage / columns)) * cardSpacing.y;
+    const float y =
+        (0.5f * static_cast<float>(rows - 1) - static_cast<float>(inPage / columns)) * cardSpacing.y;
     if (auto* rt = made->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition({x, y});
     made->SetName("Skin " + std::to_string(i));
     InitCard(*card, i, true);
@@ -208,7 +211,8 @@ void ShopSkin::Update() {
   engine::Input* input = GetRuntime().FindService<engine::Input>();
   // The developer's progress shortcuts overwrite the level reached, and S and A also walk the
   // cat: they need Ctrl held, so a player walking with the keys never loses progress.
-  if (input && (input->GetKey(engine::KeyCode::LeftControl) || input->GetKey(engine::KeyCode::RightControl))) {
+  if (input &&
+      (input->GetKey(engine::KeyCode::LeftControl) || input->GetKey(engine::KeyCode::RightControl))) {
     if (input->GetKeyDown(engine::KeyCode::S)) {
       PlayerData::SetCoin(30000);
       PlayerData::SetLevelUnlock(6);

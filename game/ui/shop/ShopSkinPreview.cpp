@@ -44,7 +44,8 @@ void ShopSkinPreview::LateUpdate() {
   if (screen.y <= 0.0f) return;
   const engine::GuiRect r = area->ScreenRect();
   const engine::Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-  const engine::Ray ray = camera->ScreenPointToRay(centre, static_cast<int>(screen.x), static_cast<int>(screen.y));
+  const engine::Ray ray =
+      camera->ScreenPointToRay(centre, static_cast<int>(screen.x), static_cast<int>(screen.y));
   const engine::Transform& view = camera->GetTransform();
   const engine::Vec3 forward = view.Rotation() * engine::Vec3(0, 0, 1);
   // The ray leaves from the near plane; the stand is `distance` along the view from the camera.
@@ -64,7 +65,8 @@ void ShopSkinPreview::LateUpdate() {
   const engine::Quat facing =
       view.Rotation() * engine::Math::AngleAxis(tilt, {1, 0, 0}) * engine::Math::AngleAxis(180.0f, {0, 1, 0});
   // The subject stands on the window's lower part, centred.
-  t.SetPositionAndRotation(at - (view.Rotation() * engine::Vec3(0, 1, 0)) * (windowHeight * fill * 0.5f), facing);
+  t.SetPositionAndRotation(at - (view.Rotation() * engine::Vec3(0, 1, 0)) * (windowHeight * fill * 0.5f),
+                           facing);
   t.SetLocalScale(engine::Vec3(size));
 
   if (engine::SceneObject* backdrop = stage.Get()) {

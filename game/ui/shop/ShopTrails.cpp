@@ -25,8 +25,9 @@ void ShopTrails::Start() {
 void ShopTrails::InitCard(ItemShop& card, int i) {
   const size_t at = static_cast<size_t>(i);
   const int cost = at < shopData->trailDatas.costTrail.size() ? shopData->trailDatas.costTrail[at] : 0;
-  card.Initialized(this, shopData->trailDatas.trailSprites.at(at), i, cost, [this] { UpdateUIShop(); },
-                   TypeShop::trail, nullptr);
+  card.Initialized(
+      this, shopData->trailDatas.trailSprites.at(at), i, cost, [this] { UpdateUIShop(); }, TypeShop::trail,
+      nullptr);
 }
 
 void ShopTrails::InitShopTrails() {
@@ -36,7 +37,8 @@ void ShopTrails::InitShopTrails() {
   engine::Resources& resources = GetRuntime().GetResources();
   const engine::Template* tpl = cardTemplate.Empty() ? nullptr : resources.LoadTemplate(cardTemplate.path);
   if (!row || !tpl) {
-    engine::Log::Warning("ShopTrails: no card template '" + cardTemplate.path + "' or card row; no trail cards");
+    engine::Log::Warning("ShopTrails: no card template '" + cardTemplate.path +
+                         "' or card row; no trail cards");
     return;
   }
   const int count = static_cast<int>(shopData->trailDatas.trailSprites.size());

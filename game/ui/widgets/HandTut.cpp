@@ -39,9 +39,9 @@ void HandTut::ApplyMotion() {
     const engine::Vec3 p = GetTransform().LocalPosition();
     fromLocal_ = p;
     bob_ = engine::Tweens::MoveLocal(GetTransform(), p + engine::Vec3(reach, 0.0f), kHalfCycle)
-        .SetEase(engine::Ease::Flash)
-        .SetLoops(-1, engine::LoopType::Yoyo)
-        .SetUpdate(true);
+               .SetEase(engine::Ease::Flash)
+               .SetLoops(-1, engine::LoopType::Yoyo)
+               .SetUpdate(true);
     return;
   }
   // A hand shown as its screen loads has not been laid out yet: its place is taken after layout.
@@ -52,12 +52,12 @@ void HandTut::ApplyMotion() {
   fromAnchored_ = from;
   engine::Ref<engine::RectTransform> r(rect);
   bob_ = engine::Tweens::To([r] { return r ? r->AnchoredPosition() : engine::Vec2(0.0f); },
-                     [r](engine::Vec2 v) {
-                       if (r) r->SetAnchoredPosition(v);
-                     },
-                     from + reach, kHalfCycle)
-      .SetTarget(GetTransform())
-      .SetEase(engine::Ease::Flash)
-      .SetLoops(-1, engine::LoopType::Yoyo)
-      .SetUpdate(true);
+                            [r](engine::Vec2 v) {
+                              if (r) r->SetAnchoredPosition(v);
+                            },
+                            from + reach, kHalfCycle)
+             .SetTarget(GetTransform())
+             .SetEase(engine::Ease::Flash)
+             .SetLoops(-1, engine::LoopType::Yoyo)
+             .SetUpdate(true);
 }

@@ -26,7 +26,9 @@ float PageSwiper::PageWidthLocal() const {
   return ScreenWidth() / std::max(scale, 1e-6f);
 }
 
-float PageSwiper::RestX(int page) const { return firstPageX_ - static_cast<float>(page - 1) * PageWidthLocal(); }
+float PageSwiper::RestX(int page) const {
+  return firstPageX_ - static_cast<float>(page - 1) * PageWidthLocal();
+}
 
 void PageSwiper::OnInitializePotentialDrag(engine::PointerEventData& data) { (void)data; }
 

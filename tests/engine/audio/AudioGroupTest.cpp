@@ -105,21 +105,18 @@ TEST_F(AudioGroupTest, ASourcesGroupComesFromCodeOrItsFileAndFollowsItsVoice) {
   source->SetVolume(0.6f);
   source->Play();
   EXPECT_NEAR(source->HeardVolume(), 0.06f, 1e-6f);  // effects unless told otherwise
-  source->SetGroup(AudioGroup::Music);             // a playing voice moves with it
+  source->SetGroup(AudioGroup::Music);               // a playing voice moves with it
   EXPECT_NEAR(source->HeardVolume(), 0.3f, 1e-6f);
 
   const nlohmann::json scene = {
       {"objects",
-       {{{"id", 1},
-         {"name", "Loaded"},
-         {"components", {{{"type", "AudioSource"}, {"group", "Music"}}}}},
-        {{"id", 2},
-         {"name", "Bad"},
-         {"components", {{{"type", "AudioSource"}, {"group", "Loud"}}}}}}}};
+       {{{"id", 1}, {"name", "Loaded"}, {"components", {{{"type", "AudioSource"}, {"group", "Music"}}}}},
+        {{"id", 2}, {"name", "Bad"}, {"components", {{{"type", "AudioSource"}, {"group", "Loud"}}}}}}}};
   Scene& s = runtime.CreateScene("Groups");
   EXPECT_FALSE(SceneFile::LoadScene(runtime, s, scene, "groups.json")) << "an unknown group is an error";
   const nlohmann::json good = {
-      {"objects", {{{"id", 1}, {"name", "Loaded"}, {"components", {{{"type", "AudioSource"}, {"group", "Music"}}}}}}}};
+      {"objects",
+       {{{"id", 1}, {"name", "Loaded"}, {"components", {{{"type", "AudioSource"}, {"group", "Music"}}}}}}}};
   Scene& s2 = runtime.CreateScene("Groups2");
   ASSERT_TRUE(SceneFile::LoadScene(runtime, s2, good, "groups.json"));
   SceneObject* loaded = runtime.FindObject("Loaded");

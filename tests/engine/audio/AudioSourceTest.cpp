@@ -331,7 +331,8 @@ TEST_F(Audio, TheMusicStreamsThroughAFixedArenaAndLoopsWithoutEnd) {
     for (float s : out) energy += static_cast<double>(s) * s;
   }
   EXPECT_TRUE(mixer.IsPlaying(voice));
-  EXPECT_NEAR(mixer.PlaybackTime(voice), (static_cast<double>(buffers) * 1024 - theme->Frames()) / 44100.0, 1e-6);
+  EXPECT_NEAR(mixer.PlaybackTime(voice), (static_cast<double>(buffers) * 1024 - theme->Frames()) / 44100.0,
+              1e-6);
   EXPECT_TRUE(theme->Pcm().empty());
   auto stream = theme->OpenStream();
   ASSERT_TRUE(stream);

@@ -31,7 +31,8 @@ TEST(Assert, ASteppedFrameInsideAFrameIsRefusedAndTheFrameGoesOn) {
   EXPECT_EQ(r->updates, 2) << "each frame ran its hook once; the inner step never ran";
   EXPECT_EQ(rt.FrameCount(), 2);
   EXPECT_EQ(log.Count(LogLevel::Error), 2);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "programming mistake: Runtime::Step() called from inside a frame"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "programming mistake: Runtime::Step() called from inside a frame"));
 }
 
 TEST(Assert, AFailedAssertionThrowsItsMessageAndPlace) {
@@ -40,7 +41,8 @@ TEST(Assert, AFailedAssertionThrowsItsMessageAndPlace) {
     FAIL() << "no exception";
   } catch (const ProgrammingError& e) {
     const std::string what = e.what();
-    EXPECT_NE(what.find("programming mistake: arithmetic holds (1 + 1 == 3 is false at "), std::string::npos) << what;
+    EXPECT_NE(what.find("programming mistake: arithmetic holds (1 + 1 == 3 is false at "), std::string::npos)
+        << what;
     EXPECT_NE(what.find("AssertTest.cpp:"), std::string::npos) << what;
   }
 }

@@ -54,7 +54,8 @@ TEST(FrameHookDispatch, EachHookReachesTheComponentsThatDefineItInCreationOrder)
     lines.clear();
     rt.DestroyImmediate(*doomed);
     rt.Step();
-    EXPECT_EQ(lines, (std::vector<std::string>{"Stepper FixedUpdate", "Ticks Update", "LateOnly LateUpdate"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Stepper FixedUpdate", "Ticks Update", "LateOnly LateUpdate"}));
   }
   journal = nullptr;
 }

@@ -41,7 +41,8 @@ TEST(Math, H2EulerRoundTripsIntoZeroTo360) {
 
 TEST(Math, H2ComposeOrderIsYawPitchRoll) {
   Quat q = Math::Euler(30, 60, 10);
-  Quat expected = Math::AngleAxis(60, Math::kUp) * Math::AngleAxis(30, Math::kRight) * Math::AngleAxis(10, Math::kForward);
+  Quat expected = Math::AngleAxis(60, Math::kUp) * Math::AngleAxis(30, Math::kRight) *
+                  Math::AngleAxis(10, Math::kForward);
   EXPECT_LT(Math::Angle(q, expected), 1e-3f);
 }
 
@@ -71,7 +72,8 @@ TEST(Math, H5TextForms) {
     float v;
     const char* text;
   };
-  for (Case c : {Case{900, "900"}, Case{12.5f, "12.5"}, Case{0.1f, "0.1"}, Case{-3, "-3"}}) EXPECT_EQ(Math::FormatFloat(c.v), c.text);
+  for (Case c : {Case{900, "900"}, Case{12.5f, "12.5"}, Case{0.1f, "0.1"}, Case{-3, "-3"}})
+    EXPECT_EQ(Math::FormatFloat(c.v), c.text);
   EXPECT_STREQ(Math::FormatBool(true), "True");
   EXPECT_EQ(Math::FormatPadded(5, 2), "05");
   EXPECT_EQ(Math::FormatPadded(123, 2), "123");

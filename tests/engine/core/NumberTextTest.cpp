@@ -40,7 +40,8 @@ std::vector<T> Samples() {
   for (int i = -2000; i <= 2000; ++i) out.push_back(static_cast<T>(i) / static_cast<T>(8));
   for (int i = 0; i < 2000; ++i) out.push_back(static_cast<T>(i) * static_cast<T>(0.01));
   for (T v : {T(0), -T(0), std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
-              std::numeric_limits<T>::denorm_min(), std::numeric_limits<T>::lowest(), T(1e20), T(1e-5), T(123456789)})
+              std::numeric_limits<T>::denorm_min(), std::numeric_limits<T>::lowest(), T(1e20), T(1e-5),
+              T(123456789)})
     out.push_back(v);
   return out;
 }
@@ -54,13 +55,26 @@ TEST(NumberText, ShortestTextOfKnownValues) {
     const char* asDouble;
   };
   const double inf = std::numeric_limits<double>::infinity();
-  for (const Case& c : {Case{900, "900", "900"}, Case{12.5, "12.5", "12.5"}, Case{0.1, "0.1", "0.1"}, Case{-3, "-3", "-3"},
-                        Case{0, "0", "0"}, Case{-0.0, "-0", "-0"}, Case{1e20, "1e+20", "1e+20"},
-                        Case{1e-5, "1e-05", "1e-05"}, Case{0.0001, "1e-04", "1e-04"}, Case{0.001, "0.001", "0.001"}, Case{123456, "123456", "123456"},
-                        Case{1.0 / 3, "0.33333334", "0.3333333333333333"}, Case{inf, "inf", "inf"}, Case{-inf, "-inf", "-inf"},
-                        Case{std::nan(""), "nan", "nan"}, Case{16777216, "16777216", "16777216"},
-                        Case{1e7, "1e+07", "1e+07"}, Case{1.5e10, "1.5e+10", "1.5e+10"},
-                        Case{-5858136576.0, "-5858136576", "-5858136576"}, Case{1e6, "1e+06", "1e+06"},
+  for (const Case& c : {Case{900, "900", "900"},
+                        Case{12.5, "12.5", "12.5"},
+                        Case{0.1, "0.1", "0.1"},
+                        Case{-3, "-3", "-3"},
+                        Case{0, "0", "0"},
+                        Case{-0.0, "-0", "-0"},
+                        Case{1e20, "1e+20", "1e+20"},
+                        Case{1e-5, "1e-05", "1e-05"},
+                        Case{0.0001, "1e-04", "1e-04"},
+                        Case{0.001, "0.001", "0.001"},
+                        Case{123456, "123456", "123456"},
+                        Case{1.0 / 3, "0.33333334", "0.3333333333333333"},
+                        Case{inf, "inf", "inf"},
+                        Case{-inf, "-inf", "-inf"},
+                        Case{std::nan(""), "nan", "nan"},
+                        Case{16777216, "16777216", "16777216"},
+                        Case{1e7, "1e+07", "1e+07"},
+                        Case{1.5e10, "1.5e+10", "1.5e+10"},
+                        Case{-5858136576.0, "-5858136576", "-5858136576"},
+                        Case{1e6, "1e+06", "1e+06"},
                         Case{123456789, "123456792", "123456789"}}) {
     EXPECT_EQ(ShortestText(static_cast<float>(c.v)), c.asFloat) << c.v;
     EXPECT_EQ(ShortestText(c.v), c.asDouble) << c.v;
@@ -108,13 +122,15 @@ TEST(NumberText, ParseNumberReadsTheGeneralFormOnly) {
     double value;
   };
   const double inf = std::numeric_limits<double>::infinity();
-  for (const Case& c : {Case{"12.5", true, 12.5}, Case{"-3", true, -3}, Case{"0.1", true, 0.1}, Case{".5", true, 0.5},
-                        Case{"5.", true, 5}, Case{"1e3", true, 1000}, Case{"1E-2", true, 0.01}, Case{"2e+2", true, 200},
-                        Case{"inf", true, inf}, Case{"-Infinity", true, -inf}, Case{"007", true, 7},
-                        Case{"", false, 0}, Case{"-", false, 0}, Case{".", false, 0}, Case{"+1", false, 0},
-                        Case{" 1", false, 0}, Case{"1 ", false, 0}, Case{"0x10", false, 0}, Case{"1e", false, 0},
-                        Case{"1e+", false, 0}, Case{"1.2.3", false, 0}, Case{"abc", false, 0}, Case{"infx", false, 0},
-                        Case{"1e999", false, 0}, Case{"1e-999", false, 0}, Case{"1,5", false, 0}}) {
+  for (const Case& c : {Case{"12.5", true, 12.5},      Case{"-3", true, -3},    Case{"0.1", true, 0.1},
+                        Case{".5", true, 0.5},         Case{"5.", true, 5},     Case{"1e3", true, 1000},
+                        Case{"1E-2", true, 0.01},      Case{"2e+2", true, 200}, Case{"inf", true, inf},
+                        Case{"-Infinity", true, -inf}, Case{"007", true, 7},    Case{"", false, 0},
+                        Case{"-", false, 0},           Case{".", false, 0},     Case{"+1", false, 0},
+                        Case{" 1", false, 0},          Case{"1 ", false, 0},    Case{"0x10", false, 0},
+                        Case{"1e", false, 0},          Case{"1e+", false, 0},   Case{"1.2.3", false, 0},
+                        Case{"abc", false, 0},         Case{"infx", false, 0},  Case{"1e999", false, 0},
+                        Case{"1e-999", false, 0},      Case{"1,5", false, 0}}) {
     double d = 42;
     EXPECT_EQ(ParseNumber(c.text, d), c.ok) << '"' << c.text << '"';
     EXPECT_EQ(d, c.ok ? c.value : 42) << "a failed read leaves the value alone: " << c.text;

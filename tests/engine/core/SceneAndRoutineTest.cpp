@@ -85,10 +85,10 @@ TEST(Scenes, B2BuildIndexAndB5LoadedNotificationBeforeStarts) {
     std::vector<std::string>* j;
     void Start() override { j->push_back("start"); }
   };
-  rt.RegisterSceneBuilder("Main", [&](Runtime& r, Scene& s) {
-    r.CreateObject("M", &s).AddComponent<Starter>()->j = &journal;
-  });
-  rt.AddSceneLoadedListener([&](Scene& s) { journal.push_back("loaded " + s.Name() + " #" + std::to_string(s.BuildIndex())); });
+  rt.RegisterSceneBuilder(
+      "Main", [&](Runtime& r, Scene& s) { r.CreateObject("M", &s).AddComponent<Starter>()->j = &journal; });
+  rt.AddSceneLoadedListener(
+      [&](Scene& s) { journal.push_back("loaded " + s.Name() + " #" + std::to_string(s.BuildIndex())); });
   rt.LoadScene(1);
   rt.Step();
   EXPECT_EQ(journal, (std::vector<std::string>{"loaded Main #1", "start"}));
@@ -115,8 +115,10 @@ struct Waiter : Component {
   std::vector<std::pair<std::string, int>> log;
   Routine Seconds(double s, bool real) {
     log.push_back({"begin", GetRuntime().FrameCount()});
-    if (real) co_await WaitForSecondsRealtime(s);
-    else co_await WaitForSeconds(s);
+    if (real)
+      co_await WaitForSecondsRealtime(s);
+    else
+      co_await WaitForSeconds(s);
     log.push_back({"end", GetRuntime().FrameCount()});
   }
   Routine Frames() {
@@ -226,8 +228,10 @@ TEST(Routines, A12RoutineEndsWithItsComponent) {
     w->StartRoutine(w->EveryFrame(resumed));
     rt.StepFrames(2);
     ASSERT_EQ(resumed, 2);
-    if (destroyObject) rt.DestroyImmediate(o);
-    else rt.DestroyImmediate(*w);
+    if (destroyObject)
+      rt.DestroyImmediate(o);
+    else
+      rt.DestroyImmediate(*w);
     rt.StepFrames(3);  // never resumed into a freed component (the sanitized run would also catch it)
     EXPECT_EQ(resumed, 2) << (destroyObject ? "object destroyed" : "component destroyed");
   }

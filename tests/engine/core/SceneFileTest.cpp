@@ -129,12 +129,14 @@ TEST_F(SceneFileTest, TemplateInstanceWithOverridesAndOwnIds) {
 }
 
 TEST_F(SceneFileTest, InstantiateRunsCreationInsideTheCallAndCaches) {
-  rt.GetResources().Register("Prefabs/P", json::parse(R"({"objects": [{"name": "P", "components": [{"type": "TestGuard"}]}]})"));
+  rt.GetResources().Register(
+      "Prefabs/P", json::parse(R"({"objects": [{"name": "P", "components": [{"type": "TestGuard"}]}]})"));
   const Template* t = rt.GetResources().LoadTemplate("Prefabs/P");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t, rt.GetResources().LoadTemplate("Prefabs/P"));
   auto& parent = rt.CreateObject("Parent");
-  SceneObject* copy = rt.GetResources().Instantiate(*t, Vec3(1, 0, 0), Quat(1, 0, 0, 0), &parent.GetTransform());
+  SceneObject* copy =
+      rt.GetResources().Instantiate(*t, Vec3(1, 0, 0), Quat(1, 0, 0, 0), &parent.GetTransform());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->GetTransform().Parent(), &parent.GetTransform());
   EXPECT_EQ(copy->GetTransform().Position(), Vec3(1, 0, 0));
@@ -142,22 +144,33 @@ TEST_F(SceneFileTest, InstantiateRunsCreationInsideTheCallAndCaches) {
 }
 
 TEST_F(SceneFileTest, BadFilesFailWithOneLineNamingFileObjectAndField) {
-  rt.GetResources().Register("Prefabs/A", json::parse(R"({"objects": [{"name": "A", "children": [{"template": "Prefabs/B"}]}]})"));
-  rt.GetResources().Register("Prefabs/B", json::parse(R"({"objects": [{"name": "B", "children": [{"template": "Prefabs/A"}]}]})"));
+  rt.GetResources().Register(
+      "Prefabs/A", json::parse(R"({"objects": [{"name": "A", "children": [{"template": "Prefabs/B"}]}]})"));
+  rt.GetResources().Register(
+      "Prefabs/B", json::parse(R"({"objects": [{"name": "B", "children": [{"template": "Prefabs/A"}]}]})"));
   struct Case {
     const char* doc;
     std::vector<std::string> mustName;
   };
   const std::vector<Case> cases = {
-      {R"({"objects": [{"name": "Cat", "components": [{"type": "Nope"}]}]})", {"Test.json", "'Cat'", "unknown component type 'Nope'"}},
-      {R"({"objects": [{"name": "Cat", "components": [{"type": "TestGuard", "sped": 1}]}]})", {"'Cat'", "field 'sped'", "unknown field"}},
-      {R"({"objects": [{"name": "Cat", "components": [{"type": "TestGuard", "speed": "fast"}]}]})", {"'Cat'", "field 'speed'", "expected a number"}},
-      {R"({"objects": [{"name": "Cat", "components": [{"type": "TestGuard", "count": 1.5}]}]})", {"field 'count'", "whole number"}},
-      {R"({"objects": [{"name": "Cat", "components": [{"type": "TestGuard", "mood": "Angry"}]}]})", {"field 'mood'", "'Angry'"}},
-      {R"({"objects": [{"id": 1, "name": "Cat", "components": [{"type": "TestGuard", "target": {"ref": 42}}]}]})", {"'Cat'", "field 'target'", "missing id 42"}},
-      {R"({"objects": [{"name": "Cat", "components": [{"type": "TestGuard", "home": [1, 2]}]}]})", {"field 'home'", "[x, y, z]"}},
-      {R"({"objects": [{"name": "Cat", "template": "Prefabs/A"}]})", {"template cycle", "Prefabs/A -> Prefabs/B -> Prefabs/A"}},
-      {R"({"objects": [{"name": "Cat", "template": "Prefabs/Missing"}]})", {"'Cat'", "missing template 'Prefabs/Missing'"}},
+      {R"({"objects": [{"name": "Cat", "components": [{"type": "Nope"}]}]})",
+       {"Test.json", "'Cat'", "unknown component type 'Nope'"}},
+      {R"({"objects": [{"name": "Cat", "components": [{"type": "TestGuard", "sped": 1}]}]})",
+       {"'Cat'", "field 'sped'", "unknown field"}},
+      {R"({"objects": [{"name": "Cat", "components": [{"type": "TestGuard", "speed": "fast"}]}]})",
+       {"'Cat'", "field 'speed'", "expected a number"}},
+      {R"({"objects": [{"name": "Cat", "components": [{"type": "TestGuard", "count": 1.5}]}]})",
+       {"field 'count'", "whole number"}},
+      {R"({"objects": [{"name": "Cat", "components": [{"type": "TestGuard", "mood": "Angry"}]}]})",
+       {"field 'mood'", "'Angry'"}},
+      {R"({"objects": [{"id": 1, "name": "Cat", "components": [{"type": "TestGuard", "target": {"ref": 42}}]}]})",
+       {"'Cat'", "field 'target'", "missing id 42"}},
+      {R"({"objects": [{"name": "Cat", "components": [{"type": "TestGuard", "home": [1, 2]}]}]})",
+       {"field 'home'", "[x, y, z]"}},
+      {R"({"objects": [{"name": "Cat", "template": "Prefabs/A"}]})",
+       {"template cycle", "Prefabs/A -> Prefabs/B -> Prefabs/A"}},
+      {R"({"objects": [{"name": "Cat", "template": "Prefabs/Missing"}]})",
+       {"'Cat'", "missing template 'Prefabs/Missing'"}},
       {R"({"objects": [{"name": "Cat", "colour": 3}]})", {"'Cat'", "unknown object key 'colour'"}},
       {R"({"things": []})", {"Test.json", "objects"}},
   };
@@ -169,7 +182,9 @@ TEST_F(SceneFileTest, BadFilesFailWithOneLineNamingFileObjectAndField) {
     local.GetResources().Register("Prefabs/B", *rt.GetResources().LoadData("Prefabs/B"));
     EXPECT_FALSE(SceneFile::LoadScene(local, s, json::parse(c.doc), "Test.json")) << c.doc;
     ASSERT_EQ(log.Count(LogLevel::Error), 1) << c.doc;
-    for (const auto& needle : c.mustName) EXPECT_TRUE(log.Contains(needle)) << c.doc << "\n  missing: " << needle << "\n  got: " << log.Entries().back().text;
+    for (const auto& needle : c.mustName)
+      EXPECT_TRUE(log.Contains(needle))
+          << c.doc << "\n  missing: " << needle << "\n  got: " << log.Entries().back().text;
     EXPECT_TRUE(s.Roots().empty()) << "nothing left behind: " << c.doc;
   }
 }
@@ -197,7 +212,9 @@ TEST_F(SceneFileTest, FilesComeFromTheAssetsFolderThenTheGeneratedOne) {
   std::filesystem::remove_all(root);
   for (const char* folder : {"assets/Scenes", "generated/Scenes", "generated/Data"})
     std::filesystem::create_directories(root / folder);
-  const auto scene = [](const char* name) { return std::string("{\"objects\": [{\"name\": \"") + name + "\"}]}"; };
+  const auto scene = [](const char* name) {
+    return std::string("{\"objects\": [{\"name\": \"") + name + "\"}]}";
+  };
   std::ofstream(root / "assets/Scenes/Both.json") << scene("FromAssets");
   std::ofstream(root / "generated/Scenes/Both.json") << scene("FromGenerated");
   std::ofstream(root / "generated/Scenes/Compiled.json") << scene("Compiled");
@@ -253,7 +270,8 @@ TEST(JsonText, CountsNestingOutsideStringsOnly) {
   EXPECT_EQ(JsonNestingDepth("]]]][["), 2);
   std::string error;
   EXPECT_TRUE(ParseJsonText(std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']'), error));
-  EXPECT_FALSE(ParseJsonText(std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']'), error));
+  EXPECT_FALSE(
+      ParseJsonText(std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']'), error));
   EXPECT_NE(error.find("levels deep"), std::string::npos) << error;
   EXPECT_FALSE(ParseJsonText("{\"a\": ", error));
   // The parser's position and reason are kept.
@@ -261,7 +279,8 @@ TEST(JsonText, CountsNestingOutsideStringsOnly) {
   // Binary junk read as JSON: the bytes it quotes come out as \xNN, never raw in the log line.
   EXPECT_FALSE(ParseJsonText("\xad\xff\x01{", error));
   EXPECT_NE(error.find("\\xad"), std::string::npos) << error;
-  for (const char c : error) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(static_cast<unsigned char>(c)) << " in " << error;
+  for (const char c : error)
+    EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(static_cast<unsigned char>(c)) << " in " << error;
 }
 
 TEST_F(SceneFileTest, MissingResourceReturnsEmptyWithALine) {

@@ -17,9 +17,9 @@
 #include "engine/gui/Font.h"
 #include "engine/gui/FontLibrary.h"
 #include "engine/gui/GuiTexture.h"
-#include "engine/render/PngRows.h"
 #include "engine/gui/SpriteAtlas.h"
 #include "engine/gui/SpriteLibrary.h"
+#include "engine/render/PngRows.h"
 
 using namespace engine;
 
@@ -80,7 +80,8 @@ TEST_F(GuiTextureContent, GlyphPagesAreOneChannelAndTheAtlasStreamsItsRows) {
   // The reference: the whole image through another decoder.
   int w = 0, h = 0, n = 0;
   std::unique_ptr<unsigned char, void (*)(void*)> whole(
-      stbi_load((std::string(TIPTOE_ASSETS_DIR) + "/Sprites/atlas.png").c_str(), &w, &h, &n, 4), stbi_image_free);
+      stbi_load((std::string(TIPTOE_ASSETS_DIR) + "/Sprites/atlas.png").c_str(), &w, &h, &n, 4),
+      stbi_image_free);
   ASSERT_NE(whole, nullptr);
   ASSERT_EQ(w, atlas->Width());
   ASSERT_EQ(h, atlas->Height());
@@ -142,8 +143,8 @@ TEST(PngRows, TheSizeComesFromTheHeaderAndHugeOrForeignFilesAreRefused) {
   // A well-formed header of a 100000 x 1 image.
   const std::string huge = ::testing::TempDir() + "/huge.png";
   {
-    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                    0, 1, 0x86, 0xa0, 0, 0, 0, 1, 8, 6, 0, 0, 0};
+    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G',  '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
+                                    'R',  0,   1,   0x86, 0xa0, 0,    0,    0,    1, 8, 6, 0,  0,   0};
     const auto chunkEnd = [&b](size_t typeAt) {  // the CRC of the chunk whose type starts at typeAt
       const uLong crc = crc32(crc32(0, nullptr, 0), b.data() + typeAt, static_cast<uInt>(b.size() - typeAt));
       for (int shift : {24, 16, 8, 0}) b.push_back(static_cast<unsigned char>(crc >> shift));
@@ -155,7 +156,8 @@ TEST(PngRows, TheSizeComesFromTheHeaderAndHugeOrForeignFilesAreRefused) {
       b.insert(b.end(), type, type + 4);
       chunkEnd(at);
     }
-    std::ofstream(huge, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(huge, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
   }
   for (const std::string& file : {text, huge, atlas + ".missing"}) {
     error.clear();

@@ -26,8 +26,7 @@ namespace {
 
 class FocusNavigatorTest : public ::testing::Test {
  protected:
-  FocusNavigatorTest()
-      : input(runtime.GetService<Input>()), focus(runtime.GetService<FocusNavigator>()) {
+  FocusNavigatorTest() : input(runtime.GetService<Input>()), focus(runtime.GetService<FocusNavigator>()) {
     runtime.SetActiveScene(runtime.CreateScene("Main"));
     runtime.GetService<GuiSystem>().SetScreenSize(1080, 1920);
     canvas = &runtime.CreateObject("Canvas");
@@ -92,8 +91,9 @@ TEST_F(FocusNavigatorTest, MoveKeysGoToTheNearestButtonThatWayAndPressClicksIt) 
     KeyCode key;
     const char* to;
   };
-  for (const Case c : {Case{KeyCode::RightArrow, "B"}, Case{KeyCode::S, "D"}, Case{KeyCode::GamepadDpadLeft, "C"},
-                       Case{KeyCode::DownArrow, "C"}, Case{KeyCode::W, "A"}}) {
+  for (const Case c :
+       {Case{KeyCode::RightArrow, "B"}, Case{KeyCode::S, "D"}, Case{KeyCode::GamepadDpadLeft, "C"},
+        Case{KeyCode::DownArrow, "C"}, Case{KeyCode::W, "A"}}) {
     Key(c.key);
     EXPECT_EQ(FocusedName(), c.to) << Input::KeyLabel(c.key);
   }

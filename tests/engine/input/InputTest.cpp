@@ -167,8 +167,9 @@ TEST_F(InputTest, RemappedMoveAndBackKeys) {
     KeyCode key;
     Vec2 axes;
   };
-  for (const Case c : {Case{KeyCode::I, {0, 1}}, Case{KeyCode::W, {0, 0}}, Case{KeyCode::UpArrow, {0, 1}},
-                       Case{KeyCode::GamepadDpadUp, {0, 1}}, Case{KeyCode::S, {0, -1}}, Case{KeyCode::D, {1, 0}}}) {
+  for (const Case c :
+       {Case{KeyCode::I, {0, 1}}, Case{KeyCode::W, {0, 0}}, Case{KeyCode::UpArrow, {0, 1}},
+        Case{KeyCode::GamepadDpadUp, {0, 1}}, Case{KeyCode::S, {0, -1}}, Case{KeyCode::D, {1, 0}}}) {
     hold(c.key, true);
     EXPECT_EQ(input.MoveAxes(), c.axes) << Input::KeyLabel(c.key);
     hold(c.key, false);

@@ -199,8 +199,8 @@ TEST_F(JoystickTest, SensitivityScalesTheDragAndAFixedStickStaysWhereFirstPlaced
     float drag;  // pixels right of the press (the radius is 100)
     float expected;
   };
-  for (const Case c : {Case{1.0f, 50, 0.5f}, Case{1.5f, 50, 0.75f}, Case{2.0f, 50, 1.0f}, Case{2.0f, 25, 0.5f},
-                       Case{2.0f, 90, 1.0f}}) {
+  for (const Case c : {Case{1.0f, 50, 0.5f}, Case{1.5f, 50, 0.75f}, Case{2.0f, 50, 1.0f},
+                       Case{2.0f, 25, 0.5f}, Case{2.0f, 90, 1.0f}}) {
     joystick->SetSensitivity(c.sensitivity);
     press(Action::Down, {300, 300});
     press(Action::Move, {300 + c.drag, 300});

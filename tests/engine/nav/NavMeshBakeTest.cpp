@@ -67,9 +67,9 @@ TEST(NavMeshBake, TheKeyFollowsEveryBoxAndTheSettings) {
 class NavMeshSurfaceBake : public ::testing::Test {
  protected:
   // A folder of its own per test: ctest runs them side by side.
-  std::filesystem::path assets = std::filesystem::path(::testing::TempDir()) /
-                                 ("tiptoe_nav_bake_" +
-                                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::filesystem::path assets =
+      std::filesystem::path(::testing::TempDir()) /
+      ("tiptoe_nav_bake_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   void SetUp() override {
     std::filesystem::remove_all(assets);
     std::filesystem::create_directories(assets / "Scenes");

@@ -165,13 +165,15 @@ TEST(RenderTypes, FilesSetPatternsOutlinesAndDashedFlatLines) {
         "gap": 0.2, "flat": true}]}]}]})"));
   SceneObject* root = rt.GetResources().Instantiate("Prefabs/Look");
   ASSERT_NE(root, nullptr);
-  const Material& floor = root->GetTransform().Find("Floor")->Owner().GetComponent<MeshRenderer>()->GetMaterial();
+  const Material& floor =
+      root->GetTransform().Find("Floor")->Owner().GetComponent<MeshRenderer>()->GetMaterial();
   EXPECT_EQ(floor.Pattern(), SurfacePattern::Grid);
   EXPECT_EQ(floor.PatternScale(), 1.0f);
   EXPECT_NEAR(floor.PatternWidth(), 0.05f, 1e-6f);
   EXPECT_NEAR(floor.PatternColor().a, 0x20 / 255.0f, 1e-5f);
   // The outline reaches every renderer below, also one in a model that is switched off.
-  for (MeshRenderer* r : root->GetTransform().Find("Cat")->Owner().GetComponentsInChildren<MeshRenderer>(true)) {
+  for (MeshRenderer* r :
+       root->GetTransform().Find("Cat")->Owner().GetComponentsInChildren<MeshRenderer>(true)) {
     EXPECT_NEAR(r->OutlineWidth(), 0.04f, 1e-6f) << r->Owner().Name();
     EXPECT_NEAR(r->OutlineColor().r, 0x10 / 255.0f, 1e-5f);
   }

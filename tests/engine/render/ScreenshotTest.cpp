@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/Xvfb.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -16,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/internal/Shaders.h"
+#include "tests/support/Xvfb.h"
 
 using namespace engine;
 
@@ -113,14 +113,15 @@ TEST(Screenshot, DemoSceneDrawsLitShapesBlendedConeLineParticlesAndOverlay) {
     // A one-channel texture (as text is drawn): its left half covered, its right half empty. It must
     // tint as white with that coverage, read in the shader (WebGL 2 has no texture swizzle).
     const std::vector<uint8_t> coverage = {255, 255, 0, 0, 255, 255, 0, 0};
-    auto alphaOnly =
-        Texture::View(4, 2, TextureFormat::Alpha8, [&coverage] { return coverage.data(); }, false);
+    auto alphaOnly = Texture::View(
+        4, 2, TextureFormat::Alpha8, [&coverage] { return coverage.data(); }, false);
     renderer.AddOverlayDrawer([&](int w, int h) {
       renderer.DrawQuad2D(nullptr, Vec2(20, h - 120), Vec2(120, h - 20), Vec2(0), Vec2(1), Color(1, 0, 1, 1));
       renderer.PushClipRect(200, h - 120, 50, 100);
       renderer.DrawQuad2D(texture, Vec2(200, h - 120), Vec2(300, h - 20), Vec2(0), Vec2(1), Color(1));
       renderer.PopClipRect();
-      renderer.DrawQuad2D(alphaOnly, Vec2(340, h - 120), Vec2(440, h - 20), Vec2(0), Vec2(1), Color(1, 0.5f, 0, 1));
+      renderer.DrawQuad2D(alphaOnly, Vec2(340, h - 120), Vec2(440, h - 20), Vec2(0), Vec2(1),
+                          Color(1, 0.5f, 0, 1));
     });
     rt.StepFrames(30);  // particles stream out
     EXPECT_EQ(renderer.FramesDrawn(), 30);
@@ -209,7 +210,8 @@ TEST(Screenshot, TheShadersCompileAsGlslEs300) {
     const char* name;
     const char* vertex;
     const char* fragment;
-  } programs[] = {{"mesh", gl::kMeshVertex, gl::kMeshFragment}, {"color", gl::kColorVertex, gl::kColorFragment}};
+  } programs[] = {{"mesh", gl::kMeshVertex, gl::kMeshFragment},
+                  {"color", gl::kColorVertex, gl::kColorFragment}};
   for (const auto& p : programs) {
     std::string error;
     const gl::Program program = gl::BuildProgram(p.vertex, p.fragment, error, gl::kEsVersionLine);

@@ -1,6 +1,4 @@
 // KeyValueStoreTest: the behaviour every key-value store shares, run against each implementation.
-#include "engine/store/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,6 +9,7 @@
 
 #include "TempDir.h"
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 
@@ -26,8 +25,7 @@ struct Implementation {
 
 const Implementation kImplementations[] = {
     {"Memory", [](const TempDir&) { return std::make_unique<MemoryStore>(); }},
-    {"SqliteFile",
-     [](const TempDir& dir) { return std::make_unique<SqliteStore>(dir.File("save.db")); }},
+    {"SqliteFile", [](const TempDir& dir) { return std::make_unique<SqliteStore>(dir.File("save.db")); }},
     // A file that cannot be used leaves the SQLite store running in memory; it must behave the
     // same.
     {"SqliteFallback",
@@ -134,10 +132,8 @@ TEST_P(KeyValueStoreContract, ReadingAsTheOtherKindGivesTheDefault) {
     const char* textValue;
   };
   const Case cases[] = {
-      {"integer read as text", true, 5, nullptr},
-      {"zero read as text", true, 0, nullptr},
-      {"digits read as integer", false, 0, "42"},
-      {"empty text read as integer", false, 0, ""},
+      {"integer read as text", true, 5, nullptr},          {"zero read as text", true, 0, nullptr},
+      {"digits read as integer", false, 0, "42"},          {"empty text read as integer", false, 0, ""},
       {"negative digits read as integer", false, 0, "-1"},
   };
   KeyValueStore& store = *store_;

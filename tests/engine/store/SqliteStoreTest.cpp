@@ -1,13 +1,11 @@
 // SqliteStoreTest: the file-backed store: reopening, damaged and unusable files, durability when
 // the process is killed, and the preference-folder path.
-#include "engine/store/SqliteStore.h"
-
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,10 +21,11 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "engine/store/OldPendingLog.h"
-#include "tests/support/KillingVfs.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/store/OldPendingLog.h"
+#include "engine/store/SqliteStore.h"
+#include "tests/support/KillingVfs.h"
 
 namespace engine {
 namespace {
@@ -119,7 +118,8 @@ TEST(SqliteStore, EachWriteIsCommittedToTheFileBeforeTheCallReturns) {
   {
     StoreBatch batch(store);
     store.SetInt("Coin", 21);
-    EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'"), "20") << "a batch commits when it ends";
+    EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'"), "20")
+        << "a batch commits when it ends";
   }
   EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'"), "21");
   EXPECT_FALSE(fs::exists(path + ".pending")) << "no log of our own beside SQLite's";
@@ -154,8 +154,7 @@ TEST(SqliteStore, AnOutOfRangeIntegerInTheFileReadsAsTheDefault) {
   TempDir dir;
   const std::string path = dir.File("save.db");
   { SqliteStore create(path); }
-  RunSql(path,
-         "INSERT INTO kv VALUES ('big', 'int', 4294967296, NULL), ('real', 'int', 1.5, NULL)");
+  RunSql(path, "INSERT INTO kv VALUES ('big', 'int', 4294967296, NULL), ('real', 'int', 1.5, NULL)");
   LogCapture log;
   SqliteStore store(path);
   EXPECT_EQ(store.GetInt("big", -3), -3);
@@ -211,23 +210,18 @@ const Damage kDamages[] = {
        return text;
      }},
     {"HeaderThenGarbage",
-     [](const TempDir&) {
-       return std::string("SQLite format 3\0", 16) + std::string(8192, '\xA5');
-     }},
-    {"TruncatedDatabase",
-     [](const TempDir& dir) { return RealStoreBytes(dir).substr(0, 4096 + 100); }},
+     [](const TempDir&) { return std::string("SQLite format 3\0", 16) + std::string(8192, '\xA5'); }},
+    {"TruncatedDatabase", [](const TempDir& dir) { return RealStoreBytes(dir).substr(0, 4096 + 100); }},
     {"OverwrittenPage",
      [](const TempDir& dir) {
        std::string bytes = RealStoreBytes(dir);
-       for (size_t i = 2 * 4096; i < 3 * 4096 && i < bytes.size(); ++i)
-         bytes[i] = static_cast<char>(i * 7);
+       for (size_t i = 2 * 4096; i < 3 * 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
        return bytes;
      }},
     {"ForeignTable",
      [](const TempDir& dir) {
        const std::string foreign = dir.File("foreign.db");
-       RunSql(foreign,
-              "CREATE TABLE kv (name TEXT, amount REAL); INSERT INTO kv VALUES ('Coin', 1.5)");
+       RunSql(foreign, "CREATE TABLE kv (name TEXT, amount REAL); INSERT INTO kv VALUES ('Coin', 1.5)");
        return ReadBytes(foreign);
      }},
     {"ForeignView",
@@ -322,7 +316,7 @@ TEST(SqliteStore, AnUnusablePathIsLeftAloneAndTheStoreRunsInMemory) {
   struct Case {
     const char* what;
     std::function<std::string(const TempDir&)> prepare;  // gives the path to open
-    int levelRead;  // what the session reads of the save (0: nothing)
+    int levelRead;                                       // what the session reads of the save (0: nothing)
   };
   const Case cases[] = {
       {"missing folder", [](const TempDir& dir) { return dir.File("no/such/folder/save.db"); }, 0},
@@ -443,7 +437,8 @@ TEST(SqliteStore, AStartOnAFullDiskReadsTheSaveAndSaysTheDiskIsFull) {
   const std::string mount = dir.File("small");
   fs::create_directory(mount);
   const std::string command = "mount -t tmpfs -o size=256k tmpfs '" + mount + "' 2>/dev/null";
-  if (geteuid() != 0 || std::system(command.c_str()) != 0) GTEST_SKIP() << "cannot mount a small file system here";
+  if (geteuid() != 0 || std::system(command.c_str()) != 0)
+    GTEST_SKIP() << "cannot mount a small file system here";
   struct Unmount {
     std::string at;
     ~Unmount() { std::system(("umount '" + at + "'").c_str()); }
@@ -582,8 +577,9 @@ TEST(SqliteStore, ABatchReachesTheFileWholeWhenItEnds) {
     EXPECT_EQ(QueryText(path, "SELECT ival FROM kv WHERE key = 'Coin'"), "1");
   }
   ASSERT_TRUE(store.Flush());
-  EXPECT_EQ(QueryText(path, "SELECT count(*) FROM kv WHERE key IN ('LevelUnlock', 'Star', "
-                            "'isLvRescue')"),
+  EXPECT_EQ(QueryText(path,
+                      "SELECT count(*) FROM kv WHERE key IN ('LevelUnlock', 'Star', "
+                      "'isLvRescue')"),
             "3");
   EXPECT_EQ(QueryText(path, "SELECT count(*) FROM kv WHERE key = 'Coin'"), "0");
 }
@@ -684,8 +680,7 @@ TEST(SqliteStore, WritesThatReturnedSurviveAKilledProcess) {
   ASSERT_TRUE(store.IsPersistent());
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << "the killed writer must not leave a damaged file";
   for (std::int32_t i = 0; i < reported; ++i)
-    ASSERT_EQ(store.GetInt("n" + std::to_string(i), -1), i)
-        << "write " << i << " was reported done";
+    ASSERT_EQ(store.GetInt("n" + std::to_string(i), -1), i) << "write " << i << " was reported done";
   EXPECT_GE(std::stoi(store.GetString("last", "-1")), reported - 1);
   // The write under way at the kill is either wholly there or not there at all.
   int next = store.GetInt("n" + std::to_string(reported), -1);
@@ -811,8 +806,9 @@ std::string OldLog(uint64_t firstSequence, const std::vector<std::vector<SqliteS
 std::vector<std::vector<SqliteStore::Change>> LevelBatches(int count, int first = 1) {
   std::vector<std::vector<SqliteStore::Change>> batches;
   for (int i = first; i < first + count; ++i)
-    batches.push_back({{SqliteStore::Change::Kind::SetInt, "LevelUnlock", i, {}},
-                       {SqliteStore::Change::Kind::SetText, "CD", 0, std::string(40, static_cast<char>('a' + i % 26))}});
+    batches.push_back(
+        {{SqliteStore::Change::Kind::SetInt, "LevelUnlock", i, {}},
+         {SqliteStore::Change::Kind::SetText, "CD", 0, std::string(40, static_cast<char>('a' + i % 26))}});
   return batches;
 }
 
@@ -849,7 +845,8 @@ TEST(SqliteStore, ADamagedOlderLogSaysWhatItLostAndIsMovedAsideWhole) {
   LogCapture log;
   SqliteStore store(path);
   EXPECT_EQ(store.GetInt("LevelUnlock"), 26) << "the batches after the damage are applied too";
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "1 batch(es) lost")) << (log.Entries().empty() ? "" : log.Entries().front().text);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "1 batch(es) lost"))
+      << (log.Entries().empty() ? "" : log.Entries().front().text);
   EXPECT_TRUE(log.Contains(LogLevel::Error, path + ".pending.damaged-1"));
   EXPECT_EQ(ReadBytes(path + ".pending.damaged-1"), bytes) << "kept as found, not truncated";
   EXPECT_FALSE(fs::exists(path + ".pending"));
@@ -920,7 +917,8 @@ TEST(SqliteStore, TheTableIsJudgedByWhatItIsNotByItsText) {
   TempDir dir;
   const std::string path = dir.File("save.db");
   RunSql(path,
-         "CREATE TABLE \"kv\"(\"key\" text not null primary key,\n  kind text not null check(kind in('int','text')),"
+         "CREATE TABLE \"kv\"(\"key\" text not null primary key,\n  kind text not null check(kind "
+         "in('int','text')),"
          " ival integer, sval text,\n  check((kind='int' and ival is not null and sval is null) or "
          "(kind='text' and sval is not null and ival is null)))without rowid;"
          "INSERT INTO kv VALUES ('LevelUnlock', 'int', 12, NULL)");

@@ -16,8 +16,7 @@ class TempDir {
  public:
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tiptoe-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      throw std::runtime_error("cannot create a folder from " + pattern);
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a folder from " + pattern);
     path_ = pattern;
   }
   ~TempDir() {

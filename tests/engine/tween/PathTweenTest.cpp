@@ -66,13 +66,28 @@ TEST_F(PathTweenTest, E8_EachWayPointIsReportedOnceInOrderOnTheFrameThatPassesIt
   const Row rows[] = {
       // Already on the first way point: no extra one in front. OutQuad reaches half the length
       // (way point 1) at u = 1 - sqrt(1/2), 0.586 s, so on frame 36.
-      {"on the first way point", {1, 0, 0}, {{1, 0, 0}, {1, 0, 1}, {2, 0, 1}}, 2.0f, Ease::OutQuad, 130,
+      {"on the first way point",
+       {1, 0, 0},
+       {{1, 0, 0}, {1, 0, 1}, {2, 0, 1}},
+       2.0f,
+       Ease::OutQuad,
+       130,
        {{1, 0}, {36, 1}, {120, 2}}},
       // 1 unit in 0.1 s: each frame covers 1/6 unit, past several close way points.
-      {"several in one update", {0, 0, 0}, {{0.1f, 0, 0}, {0.2f, 0, 0}, {0.3f, 0, 0}, {0.4f, 0, 0}, {1, 0, 0}},
-       0.1f, Ease::Linear, 8, {{1, 0}, {1, 1}, {2, 2}, {2, 3}, {3, 4}, {6, 5}}},
+      {"several in one update",
+       {0, 0, 0},
+       {{0.1f, 0, 0}, {0.2f, 0, 0}, {0.3f, 0, 0}, {0.4f, 0, 0}, {1, 0, 0}},
+       0.1f,
+       Ease::Linear,
+       8,
+       {{1, 0}, {1, 1}, {2, 2}, {2, 3}, {3, 4}, {6, 5}}},
       // A zero-length tween jumps to the end on its first update and still reports from 0.
-      {"a first update to the end", {0, 0, 0}, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 0.0f, Ease::OutQuad, 3,
+      {"a first update to the end",
+       {0, 0, 0},
+       {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}},
+       0.0f,
+       Ease::OutQuad,
+       3,
        {{1, 0}, {1, 1}, {1, 2}, {1, 3}}},
   };
   for (const Row& r : rows) {

@@ -58,16 +58,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadTrack{"UnknownKey", "scene: Level 1\nspeed: 3\n---\n", "bad.track:2: unknown header key 'speed'"},
         BadTrack{"BadResult", "scene: Level 1\nresult: draw\n---\n", "bad.track:2: result is win or lose"},
         BadTrack{"ZeroFrames", "scene: Level 1\n---\n0 0 0\n", "bad.track:3: frames must be a positive"},
-        BadTrack{"AxisOutOfRange", "scene: Level 1\n---\n4 1.5 0\n", "bad.track:3: horizontal must be in [-1, 1]"},
-        BadTrack{"MissingAxis", "scene: Level 1\n---\n4 1\n", "bad.track:3: a segment is 'frames horizontal vertical'"},
-        BadTrack{"FrameCountDisagrees", "scene: Level 1\nframes: 5\n---\n4 0 1\n", "the header says 5 frames"},
+        BadTrack{"AxisOutOfRange", "scene: Level 1\n---\n4 1.5 0\n",
+                 "bad.track:3: horizontal must be in [-1, 1]"},
+        BadTrack{"MissingAxis", "scene: Level 1\n---\n4 1\n",
+                 "bad.track:3: a segment is 'frames horizontal vertical'"},
+        BadTrack{"FrameCountDisagrees", "scene: Level 1\nframes: 5\n---\n4 0 1\n",
+                 "the header says 5 frames"},
         // Counts that would overflow the total or expand into gigabytes.
         BadTrack{"SegmentsOverflowTheTotal", "scene: Level 1\n---\n2147483647 0 1\n2147483647 0 0\n",
                  "bad.track:3: the track is longer than 216000 frames"},
         BadTrack{"HugeDeclaredCount", "scene: Level 1\nframes: 2147483647\n---\n1 0 0\n",
                  "bad.track:2: frames is a whole number up to 216000"},
-        BadTrack{"NotANumber", "scene: Level 1\n---\n4 nan 0\n", "bad.track:3: horizontal must be in [-1, 1]"},
-        BadTrack{"LoneCarriageReturns", "scene: Level 1\r---\r4 0 2\r", "bad.track:3: vertical must be in [-1, 1]"}),
+        BadTrack{"NotANumber", "scene: Level 1\n---\n4 nan 0\n",
+                 "bad.track:3: horizontal must be in [-1, 1]"},
+        BadTrack{"LoneCarriageReturns", "scene: Level 1\r---\r4 0 2\r",
+                 "bad.track:3: vertical must be in [-1, 1]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

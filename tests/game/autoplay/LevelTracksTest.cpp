@@ -68,8 +68,8 @@ TEST_P(LevelTracks, EveryTrackWinsItsLevel) {
   const Group& g = GetParam();
   std::vector<std::string> scenes;
   for (const std::string& s : LevelScenes())
-    if (s.rfind(g.prefix, 0) == 0 && s.find(' ') == std::string(g.prefix).size() - 1 && Number(s) >= g.first &&
-        Number(s) <= g.last)
+    if (s.rfind(g.prefix, 0) == 0 && s.find(' ') == std::string(g.prefix).size() - 1 &&
+        Number(s) >= g.first && Number(s) <= g.last)
       scenes.push_back(s);
   std::sort(scenes.begin(), scenes.end(), [](const auto& a, const auto& b) { return Number(a) < Number(b); });
   ASSERT_FALSE(scenes.empty()) << "no level sources for " << g.name << " in " << kLevels;
@@ -80,11 +80,11 @@ TEST_P(LevelTracks, EveryTrackWinsItsLevel) {
     ASSERT_TRUE(track) << error;
     EXPECT_EQ(track->scene, scene);
     const LevelReplay r = ReplayTrack(*track, Options());
-    std::printf("%-16s officers %d  hazards %2d  %-4s %5.1f s\n", scene.c_str(), r.census.officers, r.census.hazards,
-                LevelOutcomeName(r.outcome), r.Seconds());
+    std::printf("%-16s officers %d  hazards %2d  %-4s %5.1f s\n", scene.c_str(), r.census.officers,
+                r.census.hazards, LevelOutcomeName(r.outcome), r.Seconds());
     EXPECT_TRUE(r.error.empty()) << scene << ": " << r.error;
-    EXPECT_EQ(r.outcome, LevelOutcome::Won) << scene << " ends " << LevelOutcomeName(r.outcome) << " after " << r.frames
-                                            << " frames";
+    EXPECT_EQ(r.outcome, LevelOutcome::Won)
+        << scene << " ends " << LevelOutcomeName(r.outcome) << " after " << r.frames << " frames";
     if (scene.rfind("LevelRescue ", 0) == 0) {
       EXPECT_EQ(r.census.pets, 3) << scene;
       EXPECT_EQ(r.pets, 3) << scene << " is won with " << r.pets << " pets following";
@@ -92,17 +92,19 @@ TEST_P(LevelTracks, EveryTrackWinsItsLevel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelTracks,
-                         ::testing::Values(Group{"Levels1To20", "Level ", 1, 20}, Group{"Levels21To40", "Level ", 21, 40},
-                                           Group{"Levels41To60", "Level ", 41, 60}, Group{"Levels61To80", "Level ", 61, 80},
-                                           Group{"Levels81To95", "Level ", 81, 95}, Group{"Levels96To110", "Level ", 96, 110},
-                                           Group{"Bonus", "LevelBonus ", 1, 8}, Group{"Rescue", "LevelRescue ", 1, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelTracks,
+    ::testing::Values(Group{"Levels1To20", "Level ", 1, 20}, Group{"Levels21To40", "Level ", 21, 40},
+                      Group{"Levels41To60", "Level ", 41, 60}, Group{"Levels61To80", "Level ", 61, 80},
+                      Group{"Levels81To95", "Level ", 81, 95}, Group{"Levels96To110", "Level ", 96, 110},
+                      Group{"Bonus", "LevelBonus ", 1, 8}, Group{"Rescue", "LevelRescue ", 1, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelTracksCover, EveryLevelSourceHasATrack) {
   const std::vector<std::string> scenes = LevelScenes();
   EXPECT_EQ(scenes.size(), 125u);
-  for (const std::string& scene : scenes) EXPECT_TRUE(fs::exists(kLevels / LevelTrack::FileName(scene))) << scene;
+  for (const std::string& scene : scenes)
+    EXPECT_TRUE(fs::exists(kLevels / LevelTrack::FileName(scene))) << scene;
 }
 
 // The build compiles every level source into its own generated folder, with the baked navigation

@@ -116,7 +116,9 @@ TEST_F(PuzzleModeTest, TheRunnerTurnsWithItsStartTile) {
     const engine::Vec3 f = Manager().dogSource->GetTransform().Forward();
     return glm::degrees(std::atan2(f.x, f.z));
   };
-  auto quarterTurns = [](float degrees) { return ((static_cast<int>(std::lround(degrees / 90.0f)) % 4) + 4) % 4; };
+  auto quarterTurns = [](float degrees) {
+    return ((static_cast<int>(std::lround(degrees / 90.0f)) % 4) + 4) % 4;
+  };
   const int dogAtStart = quarterTurns(dogYaw());
   const int tileAtStart = quarterTurns(static_cast<float>(start->Yaw()));
   for (int tap = 1; tap <= 4; ++tap) {
@@ -125,17 +127,20 @@ TEST_F(PuzzleModeTest, TheRunnerTurnsWithItsStartTile) {
     Seconds(0.5);
     const int tileTurned = (quarterTurns(static_cast<float>(start->Yaw())) - tileAtStart + 4) % 4;
     const int dogTurned = (quarterTurns(dogYaw()) - dogAtStart + 4) % 4;
-    EXPECT_TRUE(tileTurned == tap % 4 || tileTurned == (4 - tap % 4) % 4) << "the tile turned a quarter a tap";
+    EXPECT_TRUE(tileTurned == tap % 4 || tileTurned == (4 - tap % 4) % 4)
+        << "the tile turned a quarter a tap";
     EXPECT_TRUE(dogTurned == tileTurned || dogTurned == (4 - tileTurned) % 4) << "the dog turned with it";
     EXPECT_NEAR(std::fmod(std::abs(dogYaw()) + 1.0f, 90.0f), 1.0f, 2.0f) << "on a quarter";
   }
   // Placed right, the dog faces its route.
   start->GetTransform().SetRotation(engine::Math::Euler(0.0f, start->correctRotation.front(), 0.0f));
   Frames(1);
-  const engine::Vec3 first(Manager().DataLV()->posMoves.front().x, 0.0f, Manager().DataLV()->posMoves.front().y);
+  const engine::Vec3 first(Manager().DataLV()->posMoves.front().x, 0.0f,
+                           Manager().DataLV()->posMoves.front().y);
   const engine::Vec3 toFirst = first - Manager().dogSource->GetTransform().Position();
   if (glm::length(toFirst) > 1e-3f) {
-    EXPECT_GT(glm::dot(glm::normalize(engine::Vec3(toFirst.x, 0, toFirst.z)), Manager().dogSource->GetTransform().Forward()),
+    EXPECT_GT(glm::dot(glm::normalize(engine::Vec3(toFirst.x, 0, toFirst.z)),
+                       Manager().dogSource->GetTransform().Forward()),
               0.99f);
   }
 }

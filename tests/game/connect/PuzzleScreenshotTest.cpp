@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <set>
 
-#include "tests/support/WindowShots.h"
 #include "ConnectFixture.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/WindowShots.h"
 
 namespace {
 

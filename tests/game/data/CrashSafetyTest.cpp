@@ -93,9 +93,15 @@ struct State {
 };
 
 State Read() {
-  return {PlayerData::Coin(),         PlayerData::LevelUnlock(),   PlayerData::Star(),
-          PlayerData::IsLevelRescue(), PlayerData::StarReward(),    PlayerData::LastDailyReward(),
-          PlayerData::TrailRecordText(), PlayerData::SkinRecordText(), PlayerData::AreasRecordText()};
+  return {PlayerData::Coin(),
+          PlayerData::LevelUnlock(),
+          PlayerData::Star(),
+          PlayerData::IsLevelRescue(),
+          PlayerData::StarReward(),
+          PlayerData::LastDailyReward(),
+          PlayerData::TrailRecordText(),
+          PlayerData::SkinRecordText(),
+          PlayerData::AreasRecordText()};
 }
 
 std::string Describe(const State& s) {
@@ -125,8 +131,8 @@ constexpr int kPlanned = 100000;  // more than any child gets through before it 
 // killAfter >= 0 it kills itself right after that many operations returned; with fileOperation > 0
 // it is killed right after that write, sync or truncate of its files, and when it gets to stopAt
 // operations first it closes the store and ends normally.
-[[noreturn]] void Child(const std::string& path, int startAt, int killAfter, int reportFd, long fileOperation = 0,
-                        int stopAt = kPlanned) {
+[[noreturn]] void Child(const std::string& path, int startAt, int killAfter, int reportFd,
+                        long fileOperation = 0, int stopAt = kPlanned) {
   engine::LogCapture quiet;
   if (fileOperation > 0) testsupport::KillingVfs::Install(fileOperation);
   {
@@ -151,7 +157,8 @@ class CrashSafetyTest : public ::testing::Test {
     // A kill loses what the process had not handed to the kernel, wherever the file lives: memory
     // backed files keep the hundreds of syncs of these runs from waiting for a disk.
     std::error_code error;
-    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::path(::testing::TempDir());
+    const fs::path base =
+        fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::path(::testing::TempDir());
     dir = base / ("crash_safety_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -209,10 +216,11 @@ class CrashSafetyTest : public ::testing::Test {
       PlayerData::SetStore(nullptr);
       if (now == model.at(static_cast<size_t>(returned)))
         held = returned;
-      else if (static_cast<size_t>(returned) + 1 < model.size() && now == model[static_cast<size_t>(returned) + 1])
+      else if (static_cast<size_t>(returned) + 1 < model.size() &&
+               now == model[static_cast<size_t>(returned) + 1])
         held = returned + 1;  // the operation under way had reached the log as a whole
-      EXPECT_GE(held, 0) << "after " << returned << " returned operations the save holds "
-                         << Describe(now) << ", expected " << Describe(model.at(static_cast<size_t>(returned)));
+      EXPECT_GE(held, 0) << "after " << returned << " returned operations the save holds " << Describe(now)
+                         << ", expected " << Describe(model.at(static_cast<size_t>(returned)));
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "the save or a record was damaged";
     for (const auto& entry : fs::directory_iterator(dir))
@@ -256,7 +264,8 @@ TEST_F(CrashSafetyTest, AKillAtEveryWriteOfTheStoreLeavesTheStateBeforeOrAfter) 
     bool ended = false;
     long fileOperation = 1;
     for (; !ended && fileOperation < 400; ++fileOperation) {
-      SCOPED_TRACE("round " + std::to_string(round) + ", killed after file operation " + std::to_string(fileOperation));
+      SCOPED_TRACE("round " + std::to_string(round) + ", killed after file operation " +
+                   std::to_string(fileOperation));
       // Each kill starts from the same save: a copy of the one the round began with.
       if (fs::exists(dir / "round.db")) {
         fs::copy_file(dir / "round.db", path, fs::copy_options::overwrite_existing);

@@ -262,10 +262,12 @@ TEST_F(PlayerDataTest, ADamagedRecordKeepsItsGoodMembersAndTheTextIsKeptAside) {
       {"SK", R"({"listSkinsID":[0,7],"currentSkin":true})", R"({"listSkinsID":[0,7],"currentSkin":0})"},
       {"SK", R"({"listSkinsID":[0,5,6,7,8],"currentSkin":"5"})",
        R"({"listSkinsID":[0,5,6,7,8],"currentSkin":0})"},
-      {"SK", R"({"listSkinsID":[0,4294967296,3],"currentSkin":3})", R"({"listSkinsID":[0,3],"currentSkin":3})"},
+      {"SK", R"({"listSkinsID":[0,4294967296,3],"currentSkin":3})",
+       R"({"listSkinsID":[0,3],"currentSkin":3})"},
       {"SK", R"({"listSkinsID":[5,"x"],"currentSkin":9})", R"({"listSkinsID":[5],"currentSkin":5})"},
       {"SK", "null", nullptr},
-      {"AD", R"({"listAreas":[4],"lasTimeEarning":"soon"})", R"({"listAreas":[4],"lasTimeEarning":[0,0,0,0,0,0]})"},
+      {"AD", R"({"listAreas":[4],"lasTimeEarning":"soon"})",
+       R"({"listAreas":[4],"lasTimeEarning":[0,0,0,0,0,0]})"},
       {"AD", R"({"listAreas":[4,null],"lasTimeEarning":[1,2,3,4,18446744073709551615,6]})",
        R"({"listAreas":[4],"lasTimeEarning":[1,2,3,4,0,6]})"},
       {"AD", "\"AD\"", nullptr},
@@ -332,8 +334,10 @@ TEST_F(PlayerDataTest, AnUnownedCurrentItemIsSaidAndReplacedByAnOwnedOne) {
     const char* read;
   };
   const Case cases[] = {
-      {"SK", R"({"listSkinsID":[0,2],"currentSkin":5})", "currentSkin 5", R"({"listSkinsID":[0,2],"currentSkin":0})"},
-      {"CD", R"({"listTrailsID":[4,1],"currentTrail":3})", "currentTrail 3", R"({"listTrailsID":[4,1],"currentTrail":4})"},
+      {"SK", R"({"listSkinsID":[0,2],"currentSkin":5})", "currentSkin 5",
+       R"({"listSkinsID":[0,2],"currentSkin":0})"},
+      {"CD", R"({"listTrailsID":[4,1],"currentTrail":3})", "currentTrail 3",
+       R"({"listTrailsID":[4,1],"currentTrail":4})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -342,8 +346,10 @@ TEST_F(PlayerDataTest, AnUnownedCurrentItemIsSaidAndReplacedByAnOwnedOne) {
     store.SetString(c.key, c.text);
     PlayerData::LoadPlayerData();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string(c.key) + " is damaged (" + c.member + " is not owned)"));
-    EXPECT_EQ(std::string(c.key) == "SK" ? PlayerData::SkinRecordText() : PlayerData::TrailRecordText(), c.read);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             std::string(c.key) + " is damaged (" + c.member + " is not owned)"));
+    EXPECT_EQ(std::string(c.key) == "SK" ? PlayerData::SkinRecordText() : PlayerData::TrailRecordText(),
+              c.read);
     EXPECT_EQ(Stored(std::string(c.key) + ".damaged"), c.text);
   }
 }

@@ -2,8 +2,6 @@
 // scene at build index 1, and the first level loaded additively from the save.
 #include <gtest/gtest.h>
 
-#include "game/GameModule.h"
-
 #include <cstdio>
 #include <memory>
 
@@ -14,6 +12,7 @@
 #include "engine/gui/GuiModule.h"
 #include "engine/gui/Image.h"
 #include "engine/store/MemoryStore.h"
+#include "game/GameModule.h"
 #include "game/data/DataTypes.h"
 #include "game/data/PlayerData.h"
 #include "game/data/ResourcesData.h"

@@ -53,8 +53,8 @@ TEST(LevelFlowRulesTest, SceneChoiceFollowsTheCadenceTable) {
       {"rescue flag before the first rescue index", 3, false, true, 5, fresh, "LevelRescue 1", true},
       {"both flags, fixed rescue range: bonus scene", 18, true, true, 5, fresh, "LevelBonus ", true, 1, 8},
       {"both flags, later rescue: random rescue", 45, true, true, 5, fresh, "LevelRescue ", true, 1, 7},
-      {"both flags, later rescue, no pets: the bonus stays", 45, true, true, 5, AllBut({}), "LevelBonus ", false,
-       1, 8},
+      {"both flags, later rescue, no pets: the bonus stays", 45, true, true, 5, AllBut({}), "LevelBonus ",
+       false, 1, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -228,15 +228,21 @@ TEST(LevelFlowRulesTest, RatePromptsComeAtTheSecondFourthEighthAndThirteenthChec
     RatePrompt prompt;
   };
   const std::vector<Case> cases = {
-      {1, 100, 0, false, RatePrompt::None},       {2, 100, 0, false, RatePrompt::DailyLogin},
-      {2, 100, 99, true, RatePrompt::DailyLogin}, {2, 100, 100, false, RatePrompt::None},
+      {1, 100, 0, false, RatePrompt::None},
+      {2, 100, 0, false, RatePrompt::DailyLogin},
+      {2, 100, 99, true, RatePrompt::DailyLogin},
+      {2, 100, 100, false, RatePrompt::None},
       // A new year (claimed on day 366, today day 1) or a clock set back (claimed on day 120) is a
       // new day too.
-      {2, 1, 366, false, RatePrompt::DailyLogin}, {2, 100, 120, false, RatePrompt::DailyLogin},
+      {2, 1, 366, false, RatePrompt::DailyLogin},
+      {2, 100, 120, false, RatePrompt::DailyLogin},
       {3, 100, 0, false, RatePrompt::None},
-      {4, 100, 0, false, RatePrompt::RateUs},     {4, 100, 0, true, RatePrompt::None},
-      {8, 100, 0, false, RatePrompt::RateUs},     {13, 100, 0, false, RatePrompt::RateUs},
-      {14, 100, 0, false, RatePrompt::None},      {26, 100, 0, false, RatePrompt::None},
+      {4, 100, 0, false, RatePrompt::RateUs},
+      {4, 100, 0, true, RatePrompt::None},
+      {8, 100, 0, false, RatePrompt::RateUs},
+      {13, 100, 0, false, RatePrompt::RateUs},
+      {14, 100, 0, false, RatePrompt::None},
+      {26, 100, 0, false, RatePrompt::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.countNext);

@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "game/flow/SoundManager.h"
 #include "engine/render/Animator.h"
+#include "game/flow/SoundManager.h"
 #include "game/gameplay/AnimationEventTriggerFeedbacksPlayer.h"
 #include "game/gameplay/Player.h"
 
@@ -51,7 +51,8 @@ TEST(AnimationEventTriggerFeedbacksPlayerTest, OnlyTheCatsFirstFeedbackPlaysAFoo
   }
 }
 
-TEST(AnimationEventTriggerFeedbacksPlayerTest, TheCatsWalkPlaysAFootstepAtEachFootContactAndNoneStandingStill) {
+TEST(AnimationEventTriggerFeedbacksPlayerTest,
+     TheCatsWalkPlaysAFootstepAtEachFootContactAndNoneStandingStill) {
   engine::LogCapture log;
   engine::Runtime rt(GameplayTestScene::Options());
   GameplayTestScene level(rt);

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -105,8 +105,8 @@ TEST_P(CameraOverTracks, TheCatIsLargeAndItAndTheOfficersNearItStayBetweenTheCon
   const Group& g = GetParam();
   std::vector<std::string> scenes;
   for (const std::string& s : LevelScenes())
-    if (s.rfind(g.prefix, 0) == 0 && s.find(' ') == std::string(g.prefix).size() - 1 && Number(s) >= g.first &&
-        Number(s) <= g.last)
+    if (s.rfind(g.prefix, 0) == 0 && s.find(' ') == std::string(g.prefix).size() - 1 &&
+        Number(s) >= g.first && Number(s) <= g.last)
       scenes.push_back(s);
   std::sort(scenes.begin(), scenes.end(), [](const auto& a, const auto& b) { return Number(a) < Number(b); });
   ASSERT_FALSE(scenes.empty());
@@ -152,15 +152,16 @@ TEST_P(CameraOverTracks, TheCatIsLargeAndItAndTheOfficersNearItStayBetweenTheCon
             if (std::getenv("CAMERA_TRACE")) {
               const Vec3 c = v.camera->GetTransform().Position();
               const Vec3 rest = v.follow->PlayPosition(catAt, v.screen.w, v.screen.h);
-              std::printf("  camera %.2f %.2f %.2f rest %.2f %.2f %.2f cat %.2f %.2f\n", c.x, c.y, c.z, rest.x, rest.y,
-                          rest.z, catAt.x, catAt.z);
+              std::printf("  camera %.2f %.2f %.2f rest %.2f %.2f %.2f cat %.2f %.2f\n", c.x, c.y, c.z,
+                          rest.x, rest.y, rest.z, catAt.x, catAt.z);
             }
           }
         };
         const engine::Vec4 box = CatBox(cat, v);
         if ((box.x < 0 || box.z > v.screen.w || box.y < bottom || box.w > top) && v.catMisses++ == 0)
-          v.firstCatMiss = "(" + std::to_string(box.x) + ", " + std::to_string(box.y) + ")-(" + std::to_string(box.z) +
-                           ", " + std::to_string(box.w) + ") at " + std::to_string(seconds) + " s";
+          v.firstCatMiss = "(" + std::to_string(box.x) + ", " + std::to_string(box.y) + ")-(" +
+                           std::to_string(box.z) + ", " + std::to_string(box.w) + ") at " +
+                           std::to_string(seconds) + " s";
         const bool playing = !v.follow->InFirstLook() && seconds > v.follow->firstLook + kSettle;
         if (!playing) continue;
 
@@ -179,8 +180,9 @@ TEST_P(CameraOverTracks, TheCatIsLargeAndItAndTheOfficersNearItStayBetweenTheCon
           const Vec3 p = v.camera->WorldToScreenPoint(at + Vec3(0, 0.7f, 0), v.screen.w, v.screen.h);
           if (p.z <= 0 || p.x < 0 || p.x > v.screen.w || p.y < bottom || p.y > top)
             miss(officer->Name() + " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + "), " +
-                 std::to_string(glm::length(engine::Vec2(at.x - catAt.x, at.z - catAt.z))) + " from the cat, dx " +
-                 std::to_string(at.x - catAt.x) + " dz " + std::to_string(at.z - catAt.z));
+                 std::to_string(glm::length(engine::Vec2(at.x - catAt.x, at.z - catAt.z))) +
+                 " from the cat, dx " + std::to_string(at.x - catAt.x) + " dz " +
+                 std::to_string(at.z - catAt.z));
         }
       }
     };
@@ -196,36 +198,37 @@ TEST_P(CameraOverTracks, TheCatIsLargeAndItAndTheOfficersNearItStayBetweenTheCon
     EXPECT_EQ(runner.Outcome(), LevelOutcome::Won) << "with the cameras watching";
     for (const View& v : views) {
       const std::string size = std::to_string(v.screen.w) + "x" + std::to_string(v.screen.h);
-      std::printf("%-16s %-9s cat at least %4.1f %% (%s), %d of %d frames miss\n", scene.c_str(), size.c_str(),
-                  100.0f * v.smallestCat, v.smallestAt.c_str(), v.misses, v.frames);
-      EXPECT_EQ(v.catMisses, 0) << size << ": " << v.catMisses << " frames with the cat under the controls; first "
-                                << v.firstCatMiss;
+      std::printf("%-16s %-9s cat at least %4.1f %% (%s), %d of %d frames miss\n", scene.c_str(),
+                  size.c_str(), 100.0f * v.smallestCat, v.smallestAt.c_str(), v.misses, v.frames);
+      EXPECT_EQ(v.catMisses, 0) << size << ": " << v.catMisses
+                                << " frames with the cat under the controls; first " << v.firstCatMiss;
       if (v.frames == 0) continue;
       EXPECT_GE(v.smallestCat, kCatShare) << size << " at " << v.smallestAt;
       // Officers: where the cat's size and the officers' reach cannot both be had (a short landscape
       // screen, an officer at the far end of its reach) the cat's size wins.
       const bool wide = v.screen.w > v.screen.h;
       EXPECT_LE(v.misses, v.frames * (wide ? 0.45 : 0.15))
-          << size << ": " << v.misses << " of " << v.frames << " frames with an officer near the cat out of view; first "
-          << v.firstMiss;
+          << size << ": " << v.misses << " of " << v.frames
+          << " frames with an officer near the cat out of view; first " << v.firstMiss;
       total[&v - views.data()].first += v.misses;
       total[&v - views.data()].second += v.frames;
     }
   }
   for (size_t i = 0; i < std::size(kScreens); ++i) {
     const bool wide = kScreens[i].w > kScreens[i].h;
-    std::printf("%dx%d: officers near the cat in view in %.2f %% of %ld frames of play\n", kScreens[i].w, kScreens[i].h,
-                100.0 - 100.0 * total[i].first / std::max(total[i].second, 1L), total[i].second);
-    EXPECT_LE(total[i].first, total[i].second * (wide ? 0.06 : 0.01)) << kScreens[i].w << "x" << kScreens[i].h;
+    std::printf("%dx%d: officers near the cat in view in %.2f %% of %ld frames of play\n", kScreens[i].w,
+                kScreens[i].h, 100.0 - 100.0 * total[i].first / std::max(total[i].second, 1L),
+                total[i].second);
+    EXPECT_LE(total[i].first, total[i].second * (wide ? 0.06 : 0.01))
+        << kScreens[i].w << "x" << kScreens[i].h;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CameraOverTracks,
-                         ::testing::Values(Group{"Levels1To30", "Level ", 1, 30}, Group{"Levels31To60", "Level ", 31, 60},
-                                           Group{"Levels61To85", "Level ", 61, 85},
-                                           Group{"Levels86To110", "Level ", 86, 110},
-                                           Group{"Bonus", "LevelBonus ", 1, 8},
-                                           Group{"Rescue", "LevelRescue ", 1, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, CameraOverTracks,
+    ::testing::Values(Group{"Levels1To30", "Level ", 1, 30}, Group{"Levels31To60", "Level ", 31, 60},
+                      Group{"Levels61To85", "Level ", 61, 85}, Group{"Levels86To110", "Level ", 86, 110},
+                      Group{"Bonus", "LevelBonus ", 1, 8}, Group{"Rescue", "LevelRescue ", 1, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

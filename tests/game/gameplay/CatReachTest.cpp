@@ -62,7 +62,8 @@ const Case kCases[] = {
      }},
     {"belt", 0.48f,
      [](Level& l) -> std::function<bool()> {
-       ConveryorBelt* belt = l.level.Spawn("Prefabs/Props/ConveryorBelt", {0, 0, 0}).GetComponent<ConveryorBelt>();
+       ConveryorBelt* belt =
+           l.level.Spawn("Prefabs/Props/ConveryorBelt", {0, 0, 0}).GetComponent<ConveryorBelt>();
        return [belt] { return !belt->Targets().empty(); };
      }},
 };

@@ -111,12 +111,15 @@ class ConeRecording {
     const Vec3 centres[] = {{-4, 0, -4}, {4, 0, 4}, {0, 0, 0.5f}};
     for (int i = 0; i < 3; ++i) {
       const float k = static_cast<float>(i);
-      const Vec3 at = centres[i] + Vec3(std::sin(t * (0.7f + 0.2f * k)), 0, std::cos(t * (0.5f + 0.3f * k))) * 1.5f;
-      officers[i]->GetTransform().SetPositionAndRotation(at, engine::Math::Euler(0, 120.0f * k + 95.0f * t, 0));
+      const Vec3 at =
+          centres[i] + Vec3(std::sin(t * (0.7f + 0.2f * k)), 0, std::cos(t * (0.5f + 0.3f * k))) * 1.5f;
+      officers[i]->GetTransform().SetPositionAndRotation(at,
+                                                         engine::Math::Euler(0, 120.0f * k + 95.0f * t, 0));
     }
     for (int i = 0; i < 4; ++i) {
       const float k = static_cast<float>(i);
-      const Vec3 at(6.5f * std::sin(t * (0.9f + 0.35f * k) + k), 0.5f, 6.5f * std::cos(t * (0.6f + 0.25f * k) + 2 * k));
+      const Vec3 at(6.5f * std::sin(t * (0.9f + 0.35f * k) + k), 0.5f,
+                    6.5f * std::cos(t * (0.6f + 0.25f * k) + 2 * k));
       markers[i]->GetTransform().SetPosition(at);
     }
     slidingWall->GetTransform().SetPosition({3.0f * std::sin(t * 1.3f), 0.5f, -5});
@@ -197,8 +200,8 @@ TEST(ConeReference, DrawnMeshesAndSightAgreeWithTheRecording) {
     }
     ++meshes;
     const std::vector<double> got = Numbers(lines[n]), want = Numbers(expected[n]);
-    ASSERT_EQ(got.size(), want.size()) << "mesh line " << n << ": " << lines[n].substr(0, 24) << " vs "
-                                       << expected[n].substr(0, 24);
+    ASSERT_EQ(got.size(), want.size())
+        << "mesh line " << n << ": " << lines[n].substr(0, 24) << " vs " << expected[n].substr(0, 24);
     for (size_t k = 0; k < got.size(); ++k)
       ASSERT_NEAR(got[k], want[k], 2e-3) << "mesh line " << n << " value " << k;
   }

@@ -35,8 +35,9 @@ struct Rig {
   }
   // The pixel at which a floor point shows with the camera resting for the cat, on a screen.
   Vec3 Pixel(const Vec3& world, int w, int h) {
-    cameraObject->GetTransform().SetPositionAndRotation(follow->RestPosition(cat->GetTransform().Position(), w, h),
-                                                        engine::Math::Euler(follow->PitchFor(w, h), 0.0f, 0.0f));
+    cameraObject->GetTransform().SetPositionAndRotation(
+        follow->RestPosition(cat->GetTransform().Position(), w, h),
+        engine::Math::Euler(follow->PitchFor(w, h), 0.0f, 0.0f));
     return camera->WorldToScreenPoint(world, w, h);
   }
 };
@@ -76,14 +77,15 @@ TEST(FollowCameraTest, TheWholeWidthAndTheCatStayInViewAndClearOfTheControlsAtEv
     bool fitsInDepth;  // on the portrait screens below
   };
   const Screen screens[] = {{540, 960}, {1080, 1920}, {1080, 2400}, {1920, 1080}, {2400, 1080}, {1024, 1024}};
-  const Level levels[] = {{"narrow", 0, 0, 8, 12, true}, {"wide", 0, 0, 16, 20, false}, {"long", 0, 0, 10, 40, false}};
+  const Level levels[] = {
+      {"narrow", 0, 0, 8, 12, true}, {"wide", 0, 0, 16, 20, false}, {"long", 0, 0, 10, 40, false}};
   for (const Level& l : levels) {
     for (const Screen& s : screens) {
       // The cat at the start, in the middle and in the far corner.
       for (const Vec3& catAt : {Vec3(l.x0 + 1, 0, l.z0 + 1), Vec3((l.x0 + l.x1) / 2, 0, (l.z0 + l.z1) / 2),
                                 Vec3(l.x1 - 1, 0, l.z1 - 1)}) {
-        SCOPED_TRACE(std::string(l.name) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h) + ", cat z " +
-                     std::to_string(catAt.z));
+        SCOPED_TRACE(std::string(l.name) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h) +
+                     ", cat z " + std::to_string(catAt.z));
         Rig r(l.x0, l.z0, l.x1, l.z1, catAt);
         r.rt.Step();
         const engine::Vec2 insets = r.follow->InsetPixels(s.w, s.h);

@@ -1,8 +1,6 @@
 // GameplayTestScene: the main-scene stand-ins and the level builder of the gameplay tests.
 #include "GameplayTestScene.h"
 
-#include "game/GameModule.h"
-
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -19,6 +17,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/store/MemoryStore.h"
+#include "game/GameModule.h"
 #include "game/data/PlayerData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SoundManager.h"

@@ -16,8 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/WindowShots.h"
-#include "tests/support/Xvfb.h"
 #include "GameplayTestScene.h"
 #include "HazardTestScene.h"
 #include "engine/core/Log.h"
@@ -31,6 +29,8 @@
 #include "game/gameplay/FieldOfView.h"
 #include "game/gameplay/FollowCamera.h"
 #include "game/gameplay/TargetFinish.h"
+#include "tests/support/WindowShots.h"
+#include "tests/support/Xvfb.h"
 
 using engine::Vec3;
 
@@ -55,15 +55,15 @@ bool HaveDisplay(bool& relaunchPassed) {
   return false;
 }
 
-#define RUN_IN_A_WINDOW()                                                                      \
-  do {                                                                                        \
-    bool passed = false;                                                                      \
-    if (!HaveDisplay(passed)) {                                                               \
-      if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)                           \
-        GTEST_SKIP() << "no display and xvfb-run is not installed: no window to draw in";     \
-      EXPECT_TRUE(passed) << "the test failed in its window (see its output above)";          \
-      return;                                                                                 \
-    }                                                                                         \
+#define RUN_IN_A_WINDOW()                                                                 \
+  do {                                                                                    \
+    bool passed = false;                                                                  \
+    if (!HaveDisplay(passed)) {                                                           \
+      if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)                       \
+        GTEST_SKIP() << "no display and xvfb-run is not installed: no window to draw in"; \
+      EXPECT_TRUE(passed) << "the test failed in its window (see its output above)";      \
+      return;                                                                             \
+    }                                                                                     \
   } while (false)
 
 engine::RuntimeOptions WindowOptions() {
@@ -116,7 +116,8 @@ Frame Capture(engine::Runtime& rt, const std::string& name) {
 // The floor colour of every compiled level, as its floors are overridden.
 std::set<std::string> ChapterFloors() {
   std::set<std::string> colours;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(TIPTOE_GENERATED_ASSETS_DIR) + "/Scenes")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(TIPTOE_GENERATED_ASSETS_DIR) + "/Scenes")) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("Level", 0) != 0 || entry.path().extension() != ".json") continue;
     std::ifstream in(entry.path());
@@ -204,10 +205,11 @@ TEST(LookRenderTest, TheFinishAndEveryOfficerOfAWideLevelAreDrawnBetweenTheContr
   // One window a process, as the game has: a later window opened in the same process after the
   // first was closed came up at the wrong size now and then in a busy parallel run.
   if (!testsupport::HaveDisplay()) {
-    if (!testsupport::HaveXvfbRun()) GTEST_SKIP() << "no display and xvfb-run is not installed: no window to draw in";
+    if (!testsupport::HaveXvfbRun())
+      GTEST_SKIP() << "no display and xvfb-run is not installed: no window to draw in";
     const std::string failed = testsupport::RerunEachSizeUnderXvfb(
-        "LookRenderTest.TheFinishAndEveryOfficerOfAWideLevelAreDrawnBetweenTheControls", kShapes, TIPTOE_BINARY_DIR,
-        "look_wide");
+        "LookRenderTest.TheFinishAndEveryOfficerOfAWideLevelAreDrawnBetweenTheControls", kShapes,
+        TIPTOE_BINARY_DIR, "look_wide");
     EXPECT_EQ(failed, "") << "the run under xvfb-run failed; see look_wide_" << failed << ".log";
     return;
   }
@@ -238,7 +240,8 @@ TEST(LookRenderTest, TheFinishAndEveryOfficerOfAWideLevelAreDrawnBetweenTheContr
     const std::vector<EnemyBase*> officers = rt.FindObjectsOfType<EnemyBase>();
     ASSERT_GE(officers.size(), 2u);
     for (EnemyBase* officer : officers) {
-      const Vec3 p = camera.WorldToScreenPoint(officer->GetTransform().Position() + Vec3(0, 0.6f, 0), f.w, f.h);
+      const Vec3 p =
+          camera.WorldToScreenPoint(officer->GetTransform().Position() + Vec3(0, 0.6f, 0), f.w, f.h);
       EXPECT_TRUE(inView(p)) << officer->Name() << " at " << p.x << ", " << p.y;
       // Drawn there: the navy uniform, far darker than any floor.
       EXPECT_LT(f.Range(p.x, p.y, 2).first, 0.1f) << officer->Name();

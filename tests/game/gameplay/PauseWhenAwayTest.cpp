@@ -36,7 +36,8 @@ TEST_F(PauseWhenAwayTest, PlayHoldsStillWhileAwayAndResumesWhereItWas) {
   engine::SceneObject& box = rt.CreateObject("Box", &level.Level());
   engine::Tweens::Move(box.GetTransform(), Vec3(10, 0, 0), 4.0f).SetUpdate(false);
   bool called = false;
-  engine::Tweens::DelayedCall(1.5f, [&] { called = true; }, false);
+  engine::Tweens::DelayedCall(
+      1.5f, [&] { called = true; }, false);
   auto now = [&] {
     return Snapshot{officer.GetTransform().Position(), cat.GetTransform().Position(),
                     box.GetTransform().Position(), rt.Time(), called};

@@ -86,7 +86,8 @@ TEST(SkinContrastTest, EverySkinOrItsRimStandsOutFromEveryFloor) {
       const float own = Contrast(Luminance(colour), Luminance(floor));
       const float byRim = Contrast(Luminance(rim), Luminance(floor));
       std::printf(" %3.1f/%4.1f", own, byRim);
-      EXPECT_GE(std::max(own, byRim), 3.0f) << "skin " << i << " (" << name << ", " << colour << ") on floor " << floor;
+      EXPECT_GE(std::max(own, byRim), 3.0f)
+          << "skin " << i << " (" << name << ", " << colour << ") on floor " << floor;
     }
     std::printf("\n");
   }

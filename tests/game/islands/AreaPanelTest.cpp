@@ -2,17 +2,14 @@
 // device clock, visiting (the level goes) and the ways back (the level comes back), by taps.
 #include <algorithm>
 #include <limits>
+#include <set>
 
+#include "IslandsFixture.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Slider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
-
-#include <set>
-
 #include "game/data/ShopHardData.h"
-
-#include "IslandsFixture.h"
 #include "game/ui/popups/EnoughGoldPopup.h"
 #include "game/ui/popups/NotEligible.h"
 #include "tests/support/BatchWatchStore.h"
@@ -114,7 +111,8 @@ TEST_F(AreaPanelTest, AnIslandForSaleShowsEachPetThatQualifies) {
     }
     std::set<std::string> wanted;
     for (int pet : Data(island).petRequirement)
-      wanted.insert(ResourcesData::Instance()->ShopData()->skinDatas.skinSprites.at(static_cast<size_t>(pet)).path);
+      wanted.insert(
+          ResourcesData::Instance()->ShopData()->skinDatas.skinSprites.at(static_cast<size_t>(pet)).path);
     // A picture is found by its name, wherever the sprite sheet keeps it ("Sprites/atlas#Skins/...").
     for (const std::string& picture : wanted) {
       const std::string name = picture.substr(picture.find('/') + 1);
@@ -135,8 +133,7 @@ TEST_F(AreaPanelTest, TheListHoldsOneRowPerIslandInIslandOrder) {
     EXPECT_EQ(TextOf(Row(i).costTxt), std::to_string(Row(i).costArea));
   }
   // The rows stand apart inside the screen.
-  for (int i = 1; i < 6; ++i)
-    EXPECT_LT(CentreOf(Row(i).Owner()).y, CentreOf(Row(i - 1).Owner()).y - 200.0f);
+  for (int i = 1; i < 6; ++i) EXPECT_LT(CentreOf(Row(i).Owner()).y, CentreOf(Row(i - 1).Owner()).y - 200.0f);
   EXPECT_GT(CentreOf(Row(5).Owner()).y, 0.0f);
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "game/platform/DeviceTime.h"
@@ -63,7 +63,8 @@ TEST_F(DeviceTimeTest, UnfixedItFollowsTheSystemClock) {
   const int dayBefore = localDay(std::time(nullptr));
   const int day = DeviceTime::DayOfYear();
   const int dayAfter = localDay(std::time(nullptr));
-  EXPECT_TRUE(day == dayBefore || day == dayAfter) << day << " is neither " << dayBefore << " nor " << dayAfter;
+  EXPECT_TRUE(day == dayBefore || day == dayAfter)
+      << day << " is neither " << dayBefore << " nor " << dayAfter;
 }
 
 }  // namespace

@@ -23,8 +23,10 @@ class FetchedRemoteConfigTest : public ::testing::Test {
   FetchedRemoteConfig::Fetcher Fetcher(std::optional<RemoteConfigResponse> now = std::nullopt) {
     return [this, now](std::function<void(RemoteConfigResponse)> answer) {
       ++requests;
-      if (now) answer(*now);
-      else later = std::move(answer);
+      if (now)
+        answer(*now);
+      else
+        later = std::move(answer);
     };
   }
   // Fetches and steps up to `frames` frames until the fetch ends.
@@ -52,8 +54,8 @@ class FetchedRemoteConfigTest : public ::testing::Test {
 
 TEST_F(FetchedRemoteConfigTest, AnAnswerIsDeliveredAfterItsLatencyOrOnTheFrameAfterASlowOne) {
   {
-    FetchedRemoteConfig config("remote_config.json", Fetcher(RemoteConfigResponse::Body(R"({"Bonus_next_level": "12"})")),
-                               0.25);
+    FetchedRemoteConfig config("remote_config.json",
+                               Fetcher(RemoteConfigResponse::Body(R"({"Bonus_next_level": "12"})")), 0.25);
     EXPECT_EQ(FetchWith(config), TaskStatus::Completed);
     EXPECT_EQ(requests, 1);
     EXPECT_NEAR((deliveredAt - askedAt) / 60.0, 0.25, 2.0 / 60.0) << "a quick answer waits for its latency";
@@ -105,8 +107,8 @@ TEST_F(FetchedRemoteConfigTest, MissingDamagedAndFailedAnswers) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), c.errorLines);
     EXPECT_TRUE(log.Contains("remote_config.json")) << "the line names the file";
     EXPECT_TRUE(log.Contains(c.said));
-    EXPECT_EQ(config.Info().lastFetchStatus, c.status == TaskStatus::Completed ? LastFetchStatus::Success
-                                                                                 : LastFetchStatus::Failure);
+    EXPECT_EQ(config.Info().lastFetchStatus,
+              c.status == TaskStatus::Completed ? LastFetchStatus::Success : LastFetchStatus::Failure);
   }
 }
 

@@ -5,10 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -33,8 +32,12 @@ class LocalAdNetworkTest : public ::testing::Test {
     network->SetInitializedCallback([this] { calls.push_back("initialized"); });
     InterstitialCallbacks i;
     i.loaded = [this] { calls.push_back("interstitial loaded"); };
-    i.loadFailed = [this](AdErrorCode c) { calls.push_back("interstitial failed " + std::string(AdErrorCodeName(c))); };
-    i.displayFailed = [this](AdErrorCode c) { calls.push_back("interstitial display failed " + std::string(AdErrorCodeName(c))); };
+    i.loadFailed = [this](AdErrorCode c) {
+      calls.push_back("interstitial failed " + std::string(AdErrorCodeName(c)));
+    };
+    i.displayFailed = [this](AdErrorCode c) {
+      calls.push_back("interstitial display failed " + std::string(AdErrorCodeName(c)));
+    };
     i.hidden = [this] { calls.push_back("interstitial hidden"); };
     i.revenuePaid = [this](const AdImpression& p) { paid.push_back(p); };
     network->SubscribeInterstitial(i);
@@ -138,7 +141,8 @@ TEST_F(LocalAdNetworkTest, HeadlessShowsPayAndCloseAtOnceAndARewardedOnePaysItsR
   runtime->StepFrames(1);
   network->ShowRewarded();
   runtime->StepFrames(1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"interstitial hidden", "rewarded displayed", "reward", "rewarded hidden"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"interstitial hidden", "rewarded displayed", "reward",
+                                             "rewarded hidden"}));
   ASSERT_EQ(paid.size(), 2u);
   EXPECT_EQ(paid[0].format, AdFormat::Interstitial);
   EXPECT_EQ(paid[0].adUnitIdentifier, "0123456789abcdef");
@@ -168,7 +172,8 @@ TEST_F(LocalAdNetworkTest, AWindowedShowIsACardThatStopsGameTimeUntilThePlayerCl
   EXPECT_EQ(close, nullptr) << "no close button at first";
   runtime->StepFrames(1);
   ASSERT_NE(runtime->FindObject("Note"), nullptr);
-  EXPECT_EQ(runtime->FindObject("Note")->GetComponent<engine::Text>()->GetText(), "Local test ad: close in 3 s");
+  EXPECT_EQ(runtime->FindObject("Note")->GetComponent<engine::Text>()->GetText(),
+            "Local test ad: close in 3 s");
   runtime->StepSeconds(3.05);
   close = runtime->FindObject("Close");
   ASSERT_NE(close, nullptr);
@@ -231,14 +236,16 @@ TEST_F(SinkFilesTest, AnalyticsWritesOneJsonLinePerEventAndAppendsAcrossRuns) {
   again.LogEvent("Win_Level_1", "Win_Level_1", 1);
   const auto lines = Lines(dir / AnalyticsFile::kFileName);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], nlohmann::json::parse(R"({"time":1800000000,"event":"Play_Level_1","params":{"Play_Level_1":1}})"));
+  EXPECT_EQ(lines[0], nlohmann::json::parse(
+                          R"({"time":1800000000,"event":"Play_Level_1","params":{"Play_Level_1":1}})"));
   EXPECT_EQ(lines[1], nlohmann::json::parse(R"({"time":1800000000,"event":"interstitial_impression"})"));
   EXPECT_EQ(lines[2]["event"], "Win_Level_1");
 }
 
 TEST_F(SinkFilesTest, AttributionWritesRevenueWithoutTheUnitIdOrTheToken) {
   AttributionFile sink((dir / AttributionFile::kFileName).string());
-  AdRevenueRecord r{"ad_revenue_mediation", 0.012, "USD", "Local", "0123456789abcdef", AdFormat::Rewarded, "rewarded"};
+  AdRevenueRecord r{"ad_revenue_mediation", 0.012,     "USD", "Local", "0123456789abcdef",
+                    AdFormat::Rewarded,     "rewarded"};
   sink.TrackAdRevenue(r);
   EXPECT_FALSE(std::filesystem::exists(dir / AttributionFile::kFileName)) << "nothing before the start";
   sink.Start("abcdefgh1234", AttributionEnvironment::Sandbox);

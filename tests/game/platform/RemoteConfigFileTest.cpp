@@ -70,12 +70,21 @@ TEST(ConfigValueReads, TextsReadAsBooleansAndWholeNumbersOrNotAtAll) {
     std::optional<int64_t> whole;
   };
   const Case cases[] = {
-      {"", false, std::nullopt},        {"true", true, std::nullopt}, {"False", false, std::nullopt},
-      {"1", true, 1},                    {"0", false, 0},              {"yes", true, std::nullopt},
-      {"maybe", std::nullopt, std::nullopt}, {" 12 ", std::nullopt, 12}, {"-7", std::nullopt, -7},
-      {"+7", std::nullopt, 7},           {"2.5", std::nullopt, std::nullopt},
-      {"12x", std::nullopt, std::nullopt}, {"99999999999", std::nullopt, 99999999999},
-      {"99999999999999999999", std::nullopt, std::nullopt}, {"+-3", std::nullopt, std::nullopt},
+      {"", false, std::nullopt},
+      {"true", true, std::nullopt},
+      {"False", false, std::nullopt},
+      {"1", true, 1},
+      {"0", false, 0},
+      {"yes", true, std::nullopt},
+      {"maybe", std::nullopt, std::nullopt},
+      {" 12 ", std::nullopt, 12},
+      {"-7", std::nullopt, -7},
+      {"+7", std::nullopt, 7},
+      {"2.5", std::nullopt, std::nullopt},
+      {"12x", std::nullopt, std::nullopt},
+      {"99999999999", std::nullopt, 99999999999},
+      {"99999999999999999999", std::nullopt, std::nullopt},
+      {"+-3", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -140,7 +149,8 @@ TEST_F(FileRemoteConfigTest, AFetchReadsTheFileAndIsDeliveredOnTheMainThreadAfte
 
 TEST_F(FileRemoteConfigTest, ValuesComeFromTheActiveSetThenTheDefaultsThenEmptyText) {
   FileRemoteConfig config(Write("rc.json", R"({"Bonus_next_level": "12"})"), 0.0);
-  config.SetDefaults({{"Bonus_next_level", ConfigDefault{int64_t{10}}}, {"Rescue_next_level", ConfigDefault{int64_t{7}}},
+  config.SetDefaults({{"Bonus_next_level", ConfigDefault{int64_t{10}}},
+                      {"Rescue_next_level", ConfigDefault{int64_t{7}}},
                       {"flag", ConfigDefault{true}}},
                      nullptr);
   EXPECT_EQ(config.GetValue("Bonus_next_level").StringValue(), "10");

@@ -17,15 +17,20 @@ class AdManagerTest : public ServicesTest {
     while (ads.LoadsOf(format) < count && runtime->UnscaledTime() < end) Frames(1);
   }
   void FailLoad(AdFormat format) {
-    if (format == AdFormat::Interstitial) ads.interstitial.loadFailed(AdErrorCode::NoFill);
-    else ads.rewarded.loadFailed(AdErrorCode::NoFill);
+    if (format == AdFormat::Interstitial)
+      ads.interstitial.loadFailed(AdErrorCode::NoFill);
+    else
+      ads.rewarded.loadFailed(AdErrorCode::NoFill);
   }
   void Loaded(AdFormat format) {
-    if (format == AdFormat::Interstitial) ads.interstitial.loaded();
-    else ads.rewarded.loaded();
+    if (format == AdFormat::Interstitial)
+      ads.interstitial.loaded();
+    else
+      ads.rewarded.loaded();
   }
   int RetryAttempt(AdFormat format) const {
-    return format == AdFormat::Interstitial ? adManager->interstitialRetryAttempt : adManager->rewardedRetryAttempt;
+    return format == AdFormat::Interstitial ? adManager->interstitialRetryAttempt
+                                            : adManager->rewardedRetryAttempt;
   }
 };
 
@@ -37,9 +42,9 @@ TEST_F(AdManagerTest, StartUpSetsTheKeyInitializesAndThenSetsUpEachFormatAndAttr
   EXPECT_EQ(attribution.starts, 0) << "attribution starts once the ad service is up";
   InitializeAds();
   EXPECT_EQ(ads.calls, (std::vector<std::string>{"SetInitializedCallback", "SetSdkKey", "Initialize",
-                                                 "SubscribeInterstitial", "LoadInterstitial", "SubscribeRewarded",
-                                                 "LoadRewarded", "SubscribeBanner", "CreateBanner",
-                                                 "SetBannerBackgroundColor"}));
+                                                 "SubscribeInterstitial", "LoadInterstitial",
+                                                 "SubscribeRewarded", "LoadRewarded", "SubscribeBanner",
+                                                 "CreateBanner", "SetBannerBackgroundColor"}));
   ASSERT_EQ(ads.loads.size(), 3u);
   EXPECT_EQ(ads.loads[0].unit, AdSettings::InterstitialAdUnitId());
   EXPECT_EQ(ads.loads[1].unit, AdSettings::RewardedAdUnitId());
@@ -54,13 +59,19 @@ TEST_F(AdManagerTest, StartUpSetsTheKeyInitializesAndThenSetsUpEachFormatAndAttr
 TEST_F(AdManagerTest, TheSettingsHaveTheServicesShapes) {
   auto all = [](std::string_view s, auto ok) { return std::all_of(s.begin(), s.end(), ok); };
   EXPECT_EQ(AdSettings::AdSdkKey().size(), 86u);
-  EXPECT_TRUE(all(AdSettings::AdSdkKey(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; }));
-  for (std::string_view unit : {AdSettings::InterstitialAdUnitId(), AdSettings::RewardedAdUnitId(), AdSettings::BannerAdUnitId()}) {
+  EXPECT_TRUE(all(AdSettings::AdSdkKey(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+  }));
+  for (std::string_view unit :
+       {AdSettings::InterstitialAdUnitId(), AdSettings::RewardedAdUnitId(), AdSettings::BannerAdUnitId()}) {
     EXPECT_EQ(unit.size(), 16u);
-    EXPECT_TRUE(all(unit, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); }));
+    EXPECT_TRUE(all(
+        unit, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); }));
   }
   EXPECT_EQ(AdSettings::AttributionAppToken().size(), 12u);
-  EXPECT_TRUE(all(AdSettings::AttributionAppToken(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'z'); }));
+  EXPECT_TRUE(all(AdSettings::AttributionAppToken(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'z');
+  }));
 }
 
 TEST_F(AdManagerTest, FailedLoadsRetryAfterDoublingDelaysUpTo64SecondsAndALoadResetsThem) {
@@ -93,8 +104,10 @@ TEST_F(AdManagerTest, FailedLoadsRetryAfterDoublingDelaysUpTo64SecondsAndALoadRe
 }
 
 TEST_F(AdManagerTest, TheRetryDelayIsTwoToTheFailuresCappedAtSix) {
-  const std::vector<std::pair<int, double>> cases = {{0, 1}, {1, 2}, {2, 4}, {5, 32}, {6, 64}, {7, 64}, {1000, 64}, {-3, 1}};
-  for (auto [failures, seconds] : cases) EXPECT_EQ(AdManager::RetryDelaySeconds(failures), seconds) << failures;
+  const std::vector<std::pair<int, double>> cases = {{0, 1},  {1, 2},  {2, 4},     {5, 32},
+                                                     {6, 64}, {7, 64}, {1000, 64}, {-3, 1}};
+  for (auto [failures, seconds] : cases)
+    EXPECT_EQ(AdManager::RetryDelaySeconds(failures), seconds) << failures;
 }
 
 TEST_F(AdManagerTest, AFailedDisplayOrAClosingLoadsAgainAtOnce) {
@@ -107,8 +120,9 @@ TEST_F(AdManagerTest, AFailedDisplayOrAClosingLoadsAgainAtOnce) {
   ads.rewarded.hidden();
   EXPECT_EQ(ads.LoadsOf(AdFormat::Interstitial), interstitials + 2);
   EXPECT_EQ(ads.LoadsOf(AdFormat::Rewarded), rewarded + 2);
-  for (const char* line : {"Interstitial failed to display with error code: FullscreenAdNotReady", "Interstitial dismissed",
-                           "Rewarded ad failed to display with error code: Unspecified", "Rewarded ad dismissed"})
+  for (const char* line :
+       {"Interstitial failed to display with error code: FullscreenAdNotReady", "Interstitial dismissed",
+        "Rewarded ad failed to display with error code: Unspecified", "Rewarded ad dismissed"})
     EXPECT_TRUE(log.Contains(line)) << line;
   // The rewarded video's other callbacks only log; a failed banner is not asked for again.
   ads.rewarded.displayed();
@@ -133,7 +147,8 @@ TEST_F(AdManagerTest, EveryPaidImpressionBecomesOneAttributionRecordInDollars) {
                         {AdFormat::Rewarded, "Rewarded ad revenue paid"},
                         {AdFormat::Banner, "Banner ad revenue paid"}};
   for (const Case& c : cases) {
-    AdImpression i{c.format, "0123456789abcdef", "SomeNetwork", std::string(AdFormatName(c.format)) + "_place", 0.25};
+    AdImpression i{c.format, "0123456789abcdef", "SomeNetwork",
+                   std::string(AdFormatName(c.format)) + "_place", 0.25};
     if (c.format == AdFormat::Interstitial) ads.interstitial.revenuePaid(i);
     if (c.format == AdFormat::Rewarded) ads.rewarded.revenuePaid(i);
     if (c.format == AdFormat::Banner) ads.banner.revenuePaid(i);

@@ -129,7 +129,8 @@ TEST_F(AdPacingTest, ARewardedRequestGrantsItsRewardWhetherOrNotAVideoIsReady) {
     Seconds(ResultPanel::kSkipDelay + 0.05);
     Frames(2);
     EXPECT_EQ(PlayerData::LevelUnlock(), 2) << "the skip counts the lost level as won";
-    const int impressions = static_cast<int>(std::count(analytics.events.begin(), analytics.events.end(), "reward_impression"));
+    const int impressions =
+        static_cast<int>(std::count(analytics.events.begin(), analytics.events.end(), "reward_impression"));
     EXPECT_EQ(impressions, ready ? 2 : 0);
     EXPECT_EQ(ads.rewarded, ready ? 2 : 0);
     EXPECT_EQ(std::count(analytics.events.begin(), analytics.events.end(), "Watch_Win"), 1);

@@ -13,9 +13,9 @@ using Values = std::map<std::string, std::string>;
 
 // Every key of the copy pass readable: the pass runs to its end.
 Values AllReadable() {
-  return {{"reward_free_item", "true"},      {"reward_free_coin", "true"},  {"inter_restart", "true"},
-          {"banner_id", "true"},             {"inter_next_evenlevel", "1"}, {"inter_next_level", "4"},
-          {"inter_next_oddlevel", "yes"},    {"Inter_next_countplay", "3"}, {"Bonus_next_level", "12"},
+  return {{"reward_free_item", "true"},   {"reward_free_coin", "true"},  {"inter_restart", "true"},
+          {"banner_id", "true"},          {"inter_next_evenlevel", "1"}, {"inter_next_level", "4"},
+          {"inter_next_oddlevel", "yes"}, {"Inter_next_countplay", "3"}, {"Bonus_next_level", "12"},
           {"Rescue_next_level", "6"}};
 }
 
@@ -57,14 +57,27 @@ TEST_F(FirebaseManagerTest, EveryFetchOutcomeIsLoggedAndOnlyACompletedFetchCopie
     bool copied;
   };
   const std::vector<Case> cases = {
-      {TaskStatus::Completed, LastFetchStatus::Success, FetchFailureReason::Invalid,
-       {"Fetch completed successfully!", "Remote data loaded and ready (last fetch time 2027-01-15 08:00:00 UTC)."}, true},
-      {TaskStatus::Canceled, LastFetchStatus::Pending, FetchFailureReason::Invalid,
-       {"Fetch canceled.", "Latest Fetch call still pending."}, false},
-      {TaskStatus::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled,
-       {"Fetch encountered an error.", "Fetch throttled until 2027-01-15 08:00:00 UTC"}, false},
-      {TaskStatus::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error,
-       {"Fetch encountered an error.", "Fetch failed for unknown reason"}, false},
+      {TaskStatus::Completed,
+       LastFetchStatus::Success,
+       FetchFailureReason::Invalid,
+       {"Fetch completed successfully!",
+        "Remote data loaded and ready (last fetch time 2027-01-15 08:00:00 UTC)."},
+       true},
+      {TaskStatus::Canceled,
+       LastFetchStatus::Pending,
+       FetchFailureReason::Invalid,
+       {"Fetch canceled.", "Latest Fetch call still pending."},
+       false},
+      {TaskStatus::Faulted,
+       LastFetchStatus::Failure,
+       FetchFailureReason::Throttled,
+       {"Fetch encountered an error.", "Fetch throttled until 2027-01-15 08:00:00 UTC"},
+       false},
+      {TaskStatus::Faulted,
+       LastFetchStatus::Failure,
+       FetchFailureReason::Error,
+       {"Fetch encountered an error.", "Fetch failed for unknown reason"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.front());
@@ -97,17 +110,41 @@ TEST_F(FirebaseManagerTest, TheCopyPassWritesEachValueInOrderAndStopsAtTheFirstU
   const std::vector<Case> cases = {
       {"all readable", {}, {true, true, 4, true, 3.0f, 12, 6}, nullptr},
       {"no values at all (no file)", {{"*", ""}}, none, "inter_next_level"},
-      {"a boolean that is not one", {{"inter_restart", "maybe"}}, {true, false, 0, false, 0.0f, 9, 5}, "inter_restart"},
-      {"period not a number", {{"inter_next_level", "four"}}, {true, true, 0, false, 0.0f, 9, 5}, "inter_next_level"},
+      {"a boolean that is not one",
+       {{"inter_restart", "maybe"}},
+       {true, false, 0, false, 0.0f, 9, 5},
+       "inter_restart"},
+      {"period not a number",
+       {{"inter_next_level", "four"}},
+       {true, true, 0, false, 0.0f, 9, 5},
+       "inter_next_level"},
       {"period missing", {{"inter_next_level", ""}}, {true, true, 0, false, 0.0f, 9, 5}, "inter_next_level"},
-      {"odd level unreadable", {{"inter_next_oddlevel", "sometimes"}}, {true, true, 4, false, 0.0f, 9, 5}, "inter_next_oddlevel"},
-      {"play count a decimal", {{"Inter_next_countplay", "2.5"}}, {true, true, 4, true, 0.0f, 9, 5}, "Inter_next_countplay"},
-      {"bonus not a number", {{"Bonus_next_level", "12x"}}, {true, true, 4, true, 3.0f, 9, 5}, "Bonus_next_level"},
+      {"odd level unreadable",
+       {{"inter_next_oddlevel", "sometimes"}},
+       {true, true, 4, false, 0.0f, 9, 5},
+       "inter_next_oddlevel"},
+      {"play count a decimal",
+       {{"Inter_next_countplay", "2.5"}},
+       {true, true, 4, true, 0.0f, 9, 5},
+       "Inter_next_countplay"},
+      {"bonus not a number",
+       {{"Bonus_next_level", "12x"}},
+       {true, true, 4, true, 3.0f, 9, 5},
+       "Bonus_next_level"},
       // A server without the two cadences: the registered in-app defaults apply.
-      {"cadences from the defaults", {{"Bonus_next_level", ""}, {"Rescue_next_level", ""}}, {true, true, 4, true, 3.0f, 10, 7}, nullptr},
+      {"cadences from the defaults",
+       {{"Bonus_next_level", ""}, {"Rescue_next_level", ""}},
+       {true, true, 4, true, 3.0f, 10, 7},
+       nullptr},
       // Cadences below 1 would divide by zero in the level flow: it keeps its own.
-      {"cadences of 0 and -3", {{"Bonus_next_level", "0"}, {"Rescue_next_level", "-3"}}, {true, true, 4, true, 3.0f, 9, 5}, nullptr},
-      {"an integer too large", {{"Rescue_next_level", "99999999999"}}, {true, true, 4, true, 3.0f, 12, 5}, "Rescue_next_level"},
+      {"cadences of 0 and -3",
+       {{"Bonus_next_level", "0"}, {"Rescue_next_level", "-3"}},
+       {true, true, 4, true, 3.0f, 9, 5},
+       nullptr},
+      {"an integer too large",
+       {{"Rescue_next_level", "99999999999"}},
+       {true, true, 4, true, 3.0f, 12, 5},
+       "Rescue_next_level"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,9 +153,12 @@ TEST_F(FirebaseManagerTest, TheCopyPassWritesEachValueInOrderAndStopsAtTheFirstU
     Boot();
     Values values = AllReadable();
     for (const auto& [key, value] : c.changes) {
-      if (key == "*") values.clear();
-      else if (value.empty()) values.erase(key);
-      else values[key] = value;
+      if (key == "*")
+        values.clear();
+      else if (value.empty())
+        values.erase(key);
+      else
+        values[key] = value;
     }
     FetchValues(values);
     EXPECT_EQ(adManager->reward_free_item, c.expect.rewardFreeItem);
@@ -183,13 +223,11 @@ TEST_F(FirebaseManagerTest, ReportsNameTheirEventsAndAreDroppedBeforeSetUpAndWit
                         {true, NetworkReachability::ReachableViaCarrierDataNetwork, true},
                         {false, NetworkReachability::ReachableViaLocalAreaNetwork, false},
                         {true, NetworkReachability::NotReachable, false}};
-  const std::vector<std::string> expected = {"Play_Level_12(Play_Level_12=1)",
-                                             "Win_LevelRescue_2(Win_LevelRescue_2=1)",
-                                             "Lose_LevelBonus_3(Lose_LevelBonus_3=1)",
-                                             "Unlock_Pet_7(Unlock_Pet_7=1)",
-                                             "Unlock_Island_2(Unlock_Island_2=1)",
-                                             "Watch_Win(Watch_Win=1)",
-                                             "Watch_SkipLevel(Watch_SkipLevel=1)"};
+  const std::vector<std::string> expected = {
+      "Play_Level_12(Play_Level_12=1)",         "Win_LevelRescue_2(Win_LevelRescue_2=1)",
+      "Lose_LevelBonus_3(Lose_LevelBonus_3=1)", "Unlock_Pet_7(Unlock_Pet_7=1)",
+      "Unlock_Island_2(Unlock_Island_2=1)",     "Watch_Win(Watch_Win=1)",
+      "Watch_SkipLevel(Watch_SkipLevel=1)"};
   Boot(false);
   for (const Case& c : gates) {
     SCOPED_TRACE(static_cast<int>(c.reach) * 10 + c.initialized);
@@ -230,8 +268,9 @@ TEST_F(FirebaseManagerTest, TheLevelFlowReportsItsStartsWinsAndLosses) {
   game->NextLevel();
   Frames(2);
   Vantrel::EventDispatcher::Instance().Dispatch(Vantrel::EventKey::PlayerElectrized{});
-  EXPECT_EQ(events.events, (std::vector<std::string>{"Win_Level_1(Win_Level_1=1)", "Play_Level_2(Play_Level_2=1)",
-                                                     "Lose_Level_2(Lose_Level_2=1)"}));
+  EXPECT_EQ(events.events,
+            (std::vector<std::string>{"Win_Level_1(Win_Level_1=1)", "Play_Level_2(Play_Level_2=1)",
+                                      "Lose_Level_2(Lose_Level_2=1)"}));
 }
 
 }  // namespace

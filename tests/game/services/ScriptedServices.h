@@ -35,7 +35,9 @@ class ScriptedAdNetwork final : public AdMediation {
     calls.push_back("SubscribeInterstitial");
     interstitial = std::move(c);
   }
-  void LoadInterstitial(std::string_view unit) override { Record(AdFormat::Interstitial, unit, "LoadInterstitial"); }
+  void LoadInterstitial(std::string_view unit) override {
+    Record(AdFormat::Interstitial, unit, "LoadInterstitial");
+  }
   bool IsInterstitialReady() override { return interstitialReady; }
   void ShowInterstitial() override {
     calls.push_back("ShowInterstitial");
@@ -120,7 +122,9 @@ class RecordingEvents final : public AnalyticsSink {
 // Values a test sets; the dependency check and the fetch end only when the test ends them.
 class ScriptedRemoteConfig final : public RemoteConfig {
  public:
-  void CheckDependencies(std::function<void(DependencyStatus)> done) override { dependencyDone = std::move(done); }
+  void CheckDependencies(std::function<void(DependencyStatus)> done) override {
+    dependencyDone = std::move(done);
+  }
   void SetDefaults(const std::map<std::string, ConfigDefault>& d, std::function<void()> done) override {
     defaultCalls.push_back(d);
     for (const auto& [key, value] : d)

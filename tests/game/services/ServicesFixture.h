@@ -82,14 +82,16 @@ class ServicesTest : public ::testing::Test {
   // True when no log line holds the SDK key, an ad unit id or the app token.
   static bool LogHoldsNoSecret(const engine::LogCapture& log) {
     for (const engine::LogEntry& e : log.Entries())
-      for (std::string_view secret : {AdSettings::AdSdkKey(), AdSettings::InterstitialAdUnitId(),
-                                      AdSettings::RewardedAdUnitId(), AdSettings::BannerAdUnitId(),
-                                      AdSettings::AttributionAppToken()})
+      for (std::string_view secret :
+           {AdSettings::AdSdkKey(), AdSettings::InterstitialAdUnitId(), AdSettings::RewardedAdUnitId(),
+            AdSettings::BannerAdUnitId(), AdSettings::AttributionAppToken()})
         if (e.text.find(secret) != std::string::npos) return false;
     return true;
   }
 
-  int Count(const std::string& event) const { return static_cast<int>(std::count(events.events.begin(), events.events.end(), event)); }
+  int Count(const std::string& event) const {
+    return static_cast<int>(std::count(events.events.begin(), events.events.end(), event));
+  }
 
   engine::LogCapture log;
   engine::MemoryStore store;

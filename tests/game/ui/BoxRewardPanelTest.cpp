@@ -44,8 +44,8 @@ class BoxRewardPanelTest : public uitest::UiTest {
     if (Shown<NewPetPopup>()) Tap(PanelOf<NewPetPopup>()->button);
   }
   int ShownKeys(BoxRewardPanel& box) {
-    return static_cast<int>(std::count_if(box.listKeys.begin(), box.listKeys.end(),
-                                          [](const auto& k) { return Visible(k); }));
+    return static_cast<int>(
+        std::count_if(box.listKeys.begin(), box.listKeys.end(), [](const auto& k) { return Visible(k); }));
   }
   // The prizes drawn so far: what left the pool.
   std::vector<int> Drawn(BoxRewardPanel& box) {
@@ -216,8 +216,9 @@ TEST_F(BoxRewardPanelTest, ThePetPrizeGivesAndEquipsAnUnownedPetOrPaysFiveHundre
       ASSERT_EQ(chest.rewardType, BoxRewardPanel::RewardType::Skin);
       const int pet = PlayerData::GetCurrentSkin();
       EXPECT_NE(pet, 0) << "the new pet is worn";
-      EXPECT_EQ(store.GetString(PlayerData::kSkinRecord, ""),
-                "{\"listSkinsID\":[0," + std::to_string(pet) + "],\"currentSkin\":" + std::to_string(pet) + "}");
+      EXPECT_EQ(
+          store.GetString(PlayerData::kSkinRecord, ""),
+          "{\"listSkinsID\":[0," + std::to_string(pet) + "],\"currentSkin\":" + std::to_string(pet) + "}");
       EXPECT_EQ(newPetEvents, 1);
       EXPECT_TRUE(Visible(chest.skin));
       EXPECT_FALSE(Visible(chest.coin));
@@ -365,7 +366,8 @@ TEST_F(BoxRewardPanelTest, FlyingCoinsLeaveTheChestAndLandHidden) {
   int shown = 0;
   for (size_t j = 10; j < 15; ++j) shown += Visible(&box.coinsTrans.at(j)->Owner()) ? 1 : 0;
   EXPECT_EQ(shown, 5) << "five coins belong to chest 2";
-  Seconds(BoxRewardPanel::kCoinMaxDelay + BoxRewardPanel::kCoinFlightTime + BoxRewardPanel::kCoinLandTime + 0.1);
+  Seconds(BoxRewardPanel::kCoinMaxDelay + BoxRewardPanel::kCoinFlightTime + BoxRewardPanel::kCoinLandTime +
+          0.1);
   for (size_t j = 10; j < 15; ++j) EXPECT_FALSE(Visible(&box.coinsTrans.at(j)->Owner())) << j;
 }
 

@@ -183,7 +183,8 @@ TEST_F(CatchReplayTest, ARunThatDrawsNothingKeepsNothing) {
 TEST_F(CatchReplayTest, AReplayMidWayIsDrawnInAWindow) {
   constexpr std::pair<int, int> kSizes[] = {{540, 960}, {1920, 1080}};
   if (!testsupport::HaveDisplay()) {
-    if (!testsupport::HaveXvfbRun()) GTEST_SKIP() << "no display and xvfb-run is not installed: no window to draw in";
+    if (!testsupport::HaveXvfbRun())
+      GTEST_SKIP() << "no display and xvfb-run is not installed: no window to draw in";
     const std::string failed = testsupport::RerunEachSizeUnderXvfb(
         "CatchReplayTest.AReplayMidWayIsDrawnInAWindow", kSizes, TIPTOE_BINARY_DIR, "catch_replay");
     EXPECT_EQ(failed, "") << "the run under xvfb-run failed; see catch_replay_" << failed << ".log";

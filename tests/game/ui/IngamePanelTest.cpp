@@ -193,7 +193,8 @@ TEST_F(IngamePanelTest, NoTwoWidgetsOfTheScreenOverlapAtAnyWindowShape) {
     bool rescue;
   };
   const Shape shapes[] = {{540, 960}, {1080, 1920}, {1440, 3120}, {1920, 1080}};
-  const Scene scenes[] = {{"rescue level", 5, true}, {"island lesson", 10, false}, {"puzzle lesson", 14, false}};
+  const Scene scenes[] = {
+      {"rescue level", 5, true}, {"island lesson", 10, false}, {"puzzle lesson", 14, false}};
   for (const Shape& shape : shapes) {
     for (const Scene& scene : scenes) {
       SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + ", " + scene.what);
@@ -208,14 +209,16 @@ TEST_F(IngamePanelTest, NoTwoWidgetsOfTheScreenOverlapAtAnyWindowShape) {
       for (engine::Transform* child : Ingame().GetTransform().Children()) {
         engine::SceneObject& o = child->Owner();
         if (!o.ActiveInHierarchy()) continue;
-        if (auto* rect = o.GetComponent<engine::RectTransform>()) parts.emplace_back(o.Name(), rect->ScreenRect());
+        if (auto* rect = o.GetComponent<engine::RectTransform>())
+          parts.emplace_back(o.Name(), rect->ScreenRect());
       }
       ASSERT_GE(parts.size(), 8u);
       for (size_t i = 0; i < parts.size(); ++i)
         for (size_t j = i + 1; j < parts.size(); ++j) {
           const engine::GuiRect& a = parts[i].second;
           const engine::GuiRect& b = parts[j].second;
-          const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+          const bool overlap =
+              a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
           EXPECT_FALSE(overlap) << parts[i].first << " overlaps " << parts[j].first;
         }
     }
@@ -252,8 +255,8 @@ TEST_F(IngamePanelTest, EachLessonHandPointsAtItsOwnButtonOnceTheMoveHintIsGone)
       for (const engine::Ref<ButtonBase>& b : {p.buttonArea, p.buttonMode, p.buttonShop}) {
         const engine::GuiRect r = b->Owner().GetComponent<engine::RectTransform>()->ScreenRect();
         const bool over = tip.x >= r.x && tip.x <= r.x + r.width;
-        EXPECT_EQ(over, b.Get() == (p.*lesson.button).Get()) << b->Owner().Name() << " spans " << r.x << ".." << r.x + r.width
-                                                    << ", the hand is at " << tip.x;
+        EXPECT_EQ(over, b.Get() == (p.*lesson.button).Get())
+            << b->Owner().Name() << " spans " << r.x << ".." << r.x + r.width << ", the hand is at " << tip.x;
       }
     }
   }

@@ -94,7 +94,8 @@ class LargeTextTest : public uitest::UiTest {
         EXPECT_TRUE(Fits(*text)) << text->Name() << " '" << text->GetText() << "' is cut off";
       }
       if (!text->BestFit()) {
-        EXPECT_LE(text->Layout().lines.size(), lines) << text->Name() << " '" << text->GetText() << "' wrapped anew";
+        EXPECT_LE(text->Layout().lines.size(), lines)
+            << text->Name() << " '" << text->GetText() << "' wrapped anew";
       }
     }
     panel->HideSelf();

@@ -342,10 +342,12 @@ class GiftPetBackTest : public GiftPetTest {
   }
   void SetUp() override {
     GiftPetTest::SetUp();
-    Vantrel::EventDispatcher::Instance().RegisterListener<EventKey::CloseGiftPet>(this, &GiftPetBackTest::Closed);
+    Vantrel::EventDispatcher::Instance().RegisterListener<EventKey::CloseGiftPet>(this,
+                                                                                  &GiftPetBackTest::Closed);
   }
   void TearDown() override {
-    Vantrel::EventDispatcher::Instance().RemoveListener<EventKey::CloseGiftPet>(this, &GiftPetBackTest::Closed);
+    Vantrel::EventDispatcher::Instance().RemoveListener<EventKey::CloseGiftPet>(this,
+                                                                                &GiftPetBackTest::Closed);
     GiftPetTest::TearDown();
   }
   void Closed(const EventKey::CloseGiftPet&) { ++closes_; }
@@ -367,7 +369,8 @@ TEST_F(GiftPetTest, AFirstRescueWinEndedAtOnceKeepsItsPetAndKey) {
     Raise(EventKey::PetRescueRewardParam(3));
   }
   EXPECT_TRUE(PlayerData::HasSkin(3));
-  EXPECT_NE(store.GetString(PlayerData::kSkinRecord).find("3"), std::string::npos) << "stored, not only in memory";
+  EXPECT_NE(store.GetString(PlayerData::kSkinRecord).find("3"), std::string::npos)
+      << "stored, not only in memory";
   EXPECT_EQ(store.GetInt(PlayerData::kStarReward), 1);
   EXPECT_EQ(store.GetInt(PlayerData::kLevelUnlock), 6);
 }

@@ -10,8 +10,8 @@
 
 #include "UiFixture.h"
 #include "engine/core/SceneFile.h"
-#include "engine/render/Renderer.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "game/GameModule.h"
 
 namespace uitest {

@@ -13,7 +13,9 @@ class FlakyStore final : public engine::KeyValueStore {
  public:
   int GetInt(std::string_view key, int d = 0) override { return inner.GetInt(key, d); }
   void SetInt(std::string_view key, int value) override { inner.SetInt(key, value); }
-  std::string GetString(std::string_view key, std::string_view d = "") override { return inner.GetString(key, d); }
+  std::string GetString(std::string_view key, std::string_view d = "") override {
+    return inner.GetString(key, d);
+  }
   void SetString(std::string_view key, std::string_view value) override { inner.SetString(key, value); }
   bool HasKey(std::string_view key) override { return inner.HasKey(key); }
   void DeleteKey(std::string_view key) override { inner.DeleteKey(key); }

@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 
 const char* const kScreens[] = {"ingame", "win", "lose", "home"};
 // Further screens, taken at the portrait reference only.
-const char* const kPortraitScreens[] = {"shop",     "shop_trails", "home_after_shop", "islands", "settings",
-                                        "gift",     "rate",        "daily",           "developer"};
+const char* const kPortraitScreens[] = {"shop", "shop_trails", "home_after_shop", "islands",  "settings",
+                                        "gift", "rate",        "daily",           "developer"};
 const std::pair<int, int> kSizes[] = {{1080, 1920}, {1920, 1080}};
 
 fs::path ShotDir() { return fs::path(TIPTOE_BINARY_DIR) / "screens"; }

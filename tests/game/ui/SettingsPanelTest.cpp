@@ -307,7 +307,8 @@ TEST_F(SettingsPanelTest, EverySettingIsChangedSavedReadBackAfterARestartAndAppl
          EXPECT_NEAR(DragTilt(1.0f / 3.0f), 0.5f, 0.02f);
          OpenSettings();
        }},
-      {"fixed stick", [&] { TapRow("FixedStick", "Toggle"); }, [&] { EXPECT_TRUE(GameSettings::FixedStick()); },
+      {"fixed stick", [&] { TapRow("FixedStick", "Toggle"); },
+       [&] { EXPECT_TRUE(GameSettings::FixedStick()); },
        [&] {
          ASSERT_NE(Stick(), nullptr);
          EXPECT_TRUE(Stick()->Fixed());
@@ -315,7 +316,8 @@ TEST_F(SettingsPanelTest, EverySettingIsChangedSavedReadBackAfterARestartAndAppl
          TapAt("SettingsPanel/Window/ButtonDone");
          const engine::Vec2 first = StickPlaceAfterPressAt({0.3f, 0.2f});
          ASSERT_NE(Stick()->Background(), nullptr);
-         EXPECT_TRUE(Stick()->Background()->Owner().ActiveSelf()) << "a fixed stick stays shown between presses";
+         EXPECT_TRUE(Stick()->Background()->Owner().ActiveSelf())
+             << "a fixed stick stays shown between presses";
          EXPECT_GT(first.x, 1.0f) << "the stick was never placed";
          const engine::Vec2 second = StickPlaceAfterPressAt({0.7f, 0.25f});
          EXPECT_LT(glm::length(second - first), 1.0f) << "the fixed stick moved to the second press";

@@ -1,6 +1,6 @@
 // Screenshots of the settings screen in a real window, over a level, at a small portrait phone and
-// a landscape window, with normal and with large text, and with the keyboard's focus ring. Without a display the test runs itself again
-// under xvfb-run; without xvfb-run it is skipped.
+// a landscape window, with normal and with large text, and with the keyboard's focus ring. Without a display
+// the test runs itself again under xvfb-run; without xvfb-run it is skipped.
 #include <filesystem>
 #include <string>
 

@@ -80,7 +80,6 @@ class ShopPanelTest : public uitest::UiTest {
       const float t = static_cast<float>(i) / static_cast<float>(steps);
       Events().InjectPointer(engine::EventSystem::PointerAction::Move, from + (to - from) * t);
       Frames(1);
-
     }
     Events().InjectPointer(engine::EventSystem::PointerAction::Up, to);
   }
@@ -172,8 +171,17 @@ TEST_F(ShopPanelTest, EveryBuyClaimAndChoiceReachesTheDiskAsOneChange) {
   const std::vector<Case> cases = {
       {"buying a skin", [&] { Tap(SkinCard(1).buttonBuy); }},
       {"wearing an owned skin", [&] { Tap(SkinCard(4).buttonBuy); }},
-      {"claiming a free skin", [&] { ShowPageOf(8); Tap(SkinCard(8).buttonBuy); }},
-      {"buying a trail", [&] { OpenTrails(); CentreTrail(1); Tap(TrailCard(1).buttonBuy); }},
+      {"claiming a free skin",
+       [&] {
+         ShowPageOf(8);
+         Tap(SkinCard(8).buttonBuy);
+       }},
+      {"buying a trail",
+       [&] {
+         OpenTrails();
+         CentreTrail(1);
+         Tap(TrailCard(1).buttonBuy);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -331,7 +339,8 @@ TEST_F(ShopPanelTest, SkinPagesTurnOnASwipeAcrossTheGridAndStayInPlaceThroughARe
     runtime->GetService<engine::GuiSystem>().SetScreenSize(width, height);
     Frames(1);  // the frame the window has its new size on
     EXPECT_EQ(swiper.currentPage, 2);
-    EXPECT_NEAR(swiper.GetTransform().LocalPosition().x, swiper.RestX(2), 0.5f) << "the row rests on its page";
+    EXPECT_NEAR(swiper.GetTransform().LocalPosition().x, swiper.RestX(2), 0.5f)
+        << "the row rests on its page";
     runtime->GetService<engine::GuiSystem>().UpdateLayout();
     const engine::Vec2 card = CentreOf(SkinCard(6).Owner());  // the first card of page 2
     EXPECT_GT(card.x, 0.0f);
@@ -402,7 +411,8 @@ TEST_F(ShopPanelTest, TheTrailViewSnapsToACardAfterAFlickAndGlidesToATappedDot) 
   EXPECT_NEAR(slots, std::round(slots), 0.02f) << "and it rests on a slot";
   const int focus = static_cast<int>(std::round(slots));
   EXPECT_NEAR(TrailCard(static_cast<size_t>(focus)).GetTransform().LocalScale().x, swipe->focusScale, 0.02f);
-  EXPECT_NEAR(TrailCard(static_cast<size_t>(focus) + 1).GetTransform().LocalScale().x, swipe->restScale, 0.02f);
+  EXPECT_NEAR(TrailCard(static_cast<size_t>(focus) + 1).GetTransform().LocalScale().x, swipe->restScale,
+              0.02f);
 
   Tap(swipe->imageContent->GetChild(6).Owner());
   EXPECT_TRUE(swipe->runIt);
@@ -441,11 +451,13 @@ TEST_F(ShopPanelTest, AViewLetGoOnASlotBoundarySettlesOnANeighbouringCard) {
 
   for (int slots = 3; slots <= 10; ++slots) {
     swipe->pos.clear();
-    for (int i = 0; i < slots; ++i) swipe->pos.push_back(static_cast<float>(i) / static_cast<float>(slots - 1));
+    for (int i = 0; i < slots; ++i)
+      swipe->pos.push_back(static_cast<float>(i) / static_cast<float>(slots - 1));
     for (int i = 0; i + 1 < slots; ++i) {
       const float boundary = (swipe->pos[i] + swipe->pos[i + 1]) * 0.5f;
       const int slot = swipe->SlotAt(boundary);
-      EXPECT_TRUE(slot == i || slot == i + 1) << slots << " slots, between " << i << " and " << i + 1 << ": " << slot;
+      EXPECT_TRUE(slot == i || slot == i + 1)
+          << slots << " slots, between " << i << " and " << i + 1 << ": " << slot;
     }
     EXPECT_EQ(swipe->SlotAt(-0.2f), 0);
     EXPECT_EQ(swipe->SlotAt(1.2f), slots - 1);
@@ -507,7 +519,8 @@ TEST_F(ShopPanelTest, AfterHomeThenPlayTheInGameShopStillClosesToTheLevel) {
 TEST_F(ShopPanelTest, TheShopButtonHasOneColourAndOnePlaceAtHomeAndInGame) {
   Boot();
   IngamePanel& ingame = *PanelOf<IngamePanel>();
-  const std::string inGameSprite = ingame.buttonShop->Owner().GetComponent<engine::Image>()->GetSprite().Path();
+  const std::string inGameSprite =
+      ingame.buttonShop->Owner().GetComponent<engine::Image>()->GetSprite().Path();
   const float inGameShopX = CentreOf(ingame.buttonShop->Owner()).x;
   const float inGameIslandsX = CentreOf(ingame.buttonArea->Owner()).x;
   Tap(ingame.buttonHome);

@@ -96,8 +96,8 @@ TEST_F(ShopScreenshotTest, TheShopAndTheBoxRewardRenderInAWindow) {
       GTEST_SKIP() << "xvfb-run is not installed and there is no display: the screenshots were not taken";
     std::error_code ec;
     fs::remove_all(ShotDir(), ec);
-    const std::string failed =
-        testsupport::RerunEachSizeUnderXvfb("ShopScreenshotTest.*", kSizes, TIPTOE_BINARY_DIR, "screens_shop");
+    const std::string failed = testsupport::RerunEachSizeUnderXvfb("ShopScreenshotTest.*", kSizes,
+                                                                   TIPTOE_BINARY_DIR, "screens_shop");
     ASSERT_EQ(failed, "") << "the run under xvfb-run failed; see screens_shop_" << failed << ".log";
     for (auto [w, h] : kSizes)
       for (const char* shot : kShots) {

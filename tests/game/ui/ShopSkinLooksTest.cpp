@@ -73,11 +73,12 @@ TEST_F(ShopSkinLooksTest, EveryPetHasItsOwnLookTemplateAndNoTwoLookAlike) {
     engine::SceneObject* made = runtime->GetResources().Instantiate(pet.mesh.path);
     ASSERT_NE(made, nullptr) << "pet " << i << ": " << pet.mesh.path;
     int parts = 0;
-    for (engine::SceneObject* o : made->SelfAndDescendants()) parts += o->GetComponent<engine::MeshRenderer>() ? 1 : 0;
+    for (engine::SceneObject* o : made->SelfAndDescendants())
+      parts += o->GetComponent<engine::MeshRenderer>() ? 1 : 0;
     EXPECT_GE(parts, 12) << "pet " << i << " is a whole cat";
     const auto& m = pet.material;
-    looks.insert({m.mainColor.r, m.mainColor.g, m.mainColor.b, m.secondColor.r, m.secondColor.g, m.secondColor.b,
-                  m.pattern});
+    looks.insert({m.mainColor.r, m.mainColor.g, m.mainColor.b, m.secondColor.r, m.secondColor.g,
+                  m.secondColor.b, m.pattern});
     runtime->DestroyImmediate(*made);
   }
   EXPECT_EQ(looks.size(), 28u) << "two pets share colours and pattern";
@@ -87,7 +88,8 @@ TEST_F(ShopSkinLooksTest, EveryTrailHasAParticleTemplate) {
   Boot(false);
   const ShopHardData* shop = ResourcesData::Instance()->ShopData();
   for (size_t i = 0; i < shop->trailDatas.trailSprites.size(); ++i) {
-    engine::SceneObject* made = runtime->GetResources().Instantiate("Prefabs/Trails/Trail_" + std::to_string(i));
+    engine::SceneObject* made =
+        runtime->GetResources().Instantiate("Prefabs/Trails/Trail_" + std::to_string(i));
     ASSERT_NE(made, nullptr) << i;
     EXPECT_NE(made->GetComponent<engine::ParticleSystem>(), nullptr) << i;
     runtime->DestroyImmediate(*made);

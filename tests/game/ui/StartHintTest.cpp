@@ -104,17 +104,18 @@ TEST_P(StartHintTest, TheBubbleLeavesTheCatAndTheFinishInSightOnTheFirstFrame) {
   EXPECT_LE(hint.y + hint.height, static_cast<float>(c.h));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, StartHintTest,
-    ::testing::Values(Case{"Level 3", 540, 960}, Case{"Level 4", 540, 960}, Case{"Level 1", 800, 600},
-                      Case{"LevelRescue 1", 720, 1280}, Case{"LevelBonus", 720, 1280}, Case{"Level 8", 720, 1280},
-                      Case{"Level 3", 1920, 1080}, Case{"Level 1", 540, 960}),
-    [](const auto& info) {
-      std::string name = std::string(info.param.scene) + "_" + std::to_string(info.param.w) + "x" +
-                         std::to_string(info.param.h);
-      for (char& ch : name)
-        if (ch == ' ') ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Levels, StartHintTest,
+                         ::testing::Values(Case{"Level 3", 540, 960}, Case{"Level 4", 540, 960},
+                                           Case{"Level 1", 800, 600}, Case{"LevelRescue 1", 720, 1280},
+                                           Case{"LevelBonus", 720, 1280}, Case{"Level 8", 720, 1280},
+                                           Case{"Level 3", 1920, 1080}, Case{"Level 1", 540, 960}),
+                         [](const auto& info) {
+                           std::string name = std::string(info.param.scene) + "_" +
+                                              std::to_string(info.param.w) + "x" +
+                                              std::to_string(info.param.h);
+                           for (char& ch : name)
+                             if (ch == ' ') ch = '_';
+                           return name;
+                         });
 
 }  // namespace

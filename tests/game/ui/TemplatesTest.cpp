@@ -141,7 +141,8 @@ TEST_F(TemplatesTest, ButtonAndFieldLabelsFitWithAMargin) {
     engine::Transform* box = screen->GetTransform().Find(l.container);
     ASSERT_TRUE(label && box);
     // Shown as the player sees it (the developer window opens with F1).
-    for (engine::Transform* t = label; t && t != &screen->GetTransform(); t = t->Parent()) t->Owner().SetActive(true);
+    for (engine::Transform* t = label; t && t != &screen->GetTransform(); t = t->Parent())
+      t->Owner().SetActive(true);
     Frames(1);
     runtime->GetService<engine::GuiSystem>().UpdateLayout();
     engine::Text& text = *label->Owner().GetComponent<engine::Text>();
@@ -152,7 +153,8 @@ TEST_F(TemplatesTest, ButtonAndFieldLabelsFitWithAMargin) {
     const float width = text.PreferredWidth();
     EXPECT_LE(width, textRect.width) << "'" << text.GetText() << "' is cut";
     const float centre = textRect.x + textRect.width * 0.5f;
-    EXPECT_LE(centre + width * 0.5f, boxRect.x + boxRect.width - kMargin) << "'" << text.GetText() << "' touches the right edge";
+    EXPECT_LE(centre + width * 0.5f, boxRect.x + boxRect.width - kMargin)
+        << "'" << text.GetText() << "' touches the right edge";
     runtime->DestroyImmediate(*screen);
   }
 }

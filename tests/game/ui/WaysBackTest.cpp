@@ -60,7 +60,7 @@ class WaysBackTest : public MainSceneUiTest {
   // pets the first island asks for.
   void FreshPlayer() {
     store.DeleteAll();
-    PlayerData::SetStore(&store);  // forgets the records read by the walk before
+    PlayerData::SetStore(&store);                 // forgets the records read by the walk before
     DeviceTime::SetFixedUnixTime(1'800'000'000);  // island earnings count on it: every replay alike
     PlayerData::SetLevelUnlock(16);
     PlayerData::AddCoin(50000);
@@ -131,7 +131,8 @@ class WaysBackTest : public MainSceneUiTest {
 
   // Moves the focus onto a button with the next-button key alone; false when it never comes.
   bool FocusOnto(engine::SceneObject& target) {
-    const engine::KeyCode next = hands == Hands::Keyboard ? engine::KeyCode::Tab : engine::KeyCode::GamepadRightShoulder;
+    const engine::KeyCode next =
+        hands == Hands::Keyboard ? engine::KeyCode::Tab : engine::KeyCode::GamepadRightShoulder;
     for (int i = 0; i < 100; ++i) {
       if (Focus().Focused() == &target && Focus().RingShown()) return true;
       Key(next);
@@ -214,7 +215,8 @@ class WaysBackTest : public MainSceneUiTest {
   std::string FrontPanel() {
     std::string front;
     for (engine::Transform* child : hud->Owner().GetTransform().Children())
-      if (child->Owner().ActiveInHierarchy() && child->Owner().GetComponent<Panel>()) front = child->Owner().Name();
+      if (child->Owner().ActiveInHierarchy() && child->Owner().GetComponent<Panel>())
+        front = child->Owner().Name();
     return front;
   }
   inline static const std::set<std::string> kBaseScreens = {"IngamePanel", "HomePanel", "ResultPanel"};
@@ -281,7 +283,8 @@ void WaysBackTest::WalkEveryScreen() {
       next.push_back(step);
       ASSERT_TRUE(Play(next)) << "could not replay" << Describe(next);
       ++tried;
-      if (std::getenv("WAYS_BACK_TRACE")) std::fprintf(stderr, "%s -> %s\n", Describe(next).c_str(), Screens().c_str());
+      if (std::getenv("WAYS_BACK_TRACE"))
+        std::fprintf(stderr, "%s -> %s\n", Describe(next).c_str(), Screens().c_str());
       const Buttons usable = UsableButtons();
       const bool stranded = usable.screen.empty() && usable.cards.empty();
       EXPECT_FALSE(stranded) << "stranded after" << Describe(next) << " on " << Screens();

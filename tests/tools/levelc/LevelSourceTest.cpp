@@ -77,19 +77,24 @@ TEST(LevelSource, BadSourcesNameFileLineAndColumn) {
     const char* problem;
   };
   const std::vector<Case> cases = {
-      {"scene: Level 1\nkind: Single\n---\n#####\n#C?F#\n#####\n", "bad.lvl:5:3:", "unknown map character '?'"},
+      {"scene: Level 1\nkind: Single\n---\n#####\n#C?F#\n#####\n",
+       "bad.lvl:5:3:", "unknown map character '?'"},
       {"scene: Level 1\nkind: Single\n---\n#####\n#C..#\n#####\n", "bad.lvl:4:1:", "no finish"},
       {"scene: Level 1\nkind: Single\n---\n#####\n#..F#\n#####\n", "bad.lvl:4:1:", "no cat"},
-      {"scene: Level 1\nkind: Single\npatrol A: 1,1 0,0\n---\n#####\n#CAF#\n#####\n", "bad.lvl:3:15:", "inside a wall"},
-      {"scene: LevelRescue 2\nkind: Rescue\n---\n#######\n#CPP.R#\n#....F#\n#######\n", "bad.lvl:4:1:", "exactly three pets"},
+      {"scene: Level 1\nkind: Single\npatrol A: 1,1 0,0\n---\n#####\n#CAF#\n#####\n",
+       "bad.lvl:3:15:", "inside a wall"},
+      {"scene: LevelRescue 2\nkind: Rescue\n---\n#######\n#CPP.R#\n#....F#\n#######\n",
+       "bad.lvl:4:1:", "exactly three pets"},
       {"scene: Level 1\nkind: Sometimes\n---\n#C.F#\n", "bad.lvl:2:7:", "Single, Rescue or Bonus"},
       {"scene: Level 1\nkind: Single\nwhat: 3\n---\n#C.F#\n", "bad.lvl:3:1:", "unknown header key 'what'"},
       {"scene: Level 1\nkind: Single\npatrol A: 1,x\n---\n#CAF#\n", "bad.lvl:3:13:", "whole number"},
       {"kind: Single\n---\n#C.F#\n", "bad.lvl:1:1:", "missing 'scene:'"},
       // Numbers that no scene file can hold.
       {"scene: Level 1\nkind: Single\ncatSpeed: nan\n---\n#C.F#\n", "bad.lvl:3:11:", "expected a number"},
-      {"scene: Level 1\nkind: Single\npatrol A: 1,0 speed=inf\n---\n#CAF#\n", "bad.lvl:3:21:", "expected a number"},
-      {"scene: Level 1\nkind: Single\nturret: heading=-infinity\n---\n#C.F#\n", "bad.lvl:3:17:", "expected a number"},
+      {"scene: Level 1\nkind: Single\npatrol A: 1,0 speed=inf\n---\n#CAF#\n",
+       "bad.lvl:3:21:", "expected a number"},
+      {"scene: Level 1\nkind: Single\nturret: heading=-infinity\n---\n#C.F#\n",
+       "bad.lvl:3:17:", "expected a number"},
       {"scene: Level 1\nkind: Single\ncatSpeed: 1e99\n---\n#C.F#\n", "bad.lvl:3:11:", "expected a number"},
       // Scene names that would leave the output folder or hide the file.
       {"scene: ../x\nkind: Single\n---\n#C.F#\n", "bad.lvl:1:7:", "the scene name"},
@@ -98,13 +103,14 @@ TEST(LevelSource, BadSourcesNameFileLineAndColumn) {
       {"scene: a\\b\nkind: Single\n---\n#C.F#\n", "bad.lvl:1:7:", "the scene name"},
       // A trigger without the thing it switches.
       {"scene: Level 1\nkind: Single\n---\n#####\n#CfF#\n#####\n", "bad.lvl:5:3:", "no box wall 'x'"},
-      {"scene: Level 1\nkind: Single\n---\n######\n#C.bF#\n######\n", "bad.lvl:5:4:", "no electric floor 'e'"},
+      {"scene: Level 1\nkind: Single\n---\n######\n#C.bF#\n######\n",
+       "bad.lvl:5:4:", "no electric floor 'e'"},
       {"scene: Level 1\nkind: Single\n---\n######\n#C.lF#\n######\n", "bad.lvl:5:4:", "no laser wall 'L'"},
       // Two blockers side by side in one opening.
-      {"scene: Level 1\nkind: Single\n---\n########\n#C.f.b.#\n####xe##\n#..F...#\n########\n", "bad.lvl:6:6:",
-       "two blockers in one opening: 'x'"},
-      {"scene: Level 1\nkind: Single\n---\n########\n#C.f...#\n####dx##\n#..F...#\n########\n", "bad.lvl:6:6:",
-       "two blockers in one opening: 'd'"},
+      {"scene: Level 1\nkind: Single\n---\n########\n#C.f.b.#\n####xe##\n#..F...#\n########\n",
+       "bad.lvl:6:6:", "two blockers in one opening: 'x'"},
+      {"scene: Level 1\nkind: Single\n---\n########\n#C.f...#\n####dx##\n#..F...#\n########\n",
+       "bad.lvl:6:6:", "two blockers in one opening: 'd'"},
   };
   for (const auto& c : cases) {
     try {
@@ -148,14 +154,15 @@ TEST(LevelSource, ChaptersOfFifteenLevelsShareAPaletteAndRescueAndBonusLevelsTak
     bool same;
   };
   const Case cases[] = {
-      {"Level 15", "Level 1", true},        {"Level 16", "Level 15", false},
-      {"Level 30", "Level 16", true},       {"LevelRescue 3", "Level 15", true},  // played at slot 15
-      {"LevelRescue 4", "Level 16", true},  {"LevelBonus 1", "Level 1", false},
+      {"Level 15", "Level 1", true},          {"Level 16", "Level 15", false},
+      {"Level 30", "Level 16", true},         {"LevelRescue 3", "Level 15", true},  // played at slot 15
+      {"LevelRescue 4", "Level 16", true},    {"LevelBonus 1", "Level 1", false},
       {"LevelBonus 7", "LevelBonus 1", true},
   };
   for (const Case& c : cases) {
     const Palette a = ChapterPalette(c.scene), b = ChapterPalette(c.sameAs);
-    EXPECT_EQ(std::string(a.floor) == b.floor && std::string(a.wall) == b.wall, c.same) << c.scene << " / " << c.sameAs;
+    EXPECT_EQ(std::string(a.floor) == b.floor && std::string(a.wall) == b.wall, c.same)
+        << c.scene << " / " << c.sameAs;
   }
 }
 
@@ -201,8 +208,8 @@ patrol A: 1,1@90 4,1@270
   EXPECT_EQ(doorHeadings, (std::vector<float>{0.0f, 180.0f, 0.0f, 90.0f}));
 }
 
-// Decor stands only on walls with nothing beyond them, apart from each other, never on a wall with floor right behind
-// it (up the map, where the camera looks), and differs between chapters.
+// Decor stands only on walls with nothing beyond them, apart from each other, never on a wall with floor
+// right behind it (up the map, where the camera looks), and differs between chapters.
 TEST(LevelSource, DecorStandsOnOuterWallsApartAndNeverBeforeFloor) {
   const char* map = R"(---
   ##############
@@ -239,12 +246,14 @@ TEST(LevelSource, DecorStandsOnOuterWallsApartAndNeverBeforeFloor) {
     for (const auto& [c, r] : cells) EXPECT_TRUE(std::abs(c - col) >= 4 || std::abs(r - row) >= 4);
     cells.push_back({col, row});
   }
-  EXPECT_NE(std::string(decorOf("Level 20").second.front()["template"]), std::string(decor.front()["template"]));
+  EXPECT_NE(std::string(decorOf("Level 20").second.front()["template"]),
+            std::string(decor.front()["template"]));
 }
 
 // A run of safe cells is one volume: walking from one safe cell to the next never leaves it.
 TEST(LevelSource, SafeAreaCellsBecomeOneVolumePerRectangle) {
-  auto scene = WriteScene(Parse("safe.lvl", "scene: Level 1\nkind: Single\n---\n#######\n#Css.F#\n#.ss.s#\n#######\n"));
+  auto scene = WriteScene(
+      Parse("safe.lvl", "scene: Level 1\nkind: Single\n---\n#######\n#Css.F#\n#.ss.s#\n#######\n"));
   std::vector<nlohmann::json> safe;
   for (const auto& c : scene["objects"][0]["children"])
     if (c["name"] == "SafeArea") safe.push_back(c);

@@ -49,12 +49,12 @@ std::string WithoutBelts(std::string text) {
 
 TEST(Belts, StepTimesWithAgainstAndAcrossTheBelts) {
   const LevelGrid grid = Grid(kBelts);
-  const double walk = 4.0;           // the plan's pace, units a second
-  const double plain = 1.0 / walk;   // a step with no belt
+  const double walk = 4.0;          // the plan's pace, units a second
+  const double plain = 1.0 / walk;  // a step with no belt
   struct Case {
     const char* name;
     int fromCol, fromRow, toCol, toRow;
-    double stick;        // 0: the stick let go
+    double stick;  // 0: the stick let go
     bool possible;
     double lo, hi;       // bounds on the seconds
     bool rests = false;  // comes to rest short of the next cell
@@ -129,14 +129,15 @@ kind: Single
   const LevelGrid grid(levelc::Parse(level.path, lane), 5.0f);
   struct Case {
     const char* name;
-    float stick;    // the stick along the lane, after a push onto it
+    float stick;  // the stick along the lane, after a push onto it
     int fromCol, toCol;
   };
   const Case cases[] = {{"walking with the belts", 1.0f, 3, 11}, {"standing on them", 0.0f, 3, 11}};
   for (const Case& c : cases) {
     double model = 0;
     for (int col = c.fromCol; col < c.toCol; ++col) {
-      const auto x = solver::CrossCells(grid, grid.Index(col, 2), grid.Index(col + 1, 2), c.stick * grid.CatSpeed());
+      const auto x =
+          solver::CrossCells(grid, grid.Index(col, 2), grid.Index(col + 1, 2), c.stick * grid.CatSpeed());
       ASSERT_TRUE(x.possible) << c.name;
       model += x.seconds;
     }
@@ -151,7 +152,8 @@ kind: Single
     }
     ASSERT_GE(reached, 0) << c.name << " never got there";
     const double game = (reached - left) / 60.0;
-    EXPECT_NEAR(model, game, 0.05 * game) << c.name << ": the model takes " << model << " s, the game " << game << " s";
+    EXPECT_NEAR(model, game, 0.05 * game)
+        << c.name << ": the model takes " << model << " s, the game " << game << " s";
   }
 }
 
@@ -172,7 +174,8 @@ kind: Single
   const solver::SolveResult fast = with.Solve(), slow = without.Solve();
   ASSERT_TRUE(fast.won) << fast.problem;
   ASSERT_TRUE(slow.won) << slow.problem;
-  EXPECT_LT(fast.seconds * 1.25, slow.seconds) << fast.seconds << " s with the belts, " << slow.seconds << " s without";
+  EXPECT_LT(fast.seconds * 1.25, slow.seconds)
+      << fast.seconds << " s with the belts, " << slow.seconds << " s without";
 }
 
 // A guard at the end of a long corridor turns between looking down it and looking at the wall. It
@@ -190,8 +193,9 @@ TEST(Belts, OnlyTheBeltsSpeedGetsTheCatPastTheGuardsSweep) {
   };
   const std::string guard = std::to_string(width - 2) + ",3";
   const std::string text = "scene: Level 1\nkind: Single\npatrol A: " + guard + "@270 " + guard +
-                           "@180 heading=270 wait=3.5 view=40 range=40\n---\n" + row(-1, '#') + row(belts + 2, 'F') +
-                           row(belts + 2, '.') + corridor + "\n" + row(1, '.') + row(1, 'C') + row(-1, '#');
+                           "@180 heading=270 wait=3.5 view=40 range=40\n---\n" + row(-1, '#') +
+                           row(belts + 2, 'F') + row(belts + 2, '.') + corridor + "\n" + row(1, '.') +
+                           row(1, 'C') + row(-1, '#');
   const ScratchLevel with("belt-sweep", text);
   const ScratchLevel without("belt-sweep-without", WithoutBelts(text));
   ASSERT_TRUE(with.ok && without.ok) << with.problem << without.problem;
@@ -232,7 +236,8 @@ patrol A: heading=180 view=30 range=3
 // away is crossed by letting the belts carry the cat; no wait is planned on a belt.
 TEST(Belts, ThePlannerLetsTheBeltsCarryAPlant) {
   const LevelGrid grid(
-      levelc::Parse("plant.lvl", "scene: Level 900\nkind: Single\n---\n##########\n#####..###\n#Ch.>>>>F#\n##########\n"),
+      levelc::Parse("plant.lvl",
+                    "scene: Level 900\nkind: Single\n---\n##########\n#####..###\n#Ch.>>>>F#\n##########\n"),
       5.0f);
   // A cone in the gap above looks down at the lane's middle (cells 5 and 6) for good.
   solver::Probe probe;
@@ -261,7 +266,8 @@ TEST(Belts, ThePlannerLetsTheBeltsCarryAPlant) {
   EXPECT_EQ(grid.At(plan->steps.back().to), 'F');
   // Without the hiding item there is no way past the cone.
   const LevelGrid bare(
-      levelc::Parse("bare.lvl", "scene: Level 900\nkind: Single\n---\n##########\n#####..###\n#C..>>>>F#\n##########\n"),
+      levelc::Parse("bare.lvl",
+                    "scene: Level 900\nkind: Single\n---\n##########\n#####..###\n#C..>>>>F#\n##########\n"),
       5.0f);
   EXPECT_FALSE(solver::Planner(bare).Solve(solver::DangerMap(bare, probe, solver::Caution{})));
 }

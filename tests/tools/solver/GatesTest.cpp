@@ -36,22 +36,25 @@ TEST(Gates, FindsTheCatsMechanicsAndTakesEachAway) {
   const auto mechanics = solver::MechanicsOf(kLevel);
   std::vector<std::string> names;
   for (const auto& m : mechanics) names.push_back(m.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"cat food", "electric button", "safe area", "teleport", "belts"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"cat food", "electric button", "safe area", "teleport", "belts"}));
   struct Case {
     const char* mechanic;
-    const char* gone;       // characters the map no longer holds
-    bool teleportHeader;    // whether "teleport 1: 2" stays
+    const char* gone;     // characters the map no longer holds
+    bool teleportHeader;  // whether "teleport 1: 2" stays
   };
   const Case cases[] = {
-      {"cat food", "f", true}, {"electric button", "b", true}, {"safe area", "s", true},
+      {"cat food", "f", true},   {"electric button", "b", true}, {"safe area", "s", true},
       {"teleport", "12", false}, {"belts", "^", true},
   };
   for (const Case& c : cases) {
-    const auto it = std::find_if(mechanics.begin(), mechanics.end(), [&](const auto& m) { return m.name == c.mechanic; });
+    const auto it =
+        std::find_if(mechanics.begin(), mechanics.end(), [&](const auto& m) { return m.name == c.mechanic; });
     ASSERT_NE(it, mechanics.end()) << c.mechanic;
     const std::string without = solver::WithoutMechanic(kLevel, *it);
     const levelc::LevelSource src = levelc::Parse("without.lvl", without);  // still a level
-    for (const char* g = c.gone; *g; ++g) EXPECT_TRUE(src.Find(*g).empty()) << c.mechanic << " left '" << *g << "'";
+    for (const char* g = c.gone; *g; ++g)
+      EXPECT_TRUE(src.Find(*g).empty()) << c.mechanic << " left '" << *g << "'";
     EXPECT_EQ(src.teleports.size(), c.teleportHeader ? 1u : 0u) << c.mechanic;
     EXPECT_EQ(src.Find('x').size(), 2u) << "the blockers stay: " << c.mechanic;
   }
@@ -101,15 +104,18 @@ kind: Single
   const auto mechanics = solver::MechanicsOf(level);
   std::vector<std::string> names;
   for (const auto& m : mechanics) names.push_back(m.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"cannon", "pushable block", "doors", "cabinets", "hidden rooms"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"cannon", "pushable block", "doors", "cabinets", "hidden rooms"}));
   struct Case {
     const char* mechanic;
     char gone;
     size_t rails;  // rail cells left
   };
-  const Case cases[] = {{"cannon", 'k', 3}, {"pushable block", 'm', 4}, {"doors", 'd', 3}, {"cabinets", 'c', 3}};
+  const Case cases[] = {
+      {"cannon", 'k', 3}, {"pushable block", 'm', 4}, {"doors", 'd', 3}, {"cabinets", 'c', 3}};
   for (const Case& c : cases) {
-    const auto it = std::find_if(mechanics.begin(), mechanics.end(), [&](const auto& m) { return m.name == c.mechanic; });
+    const auto it =
+        std::find_if(mechanics.begin(), mechanics.end(), [&](const auto& m) { return m.name == c.mechanic; });
     ASSERT_NE(it, mechanics.end()) << c.mechanic;
     EXPECT_FALSE(it->scenery) << c.mechanic;
     const levelc::LevelSource src = levelc::Parse("without.lvl", solver::WithoutMechanic(level, *it));
@@ -172,7 +178,8 @@ electric: on
 ###ee####
 #...F...#
 #########
-)", 2, true},
+)",
+       2, true},
       {"food only", R"(scene: Level 1
 kind: Single
 electric: on
@@ -187,18 +194,21 @@ electric: on
 #......e#
 #...F...#
 #########
-)", 1, false},
+)",
+       1, false},
   };
   for (const Case& c : cases) {
     const ScratchLevel level(c.name, c.source);
     ASSERT_TRUE(level.ok) << level.problem;
     const solver::SolveResult own = level.Solve();
     ASSERT_TRUE(own.won) << c.name << ": " << own.problem;
-    const solver::MechanicsVerdict v = solver::CheckMechanics(level.path, level.variant.Dir(), own.seconds, 8);
+    const solver::MechanicsVerdict v =
+        solver::CheckMechanics(level.path, level.variant.Dir(), own.seconds, 8);
     EXPECT_EQ(v.neededCount, c.needed) << c.name << ": " << v.required;
     EXPECT_EQ(v.allNeeded, c.allNeeded) << c.name << ": " << v.required;
     EXPECT_NE(v.required.find("cat food lost ("), std::string::npos) << c.name << ": " << v.required;
-    EXPECT_NE(v.required.find(" of 8 attempts, caution"), std::string::npos) << "the level's own 8: " << v.required;
+    EXPECT_NE(v.required.find(" of 8 attempts, caution"), std::string::npos)
+        << "the level's own 8: " << v.required;
     EXPECT_EQ(v.required.find("electric button lost") != std::string::npos, c.allNeeded) << v.required;
     EXPECT_EQ(v.required.find("not needed") != std::string::npos, !c.allNeeded) << v.required;
   }
@@ -212,13 +222,15 @@ TEST(Gates, AMirroredOrTurnedCopyIsANearCopy) {
   const std::string l = header + "######\n#C...#\n#.####\n#.#\n#.####\n#...F#\n######\n";
   const std::string mirrored = header + "######\n#...C#\n####.#\n   #.#\n####.#\n#F...#\n######\n";
   const std::string turned = header + "#######\n#C....#\n#.###.#\n#.# #.#\n#F# #.#\n### ###\n";
-  const std::string longer = header + "  ######\n  #C...#\n  #.####\n  #.#\n  #.#####\n  #....F#\n  #######\n";
+  const std::string longer =
+      header + "  ######\n  #C...#\n  #.####\n  #.#\n  #.#####\n  #....F#\n  #######\n";
   const std::string open = header + "########\n#C.....#\n#......#\n#......#\n#......#\n#.....F#\n########\n";
   const solver::Cells floor = solver::FloorOf(l);
   EXPECT_EQ(floor.size(), 11u);
   EXPECT_DOUBLE_EQ(solver::FloorSimilarity(floor, solver::FloorOf(mirrored)), 1.0);
   EXPECT_DOUBLE_EQ(solver::FloorSimilarity(solver::FloorOf(turned), floor), 1.0);
-  EXPECT_DOUBLE_EQ(solver::FloorSimilarity(floor, solver::FloorOf(longer)), 11.0 / 12.0) << "of the larger floor";
+  EXPECT_DOUBLE_EQ(solver::FloorSimilarity(floor, solver::FloorOf(longer)), 11.0 / 12.0)
+      << "of the larger floor";
   EXPECT_LT(solver::FloorSimilarity(floor, solver::FloorOf(open)), 0.4);
 
   const solver::FloorReview review = solver::ReviewFloors({

@@ -14,8 +14,8 @@ namespace {
 struct Case {
   const char* name;
   const char* source;
-  char tool;         // the map character of the tool the level needs
-  char stepOn;       // what the tool becomes when the level goes without it
+  char tool;    // the map character of the tool the level needs
+  char stepOn;  // what the tool becomes when the level goes without it
 };
 
 // A guard stands in the hall and watches its whole width; from the cannon's cell it stands five
@@ -104,11 +104,8 @@ patrol A: 3,2@90 3,2@180 heading=180 wait=3 view=50 range=6
 )";
 
 const Case kCases[] = {
-    {"guard", kGuard, 'k', '.'},
-    {"button", kButton, 'k', '.'},
-    {"block", kBlock, 'm', '='},
-    {"door", kDoor, 'd', '.'},
-    {"cabinet", kCabinet, 'c', '.'},
+    {"guard", kGuard, 'k', '.'}, {"button", kButton, 'k', '.'},   {"block", kBlock, 'm', '='},
+    {"door", kDoor, 'd', '.'},   {"cabinet", kCabinet, 'c', '.'},
 };
 
 std::string Without(std::string text, char tool, char with) {

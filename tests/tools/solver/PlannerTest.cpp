@@ -56,8 +56,8 @@ size_t IndexOf(const std::vector<char>& cells, char c) {
 }
 
 TEST(LevelGrid, CellRulesFollowTheLevelState) {
-  const LevelGrid grid(Source("kind: Single\nelectric: on\n", "#######\n#F....#\n##ee###\n#..b..#\n#C.fx.#\n#######\n"),
-                       5.0f);
+  const LevelGrid grid(
+      Source("kind: Single\nelectric: on\n", "#######\n#F....#\n##ee###\n#..b..#\n#C.fx.#\n#######\n"), 5.0f);
   const auto cell = [&](int col, int row) { return grid.Index(col, row); };
   const unsigned on = grid.InitialFlags();
   ASSERT_TRUE(on & solver::kElectricOn);
@@ -72,7 +72,8 @@ TEST(LevelGrid, CellRulesFollowTheLevelState) {
 }
 
 TEST(Planner, PressesTheButtonBeforeCrossingTheLiveFloor) {
-  const LevelGrid grid(Source("kind: Single\nelectric: on\n", "#########\n#...F...#\n####ee###\n#.......#\n#C.....b#\n#########\n"),
+  const LevelGrid grid(Source("kind: Single\nelectric: on\n",
+                              "#########\n#...F...#\n####ee###\n#.......#\n#C.....b#\n#########\n"),
                        5.0f);
   const DangerMap danger(grid, Quiet(30), Caution{});
   const auto plan = Planner(grid).Solve(danger);
@@ -81,13 +82,16 @@ TEST(Planner, PressesTheButtonBeforeCrossingTheLiveFloor) {
   ASSERT_LT(IndexOf(cells, 'b'), cells.size());
   ASSERT_LT(IndexOf(cells, 'e'), cells.size());
   EXPECT_LT(IndexOf(cells, 'b'), IndexOf(cells, 'e'));
-  EXPECT_EQ(std::count(cells.begin(), cells.end(), 'b'), 1) << "a second press would switch the floor on again";
+  EXPECT_EQ(std::count(cells.begin(), cells.end(), 'b'), 1)
+      << "a second press would switch the floor on again";
   EXPECT_EQ(cells.back(), 'F');
 }
 
 TEST(Planner, FreesEveryPetBeforeTheRescueDoor) {
-  const LevelGrid grid(Source("kind: Rescue\n", "#########\n#...F...#\n####R####\n#P.....P#\n#...P...#\n#...C...#\n#########\n"),
-                       5.0f);
+  const LevelGrid grid(
+      Source("kind: Rescue\n",
+             "#########\n#...F...#\n####R####\n#P.....P#\n#...P...#\n#...C...#\n#########\n"),
+      5.0f);
   const DangerMap danger(grid, Quiet(40), Caution{});
   const auto plan = Planner(grid).Solve(danger);
   ASSERT_TRUE(plan);
@@ -104,8 +108,9 @@ TEST(Planner, FreesEveryPetBeforeTheRescueDoor) {
 
 TEST(Planner, RidesBeltsOnlyTheWayTheyPushAndTakesTheTeleport) {
   // The belt column pushes down, away from the finish; the teleport sends the cat past the wall.
-  const LevelGrid grid(Source("kind: Single\nteleport 1: 2\n", "#######\n#F.2..#\n#####v#\n#....v#\n#C1..v#\n#######\n"),
-                       5.0f);
+  const LevelGrid grid(
+      Source("kind: Single\nteleport 1: 2\n", "#######\n#F.2..#\n#####v#\n#....v#\n#C1..v#\n#######\n"),
+      5.0f);
   const DangerMap danger(grid, Quiet(30), Caution{});
   const auto plan = Planner(grid).Solve(danger);
   ASSERT_TRUE(plan);
@@ -145,7 +150,8 @@ TEST(Planner, WaitsOutAConeThatWatchesTheOnlyWay) {
 }
 
 TEST(Planner, ABonusTourPassesEveryCoin) {
-  const LevelGrid grid(Source("kind: Bonus\n", "#######\n#o.F.o#\n#.....#\n#o...o#\n#..C..#\n#######\n"), 18.0f);
+  const LevelGrid grid(Source("kind: Bonus\n", "#######\n#o.F.o#\n#.....#\n#o...o#\n#..C..#\n#######\n"),
+                       18.0f);
   Planner planner(grid);
   std::vector<int> coins;
   for (int cell = 0; cell < grid.Cells(); ++cell)
@@ -166,7 +172,9 @@ TEST(Planner, ABonusTourPassesEveryCoin) {
 // through unseen; the same lane written as two volumes shows the cat where it crosses from one to
 // the other (the marker comes back when it leaves a volume), so there is no way.
 TEST(Planner, CrossesAWatchedLaneOnlyInsideOneSafeVolume) {
-  const auto officer = [](int) { return std::vector<ConePose>{{2.0f, 6.0f, 0.0f, -1.0f, 3.0f, 35.0f, true}}; };
+  const auto officer = [](int) {
+    return std::vector<ConePose>{{2.0f, 6.0f, 0.0f, -1.0f, 3.0f, 35.0f, true}};
+  };
   const LevelGrid whole(Source("kind: Single\n", "####\n#F.#\n#ss#\n#ss#\n#ss#\n#..#\n#C.#\n####\n"), 5.0f);
   const LevelGrid split(Source("kind: Single\n", "####\n#F.#\n#ss#\n#s.#\n#ss#\n#..#\n#C.#\n####\n"), 5.0f);
   EXPECT_EQ(whole.SafeVolume(whole.Index(1, 2)), whole.SafeVolume(whole.Index(2, 4)));

@@ -28,7 +28,9 @@ struct ScratchLevel {
     options.maxAttempts = attempts;
     if (getenv("SOLVER_TEST_LOG")) {
       options.verbose = true;
-      options.log = [n = name](const std::string& line) { std::fprintf(stderr, "[%s] %s\n", n.c_str(), line.c_str()); };
+      options.log = [n = name](const std::string& line) {
+        std::fprintf(stderr, "[%s] %s\n", n.c_str(), line.c_str());
+      };
     }
     return solver::SolveLevel(path, options);
   }

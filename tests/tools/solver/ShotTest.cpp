@@ -24,7 +24,7 @@ TEST(Shot, FliesAsTheGamesCannonLobsIt) {
   ASSERT_GT(GameBallistics().speedForward, 0.0f);
   struct Case {
     const char* name;
-    const char* row;  // the lane the cat fires along, to the right, from 'C'
+    const char* row;   // the lane the cat fires along, to the right, from 'C'
     unsigned flagsOn;  // level state bits the shot must have switched on
     unsigned flagsOff;
   };
@@ -38,8 +38,9 @@ TEST(Shot, FliesAsTheGamesCannonLobsIt) {
   };
   for (const Case& c : cases) {
     // The finish and the button's floor sit out of the way below.
-    const levelc::LevelSource src = levelc::Parse(
-        "shot.lvl", std::string("scene: Level 900\nkind: Single\n---\n###########\n") + c.row + "\n#Fe########\n");
+    const levelc::LevelSource src =
+        levelc::Parse("shot.lvl", std::string("scene: Level 900\nkind: Single\n---\n###########\n") + c.row +
+                                      "\n#Fe########\n");
     const solver::LevelGrid grid(src, 5.0f);
     solver::Probe probe;
     probe.ballistics = GameBallistics();
@@ -50,7 +51,8 @@ TEST(Shot, FliesAsTheGamesCannonLobsIt) {
 }
 
 TEST(Shot, StunsAnOfficerItComesDownOnAndNotOneItFliesOver) {
-  const levelc::LevelSource src = levelc::Parse("shot.lvl", "scene: Level 900\nkind: Single\n---\n##########\n#C.......#\n#F########\n");
+  const levelc::LevelSource src =
+      levelc::Parse("shot.lvl", "scene: Level 900\nkind: Single\n---\n##########\n#C.......#\n#F########\n");
   const solver::LevelGrid grid(src, 5.0f);
   for (int ahead : {2, 5}) {
     solver::Probe probe;

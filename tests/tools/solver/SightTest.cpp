@@ -3,7 +3,6 @@
 // food goes; and what does not: an open door, a block pushed aside or one the officers shove
 // about, box walls once eaten. And the game's officers do shove a block that stands on their walk.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,8 +20,8 @@ struct Case {
   const char* between;  // row 3 of the room, between the officer (row 1) and the cat (row 5)
   float doorAngle;      // the probe's door swing, when the row holds a door
   bool foodEaten;
-  int blockCol;         // where the block stands, when the row holds one (-1: where it starts)
-  bool shutView;        // the plan may count on shut doors and standing box walls
+  int blockCol;   // where the block stands, when the row holds one (-1: where it starts)
+  bool shutView;  // the plan may count on shut doors and standing box walls
   bool seen;
   bool shoved = false;  // an officer pushed the block off its place in the probe
 };
@@ -44,7 +43,8 @@ TEST(Sight, WhatStandsBetweenAnOfficerAndTheCat) {
       {"box walls once the food is eaten", "#xxxxx#", 0, true, -1, true, true},
   };
   for (const Case& c : cases) {
-    const std::string map = std::string("#######\n#.....#\n#.....#\n") + c.between + "\n#.....#\n#..C..#\n#F....#\n#######\n";
+    const std::string map =
+        std::string("#######\n#.....#\n#.....#\n") + c.between + "\n#.....#\n#..C..#\n#F....#\n#######\n";
     const levelc::LevelSource src = levelc::Parse("sight.lvl", "scene: Level 900\nkind: Single\n---\n" + map);
     const solver::LevelGrid grid(src, 5.0f);
     solver::Probe probe;
@@ -76,8 +76,9 @@ TEST(Sight, AnOfficerWalkingThroughABlockShovesIt) {
   };
   const Case cases[] = {{"#A..=m=..#\n#........#\n", true}, {"#A.......#\n#...=m=..#\n", false}};
   for (const Case& c : cases) {
-    const std::string text = std::string("scene: Level 1\nkind: Single\npatrol A: 1,2@90 8,2@270 speed=2 wait=0.5\n---\n") +
-                             "##########\n#F.......#\n" + c.rows + "#.......C#\n##########\n";
+    const std::string text =
+        std::string("scene: Level 1\nkind: Single\npatrol A: 1,2@90 8,2@270 speed=2 wait=0.5\n---\n") +
+        "##########\n#F.......#\n" + c.rows + "#.......C#\n##########\n";
     solver::VariantAssets variant(TIPTOE_ASSETS_DIR,
                                   (std::filesystem::temp_directory_path() /
                                    ("tiptoe-shove-" + std::to_string(getpid()) + (c.shoved ? "-on" : "-off")))

@@ -33,8 +33,8 @@ form A B A
     if (n.voice == 0) bass.push_back({n.start, n.pitch});
     if (n.velocity > 80) accented.push_back({n.start, n.pitch});
   }
-  const std::vector<std::pair<double, int>> expected = {{0, 40}, {1, 35}, {2, 60}, {2, 64}, {2, 67},
-                                                        {4, 58}, {8, 40}, {9, 35}, {10, 60}, {10, 64}, {10, 67}};
+  const std::vector<std::pair<double, int>> expected = {
+      {0, 40}, {1, 35}, {2, 60}, {2, 64}, {2, 67}, {4, 58}, {8, 40}, {9, 35}, {10, 60}, {10, 64}, {10, 67}};
   EXPECT_EQ(bass, expected);
   // The repeated group's accent falls on both of its passes.
   ASSERT_GE(accented.size(), 2u);
@@ -49,7 +49,8 @@ TEST(Score, MistakesNameTheFileAndLine) {
   };
   const Case cases[] = {
       {"tempo 100\nvoice a\nsection S\na: c4/4\nb: c4/4\nend\nform S\n", "t.score:5: no voice named b"},
-      {"tempo 100\nvoice a\nvoice b\nsection S\na: c4/4\nb: c4/2\nend\nform S\n", "t.score:7: the voices of section S"},
+      {"tempo 100\nvoice a\nvoice b\nsection S\na: c4/4\nb: c4/2\nend\nform S\n",
+       "t.score:7: the voices of section S"},
       {"tempo 100\nvoice a\nsection S\na: h4/4\nend\nform S\n", "t.score:4: not a note"},
       {"tempo 100\nvoice a\nsection S\na: c4/3\nend\nform S\n", "t.score:4: a duration is"},
       {"tempo 100\nvoice a\nsection S\na: [c4/4\nend\nform S\n", "t.score:4: a [ without its ]"},
@@ -68,7 +69,8 @@ TEST(Score, MistakesNameTheFileAndLine) {
 }
 
 TEST(Score, TheMidiFileHoldsATempoTrackAndEachVoicesNotes) {
-  const Score s = ParseScore("tempo 105\nvoice a program 45\nsection S\na: e2/4 g2 b2 e3\nend\nform S\n", "t.score");
+  const Score s =
+      ParseScore("tempo 105\nvoice a program 45\nsection S\na: e2/4 g2 b2 e3\nend\nform S\n", "t.score");
   const std::vector<uint8_t> midi = WriteMidi(s, 3);
   ASSERT_GT(midi.size(), 14u);
   EXPECT_EQ(std::string(midi.begin(), midi.begin() + 4), "MThd");

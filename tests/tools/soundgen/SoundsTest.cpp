@@ -46,9 +46,7 @@ namespace soundgen {
 void PrintTo(const Recipe& r, std::ostream* os) { *os << r.file; }
 }  // namespace soundgen
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Recipes, Effect, ::testing::ValuesIn(Recipes()), [](const auto& info) {
   return info.param.file.substr(0, info.param.file.find('.'));
@@ -66,7 +64,8 @@ TEST_P(Effect, IsItsRecipeLevelledUnclippedAndQuietAtItsEdges) {
   const Wave fresh = Render(recipe);
   ASSERT_EQ(file.size(), fresh.size()) << "stale file: run soundgen";
   double worst = 0;
-  for (size_t i = 0; i < fresh.size(); ++i) worst = std::max(worst, std::abs(static_cast<double>(file[i] - fresh[i])));
+  for (size_t i = 0; i < fresh.size(); ++i)
+    worst = std::max(worst, std::abs(static_cast<double>(file[i] - fresh[i])));
   EXPECT_LT(worst, 2.0 / 32768) << "stale file: run soundgen";
 
   EXPECT_NEAR(Db(ShortTermRms(file)), Db(kEffectLoudness), 2.0);
@@ -76,7 +75,8 @@ TEST_P(Effect, IsItsRecipeLevelledUnclippedAndQuietAtItsEdges) {
   if (recipe.loop) {
     // A loop's last sample runs into its first as any two neighbours inside it do.
     double step = 0;
-    for (size_t i = 1; i < file.size(); ++i) step = std::max(step, std::abs(static_cast<double>(file[i] - file[i - 1])));
+    for (size_t i = 1; i < file.size(); ++i)
+      step = std::max(step, std::abs(static_cast<double>(file[i] - file[i - 1])));
     EXPECT_LE(std::abs(file.front() - file.back()), step);
   } else {
     // The first and last 5 ms rise from and fall to silence, never above a straight ramp.
@@ -105,8 +105,8 @@ TEST(Synth, BandLimitedTonesHaveNoEnergyAboveHalfTheSampleRate) {
     ASSERT_GT(fundamental, 0.05);
     for (int k = 8; k <= 12; ++k) {
       const double alias = std::abs(kRate - k * f);
-      EXPECT_LT(10 * std::log10(PowerAt(w, alias) / fundamental), -80) << "shape " << static_cast<int>(shape)
-                                                                         << ", alias of harmonic " << k;
+      EXPECT_LT(10 * std::log10(PowerAt(w, alias) / fundamental), -80)
+          << "shape " << static_cast<int>(shape) << ", alias of harmonic " << k;
     }
     // The harmonics that fit are there, at their shape's strength (the tone is not just a sine).
     const double third = PowerAt(w, 3 * f) / fundamental;
