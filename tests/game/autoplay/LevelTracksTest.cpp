@@ -20,12 +20,13 @@
 #include "game/autoplay/LevelTrack.h"
 #include "game/gameplay/Electricity.h"
 #include "game/gameplay/Player.h"
+#include "tests/support/LevelScenes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kLevels = fs::path(TIPTOE_ASSETS_DIR).parent_path() / "content" / "levels";
+const fs::path kLevels = testlevels::SourcesDir();
 
 LevelRunnerOptions Options() {
   LevelRunnerOptions o;
@@ -33,45 +34,14 @@ LevelRunnerOptions Options() {
   return o;
 }
 
-// The scene names of the level sources, as their headers give them.
-std::vector<std::string> LevelScenes() {
-  std::vector<std::string> scenes;
-  for (const auto& e : fs::directory_iterator(kLevels)) {
-    if (e.path().extension() != ".lvl") continue;
-    std::ifstream in(e.path());
-    std::string line;
-    while (std::getline(in, line))
-      if (line.rfind("scene:", 0) == 0) {
-        std::string s = line.substr(6);
-        s.erase(0, s.find_first_not_of(" \t"));
-        s.erase(s.find_last_not_of(" \t\r") + 1);
-        scenes.push_back(s);
-        break;
-      }
-  }
-  return scenes;
-}
-
-int Number(const std::string& scene) { return std::stoi(scene.substr(scene.rfind(' ') + 1)); }
-
-struct Group {
-  const char* name;
-  const char* prefix;  // "Level ", "LevelBonus " or "LevelRescue "
-  int first, last;     // scene numbers
-};
-
-void PrintTo(const Group& g, std::ostream* os) { *os << g.name; }
+using testlevels::Group;
+using testlevels::Number;
 
 class LevelTracks : public ::testing::TestWithParam<Group> {};
 
 TEST_P(LevelTracks, EveryTrackWinsItsLevel) {
   const Group& g = GetParam();
-  std::vector<std::string> scenes;
-  for (const std::string& s : LevelScenes())
-    if (s.rfind(g.prefix, 0) == 0 && s.find(' ') == std::string(g.prefix).size() - 1 &&
-        Number(s) >= g.first && Number(s) <= g.last)
-      scenes.push_back(s);
-  std::sort(scenes.begin(), scenes.end(), [](const auto& a, const auto& b) { return Number(a) < Number(b); });
+  const std::vector<std::string> scenes = testlevels::ScenesOf(g);
   ASSERT_FALSE(scenes.empty()) << "no level sources for " << g.name << " in " << kLevels;
   engine::LogCapture quiet;
   for (const std::string& scene : scenes) {
@@ -101,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelTracksCover, EveryLevelSourceHasATrack) {
-  const std::vector<std::string> scenes = LevelScenes();
+  const std::vector<std::string> scenes = testlevels::Scenes();
   EXPECT_EQ(scenes.size(), 125u);
   for (const std::string& scene : scenes)
     EXPECT_TRUE(fs::exists(kLevels / LevelTrack::FileName(scene))) << scene;
@@ -110,7 +80,7 @@ TEST(LevelTracksCover, EveryLevelSourceHasATrack) {
 // The build compiles every level source into its own generated folder, with the baked navigation
 // mesh beside it, and nothing into the source tree (two build folders never overwrite each other).
 TEST(LevelTracksCover, EveryLevelIsCompiledIntoTheBuildFolderNotTheSourceTree) {
-  for (const std::string& scene : LevelScenes()) {
+  for (const std::string& scene : testlevels::Scenes()) {
     const fs::path generated = fs::path(TIPTOE_GENERATED_ASSETS_DIR) / "Scenes";
     EXPECT_TRUE(fs::exists(generated / (scene + ".json"))) << scene;
     EXPECT_TRUE(fs::exists(generated / (scene + ".nav"))) << scene;

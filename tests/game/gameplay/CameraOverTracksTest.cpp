@@ -26,13 +26,14 @@
 #include "game/gameplay/FieldOfView.h"
 #include "game/gameplay/FollowCamera.h"
 #include "game/gameplay/Player.h"
+#include "tests/support/LevelScenes.h"
 
 namespace fs = std::filesystem;
 using engine::Vec3;
 
 namespace {
 
-const fs::path kLevels = fs::path(TIPTOE_ASSETS_DIR).parent_path() / "content" / "levels";
+const fs::path kLevels = testlevels::SourcesDir();
 
 struct Screen {
   int w, h;
@@ -72,43 +73,14 @@ engine::Vec4 CatBox(const Player& cat, const View& v) {
   return box;
 }
 
-std::vector<std::string> LevelScenes() {
-  std::vector<std::string> scenes;
-  for (const auto& e : fs::directory_iterator(kLevels)) {
-    if (e.path().extension() != ".lvl") continue;
-    std::ifstream in(e.path());
-    std::string line;
-    while (std::getline(in, line))
-      if (line.rfind("scene:", 0) == 0) {
-        std::string s = line.substr(6);
-        s.erase(0, s.find_first_not_of(" \t"));
-        s.erase(s.find_last_not_of(" \t\r") + 1);
-        scenes.push_back(s);
-        break;
-      }
-  }
-  return scenes;
-}
-
-int Number(const std::string& scene) { return std::stoi(scene.substr(scene.rfind(' ') + 1)); }
-
-struct Group {
-  const char* name;
-  const char* prefix;
-  int first, last;
-};
-void PrintTo(const Group& g, std::ostream* os) { *os << g.name; }
+using testlevels::Group;
+using testlevels::Number;
 
 class CameraOverTracks : public ::testing::TestWithParam<Group> {};
 
 TEST_P(CameraOverTracks, TheCatIsLargeAndItAndTheOfficersNearItStayBetweenTheControls) {
   const Group& g = GetParam();
-  std::vector<std::string> scenes;
-  for (const std::string& s : LevelScenes())
-    if (s.rfind(g.prefix, 0) == 0 && s.find(' ') == std::string(g.prefix).size() - 1 &&
-        Number(s) >= g.first && Number(s) <= g.last)
-      scenes.push_back(s);
-  std::sort(scenes.begin(), scenes.end(), [](const auto& a, const auto& b) { return Number(a) < Number(b); });
+  const std::vector<std::string> scenes = testlevels::ScenesOf(g);
   ASSERT_FALSE(scenes.empty());
   engine::LogCapture quiet;
   std::pair<long, long> total[std::size(kScreens)] = {};  // officer misses and frames, by screen
