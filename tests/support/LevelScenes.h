@@ -47,8 +47,8 @@ inline void PrintTo(const Group& g, std::ostream* os) { *os << g.name; }
 inline std::vector<std::string> ScenesOf(const Group& g) {
   std::vector<std::string> scenes;
   for (const std::string& s : Scenes())
-    if (s.rfind(g.prefix, 0) == 0 && s.find(' ') == std::string(g.prefix).size() - 1 && Number(s) >= g.first &&
-        Number(s) <= g.last)
+    if (s.rfind(g.prefix, 0) == 0 && s.find(' ') == std::string(g.prefix).size() - 1 &&
+        Number(s) >= g.first && Number(s) <= g.last)
       scenes.push_back(s);
   std::sort(scenes.begin(), scenes.end(), [](const auto& a, const auto& b) { return Number(a) < Number(b); });
   return scenes;
